@@ -1,0 +1,59 @@
+#include "profile.h"
+
+#include <QFileInfo>
+
+const TAlarmTable *Profile::AlarmTableOf(int code) const
+{
+    if (code < 0 || code >= DayTypeCount)
+        return nullptr;
+    return &Alarms[code];
+}
+
+void Profile::ToggleAllChimeHours()
+{
+    for (bool &flag : Chime)
+        flag = !flag;
+}
+
+void Profile::ResetAlarmsAndChime()
+{
+    for (auto &table : Alarms)
+        table.fill(TAlarm{});
+    SetAllChimeHours();
+}
+
+QString Profile::ChangeYear(qint64 year)
+{
+    QString error = CheckPlanYear(year);
+    if (!error.isEmpty())
+        return error;
+    Plan.ClearPlan();
+    Year = qint32(year);
+    Plan.BuildDefaultPlan(Year);
+    Modified = true;
+    return {};
+}
+
+std::optional<Profile> NewProfile(qint64 year, QString *error)
+{
+    const QString message = CheckPlanYear(year);
+    if (!message.isEmpty()) {
+        if (error)
+            *error = message;
+        return std::nullopt;
+    }
+    Profile profile;
+    profile.Year = qint32(year);
+    profile.Title = NewProfileTitle;
+    profile.Modified = true;
+    profile.ResetAlarmsAndChime();
+    profile.Plan.BuildDefaultPlan(profile.Year);
+    return profile;
+}
+
+QString TitleFromPath(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.left(dot);
+}

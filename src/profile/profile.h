@@ -1,0 +1,55 @@
+#pragma once
+
+// The profile: the time programme of one calendar year. Plain data, used on one thread; it knows
+// no window and no file. Setters of records, alarms and chime flags leave Modified alone: the
+// editor sets it for its commands, ChangeYear sets it, and reading or writing the file clears it.
+
+#include "alarm.h"
+#include "dayplan.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+
+inline const QString NewProfileTitle = QStringLiteral("新計劃檔");
+
+class Profile
+{
+public:
+    qint32 Year = 0;
+    QString Title;
+    bool Modified = false;
+    TDayPlan Plan;
+    std::array<TAlarmTable, DayTypeCount> Alarms{};
+    TChimeHours Chime{};
+
+    // Alarm number 1 to 32 of the table of day type code 0 to 2. Any other code or number is a
+    // programming error and throws std::out_of_range.
+    TAlarm &Alarm(int code, int number) { return Alarms.at(code).at(number - 1); }
+    const TAlarm &Alarm(int code, int number) const { return Alarms.at(code).at(number - 1); }
+    // The table of a day type code, or nullptr for a code outside 0 to 2 (a record from a file).
+    const TAlarmTable *AlarmTableOf(int code) const;
+
+    bool ChimeHour(int hour) const { return Chime.at(hour); }
+    void SetChimeHour(int hour, bool flag) { Chime.at(hour) = flag; }
+    void SetAllChimeHours() { Chime.fill(true); }
+    void ToggleAllChimeHours();
+
+    // Gives all 96 alarms their defaults and sets all 24 chime hours.
+    void ResetAlarmsAndChime();
+
+    // Lays out the default plan of a new year; every day type and caption of the old plan is lost,
+    // even for the same year. Alarms and chime hours stay. A year outside 1 to 9999 is refused: the
+    // result is the message and nothing changes. Empty on success.
+    QString ChangeYear(qint64 year);
+
+    bool operator==(const Profile &) const = default;
+};
+
+// A new profile of the year with the default plan, default alarms and every chime hour, titled
+// "新計劃檔" and modified. A year outside 1 to 9999 gives no profile; error receives the message.
+std::optional<Profile> NewProfile(qint64 year, QString *error = nullptr);
+
+// The file name of path without folder and without extension (from the name's last full stop).
+QString TitleFromPath(const QString &path);

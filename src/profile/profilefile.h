@@ -1,0 +1,46 @@
+#pragma once
+
+// The profile file: one XML document in UTF-8 under the document element KAVRO. The writer always
+// produces the full tree; the reader is tolerant (any document element, elements at any depth,
+// fewer or more alarms) and never resolves external entities. Neither shows a dialog: failures and
+// the format warning come back as texts for the window (or the command-line tool) to show.
+
+#include "profile.h"
+
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The fixed namespace written on KAVRO. The reader does not compare it.
+inline const QString ProfileNamespaceUri = QStringLiteral("http://www.orvel.example/KAVRO");
+
+// The message shown once for a file that lacks DESCRIPTION or holds parts the reader had to pass
+// over; the profile still opens.
+inline const QString ProfileFormatWarning = QStringLiteral("檔案格式不正確");
+
+struct ProfileReadResult
+{
+    // The profile read, or nothing when the file could not be read at all.
+    std::optional<Profile> profile;
+    // Why reading failed: names the file and, for XML errors, the line and column.
+    QString error;
+    // What the reader passed over or defaulted, each with its line. When not empty (or when
+    // DESCRIPTION is missing, which is one of them) the caller shows ProfileFormatWarning once.
+    QStringList problems;
+
+    bool FormatWarning() const { return profile && !problems.isEmpty(); }
+};
+
+// Reads the file at path; the profile's Title comes from the path and Modified is false.
+ProfileReadResult ReadProfileFile(const QString &path);
+// The same from an open device; name is used in messages, path for the title.
+ProfileReadResult ReadProfile(QIODevice &device, const QString &path);
+
+// Writes the profile through a temporary file that replaces path only once it is complete, so a
+// failure leaves an earlier file as it was. On success sets Title from the path and clears
+// Modified and returns an empty text; otherwise returns the message and changes nothing.
+QString WriteProfileFile(Profile &profile, const QString &path);
+// Writes the document to an open device; returns the message of a failure, empty on success.
+QString WriteProfile(const Profile &profile, QIODevice &device);

@@ -1,0 +1,392 @@
+#include "profilefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <vector>
+
+// The reader walks the document once as a stream, in document order, and keeps only what it
+// reads (never a tree), so a large file costs little memory. The searches for CALENDAR, DAILY and
+// HOURLY find them at any depth but do not look inside one for another of the same name; the
+// collected calendar, alarms and chime hours are taken over at the end only when the document
+// element has a CALENDAR child, and nothing at all is taken from a file that is not well-formed.
+
+namespace {
+
+constexpr int MaxListedProblems = 20;
+
+enum class CalendarRole { None, Calendar, Month, Date, Type, Caption, Coord };
+enum class DailyRole { None, Daily, Table, Alarm };
+enum class HourlyRole { None, Hourly, Chime };
+
+struct Frame
+{
+    QString name;
+    CalendarRole calendar = CalendarRole::None;
+    DailyRole daily = DailyRole::None;
+    HourlyRole hourly = HourlyRole::None;
+    bool description = false;
+    bool collectText = false;
+    QString text;
+    int tableCode = -1; // Table: the code of a valid table, else -1
+    int children = 0;   // Table: alarm children seen so far
+    int alarmNumber = 0;
+    TAlarm alarm;
+};
+
+struct PendingRecord
+{
+    qint64 line = 0;
+    std::optional<int> month, day, week, type, x, y;
+    bool seenMonth = false, seenDate = false, seenType = false, seenCaption = false,
+         seenCoord = false;
+    QString caption;
+};
+
+struct PlacedRecord
+{
+    int x, y;
+    TDateStamp record;
+};
+
+std::optional<int> ParseInt(QStringView text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok, 10);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+std::optional<bool> ParseBool(QStringView text)
+{
+    const QStringView t = text.trimmed();
+    if (t.compare(u"true", Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(u"false", Qt::CaseInsensitive) == 0)
+        return false;
+    if (auto number = ParseInt(t))
+        return *number != 0;
+    return std::nullopt;
+}
+
+class Reader
+{
+public:
+    Reader(QIODevice &device, const QString &path) : m_xml(&device), m_path(path)
+    {
+        // No DTD of the file may pull in unbounded text.
+        m_xml.setEntityExpansionLimit(1024);
+    }
+
+    ProfileReadResult Run();
+
+private:
+    ProfileReadResult Finish();
+    void Start();
+    void End();
+    void Problem(const QString &text, qint64 line = -1);
+    Frame *Parent() { return m_stack.size() >= 2 ? &m_stack[m_stack.size() - 2] : nullptr; }
+    void StartCalendarChild(Frame &frame, PendingRecord &record);
+    void StartDailyChild(Frame &frame, Frame &parent);
+    void EndCalendar();
+    QString Shown() const { return QDir::toNativeSeparators(m_path); }
+
+    QXmlStreamReader m_xml;
+    QString m_path;
+    std::vector<Frame> m_stack;
+    bool m_rootSeen = false;
+    bool m_rootHasCalendar = false;
+    bool m_descriptionSeen = false;
+    bool m_yearSeen = false;
+    std::optional<int> m_year;
+    int m_calendarDepth = -1, m_dailyDepth = -1, m_hourlyDepth = -1;
+    PendingRecord m_record;
+    std::vector<PlacedRecord> m_records;
+    Profile m_profile;
+    QStringList m_problems;
+    int m_problemCount = 0;
+};
+
+void Reader::Problem(const QString &text, qint64 line)
+{
+    ++m_problemCount;
+    if (m_problems.size() < MaxListedProblems)
+        m_problems << QStringLiteral("%1: line %2: %3")
+                          .arg(Shown())
+                          .arg(line < 0 ? m_xml.lineNumber() : line)
+                          .arg(text);
+}
+
+void Reader::StartCalendarChild(Frame &frame, PendingRecord &record)
+{
+    const auto attributes = m_xml.attributes();
+    const QStringView name = frame.name;
+    if (name == u"MONTH" && !record.seenMonth) {
+        record.seenMonth = true;
+        frame.calendar = CalendarRole::Month;
+    } else if (name == u"DATE" && !record.seenDate) {
+        record.seenDate = true;
+        frame.calendar = CalendarRole::Date;
+        record.week = ParseInt(attributes.value(QStringLiteral("Week")));
+    } else if (name == u"TYPE" && !record.seenType) {
+        record.seenType = true;
+        frame.calendar = CalendarRole::Type;
+    } else if (name == u"CAPTION" && !record.seenCaption) {
+        record.seenCaption = true;
+        frame.calendar = CalendarRole::Caption;
+    } else if (name == u"COORD" && !record.seenCoord) {
+        record.seenCoord = true;
+        frame.calendar = CalendarRole::Coord;
+        record.x = ParseInt(attributes.value(QStringLiteral("X")));
+        record.y = ParseInt(attributes.value(QStringLiteral("Y")));
+    }
+    frame.collectText = frame.calendar != CalendarRole::None && frame.calendar != CalendarRole::Coord;
+}
+
+void Reader::StartDailyChild(Frame &frame, Frame &parent)
+{
+    if (parent.daily == DailyRole::Daily && frame.name == u"TYPE") {
+        frame.daily = DailyRole::Table;
+        const auto code = ParseInt(m_xml.attributes().value(QStringLiteral("Value")));
+        if (code && *code >= 0 && *code < DayTypeCount)
+            frame.tableCode = *code;
+        else
+            Problem(QStringLiteral("an alarm table without a day type 0, 1 or 2 was passed over"));
+        return;
+    }
+    if (parent.daily != DailyRole::Table)
+        return;
+    const int number = ++parent.children;
+    if (parent.tableCode < 0 || number > AlarmsPerTable)
+        return;
+    frame.daily = DailyRole::Alarm;
+    frame.collectText = true;
+    frame.alarmNumber = number;
+    frame.alarm = m_profile.Alarm(parent.tableCode, number);
+    frame.tableCode = parent.tableCode;
+    const auto attributes = m_xml.attributes();
+    const auto readBool = [&](const QString &name, bool &field) {
+        if (auto value = ParseBool(attributes.value(name)))
+            field = *value;
+        else
+            Problem(QStringLiteral("alarm %1: \"%2\" is missing or no boolean").arg(number).arg(name));
+    };
+    readBool(QStringLiteral("Active"), frame.alarm.Active);
+    readBool(QStringLiteral("Relay"), frame.alarm.Relay);
+    if (auto sound = ParseInt(attributes.value(QStringLiteral("Sound"))))
+        frame.alarm.Sound = *sound;
+    else
+        Problem(QStringLiteral("alarm %1: \"Sound\" is missing or no number").arg(number));
+    frame.alarm.Text = attributes.value(QStringLiteral("Text")).toString();
+}
+
+void Reader::Start()
+{
+    m_stack.emplace_back();
+    m_stack.back().name = m_xml.name().toString();
+    Frame &frame = m_stack.back();
+    const int depth = int(m_stack.size()) - 1;
+    if (depth == 0) {
+        m_rootSeen = true;
+        return;
+    }
+    Frame &parent = *Parent();
+    if (depth == 1 && frame.name == u"DESCRIPTION" && !m_descriptionSeen) {
+        m_descriptionSeen = true;
+        frame.description = true;
+    } else if (parent.description && frame.name == u"YEAR" && !m_yearSeen) {
+        m_yearSeen = true;
+        m_year = ParseInt(m_xml.attributes().value(QStringLiteral("Value")));
+    }
+    if (depth == 1 && frame.name == u"CALENDAR")
+        m_rootHasCalendar = true;
+
+    if (m_calendarDepth < 0 && frame.name == u"CALENDAR") {
+        m_calendarDepth = depth;
+        frame.calendar = CalendarRole::Calendar;
+        m_record = PendingRecord();
+        m_record.line = m_xml.lineNumber();
+    } else if (parent.calendar == CalendarRole::Calendar) {
+        StartCalendarChild(frame, m_record);
+    }
+
+    if (m_dailyDepth < 0 && frame.name == u"DAILY") {
+        m_dailyDepth = depth;
+        frame.daily = DailyRole::Daily;
+    } else {
+        StartDailyChild(frame, parent);
+    }
+
+    if (m_hourlyDepth < 0 && frame.name == u"HOURLY") {
+        m_hourlyDepth = depth;
+        frame.hourly = HourlyRole::Hourly;
+        m_profile.Chime.fill(false);
+    } else if (parent.hourly == HourlyRole::Hourly) {
+        frame.hourly = HourlyRole::Chime;
+        frame.collectText = true;
+    }
+}
+
+void Reader::EndCalendar()
+{
+    PendingRecord &r = m_record;
+    if (!r.month || !r.day || !r.week || !r.type || !r.x || !r.y) {
+        Problem(QStringLiteral("a date without a readable MONTH, DATE, Week, TYPE or COORD was "
+                               "passed over"),
+                r.line);
+        return;
+    }
+    if (!TDayPlan::IsSlot(*r.x, *r.y)) {
+        Problem(QStringLiteral("the date %1/%2 lies outside the plan (X %3, Y %4) and was passed over")
+                    .arg(*r.month)
+                    .arg(*r.day)
+                    .arg(*r.x)
+                    .arg(*r.y),
+                r.line);
+        return;
+    }
+    TDateStamp record(0, *r.month, *r.day, *r.week, *r.type);
+    record.Caption = r.caption;
+    m_records.push_back({*r.x, *r.y, std::move(record)});
+}
+
+void Reader::End()
+{
+    Frame frame = std::move(m_stack.back());
+    m_stack.pop_back();
+    const int depth = int(m_stack.size());
+    switch (frame.calendar) {
+    case CalendarRole::Calendar:
+        EndCalendar();
+        m_calendarDepth = -1;
+        break;
+    case CalendarRole::Month:
+        m_record.month = ParseInt(frame.text);
+        break;
+    case CalendarRole::Date:
+        m_record.day = ParseInt(frame.text);
+        break;
+    case CalendarRole::Type:
+        m_record.type = ParseInt(frame.text);
+        break;
+    case CalendarRole::Caption:
+        m_record.caption = frame.text;
+        break;
+    default:
+        break;
+    }
+    if (frame.daily == DailyRole::Daily && depth == m_dailyDepth)
+        m_dailyDepth = -1;
+    if (frame.daily == DailyRole::Alarm) {
+        frame.alarm.Time = frame.text;
+        m_profile.Alarm(frame.tableCode, frame.alarmNumber) = frame.alarm;
+    }
+    if (frame.hourly == HourlyRole::Hourly && depth == m_hourlyDepth)
+        m_hourlyDepth = -1;
+    if (frame.hourly == HourlyRole::Chime) {
+        const auto hour = ParseInt(frame.text);
+        if (hour && *hour >= 0 && *hour < ChimeHourCount)
+            m_profile.SetChimeHour(*hour, true);
+        else
+            Problem(QStringLiteral("\"%1\" is no chime hour from 0 to 23").arg(frame.text.left(40)));
+    }
+}
+
+ProfileReadResult Reader::Run()
+{
+    m_profile.ResetAlarmsAndChime();
+    while (!m_xml.atEnd()) {
+        switch (m_xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            Start();
+            break;
+        case QXmlStreamReader::EndElement:
+            End();
+            break;
+        case QXmlStreamReader::Characters:
+            // White-space-only text is indentation, not content.
+            if (!m_stack.empty() && m_stack.back().collectText && !m_xml.isWhitespace())
+                m_stack.back().text += m_xml.text();
+            break;
+        default:
+            break; // comments, processing instructions, unresolved entity references
+        }
+    }
+    if (m_xml.hasError()) {
+        ProfileReadResult result;
+        if (!m_rootSeen && m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+            result.error = QStringLiteral("%1 is empty: it holds no XML element.").arg(Shown());
+        else
+            result.error = QStringLiteral("%1 is not a readable profile file: %2 (line %3, column %4).")
+                               .arg(Shown(), m_xml.errorString().remove(QRegularExpression(QStringLiteral("\\.$"))))
+                               .arg(m_xml.lineNumber())
+                               .arg(m_xml.columnNumber());
+        return result;
+    }
+    return Finish();
+}
+
+ProfileReadResult Reader::Finish()
+{
+    if (!m_descriptionSeen)
+        Problem(QStringLiteral("the file has no DESCRIPTION element; the year is taken as 0"), 1);
+    else if (!m_year)
+        Problem(QStringLiteral("DESCRIPTION holds no YEAR with a numeric \"Value\"; the year is "
+                               "taken as 0"),
+                1);
+    m_profile.Year = m_year.value_or(0);
+    if (m_rootHasCalendar) {
+        for (PlacedRecord &placed : m_records) {
+            placed.record.Year = m_profile.Year;
+            m_profile.Plan.PlaceRecord(placed.x, placed.y, std::move(placed.record));
+        }
+    } else {
+        // Without a CALENDAR child of the document element only the year counts.
+        m_profile.Plan.ClearPlan();
+        m_profile.ResetAlarmsAndChime();
+    }
+    m_profile.Title = TitleFromPath(m_path);
+    m_profile.Modified = false;
+    if (m_problemCount > m_problems.size())
+        m_problems << QStringLiteral("%1: %2 further problems").arg(Shown()).arg(m_problemCount - m_problems.size());
+
+    ProfileReadResult result;
+    result.profile = std::move(m_profile);
+    result.problems = m_problems;
+    return result;
+}
+
+} // namespace
+
+ProfileReadResult ReadProfile(QIODevice &device, const QString &path)
+{
+    return Reader(device, path).Run();
+}
+
+ProfileReadResult ReadProfileFile(const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    const QFileInfo info(path);
+    ProfileReadResult result;
+    if (!info.exists()) {
+        result.error = QStringLiteral("The file %1 does not exist.").arg(shown);
+        return result;
+    }
+    if (info.isDir()) {
+        result.error = QStringLiteral("%1 is a folder, not a profile file.").arg(shown);
+        return result;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = QStringLiteral("Cannot open %1: %2").arg(shown, file.errorString());
+        return result;
+    }
+    result = ReadProfile(file, path);
+    if (result.profile && file.error() != QFileDevice::NoError) {
+        result = ProfileReadResult{};
+        result.error = QStringLiteral("Cannot read %1: %2").arg(shown, file.errorString());
+    }
+    return result;
+}

@@ -1,0 +1,178 @@
+#include "profilefile.h"
+
+#include <QDir>
+#include <QSaveFile>
+#include <QXmlStreamWriter>
+
+namespace {
+
+QString BoolText(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+// XML 1.0 cannot carry most control characters, not even as character references: a file
+// holding one would not read back. Such a text is refused before anything is written.
+bool IsXmlChar(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF)
+           || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The first character of text that XML cannot hold; a lone surrogate counts as U+FFFD.
+std::optional<char32_t> FirstBadChar(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate())
+            return char32_t(0xFFFD);
+        if (!IsXmlChar(c.unicode()))
+            return c.unicode();
+    }
+    return std::nullopt;
+}
+
+QString BadCharMessage(const QString &what, char32_t c)
+{
+    return QStringLiteral("%1 holds the character U+%2, which a profile file cannot store.")
+        .arg(what)
+        .arg(QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+}
+
+QString CheckTexts(const Profile &profile)
+{
+    for (const auto &entry : profile.Plan.Entries()) {
+        if (auto c = FirstBadChar(entry.Record->Caption))
+            return BadCharMessage(QStringLiteral("The remark of %1/%2")
+                                      .arg(entry.Record->Month)
+                                      .arg(entry.Record->Day),
+                                  *c);
+    }
+    for (int code = 0; code < DayTypeCount; ++code) {
+        for (int number = 1; number <= AlarmsPerTable; ++number) {
+            const TAlarm &alarm = profile.Alarm(code, number);
+            const QString what =
+                QStringLiteral("Alarm %1 of the %2 table").arg(number).arg(DayTypeName(code));
+            if (auto c = FirstBadChar(alarm.Text))
+                return BadCharMessage(what, *c);
+            if (auto c = FirstBadChar(alarm.Time))
+                return BadCharMessage(what, *c);
+        }
+    }
+    return {};
+}
+
+// Element text keeps a carriage return only as a character reference: a parser turns a raw one
+// into a line feed. The writer escapes it in attributes but not in text, so text goes piecewise.
+void WriteText(QXmlStreamWriter &xml, const QString &text)
+{
+    const QStringList pieces = text.split(QLatin1Char('\r'));
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            xml.writeEntityReference(QStringLiteral("#13"));
+        if (!pieces[i].isEmpty())
+            xml.writeCharacters(pieces[i]);
+    }
+}
+
+void WriteTextElement(QXmlStreamWriter &xml, const QString &name, const QString &text)
+{
+    xml.writeStartElement(ProfileNamespaceUri, name);
+    WriteText(xml, text);
+    xml.writeEndElement();
+}
+
+void WriteElements(const Profile &profile, QXmlStreamWriter &xml)
+{
+    const QString &ns = ProfileNamespaceUri;
+    xml.writeDefaultNamespace(ns);
+    xml.writeStartElement(ns, QStringLiteral("KAVRO"));
+
+    xml.writeStartElement(ns, QStringLiteral("DESCRIPTION"));
+    xml.writeEmptyElement(ns, QStringLiteral("YEAR"));
+    xml.writeAttribute(QStringLiteral("Value"), QString::number(profile.Year));
+    xml.writeEndElement();
+
+    xml.writeStartElement(ns, QStringLiteral("HOURLY"));
+    for (int hour = 0; hour < ChimeHourCount; ++hour)
+        if (profile.ChimeHour(hour))
+            xml.writeTextElement(ns, QStringLiteral("CHIME"), QString::number(hour));
+    xml.writeEndElement();
+
+    xml.writeStartElement(ns, QStringLiteral("DAILY"));
+    for (int code = 0; code < DayTypeCount; ++code) {
+        xml.writeStartElement(ns, QStringLiteral("TYPE"));
+        xml.writeAttribute(QStringLiteral("Value"), QString::number(code));
+        for (int number = 1; number <= AlarmsPerTable; ++number) {
+            const TAlarm &alarm = profile.Alarm(code, number);
+            xml.writeStartElement(ns, QStringLiteral("ALARM"));
+            xml.writeAttribute(QStringLiteral("Active"), BoolText(alarm.Active));
+            xml.writeAttribute(QStringLiteral("Sound"), QString::number(alarm.Sound));
+            xml.writeAttribute(QStringLiteral("Relay"), BoolText(alarm.Relay));
+            xml.writeAttribute(QStringLiteral("Text"), alarm.Text);
+            WriteText(xml, alarm.Time);
+            xml.writeEndElement();
+        }
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+
+    for (const auto &entry : profile.Plan.Entries()) {
+        const TDateStamp &record = *entry.Record;
+        xml.writeStartElement(ns, QStringLiteral("CALENDAR"));
+        xml.writeTextElement(ns, QStringLiteral("MONTH"), QString::number(record.Month));
+        xml.writeStartElement(ns, QStringLiteral("DATE"));
+        xml.writeAttribute(QStringLiteral("Week"), QString::number(record.DayOfWeek));
+        xml.writeCharacters(QString::number(record.Day));
+        xml.writeEndElement();
+        if (!record.Caption.isEmpty())
+            WriteTextElement(xml, QStringLiteral("CAPTION"), record.Caption);
+        xml.writeTextElement(ns, QStringLiteral("TYPE"), QString::number(record.DayType));
+        xml.writeEmptyElement(ns, QStringLiteral("COORD"));
+        xml.writeAttribute(QStringLiteral("X"), QString::number(entry.Column));
+        xml.writeAttribute(QStringLiteral("Y"), QString::number(entry.Row));
+        xml.writeEndElement();
+    }
+
+    xml.writeEndElement();
+}
+
+} // namespace
+
+QString WriteProfile(const Profile &profile, QIODevice &device)
+{
+    const QString bad = CheckTexts(profile);
+    if (!bad.isEmpty())
+        return bad;
+    QXmlStreamWriter xml(&device);
+    xml.setAutoFormatting(false);
+    xml.writeStartDocument();
+    WriteElements(profile, xml);
+    xml.writeEndDocument();
+    if (xml.hasError())
+        return device.errorString().isEmpty() ? QStringLiteral("The profile could not be written.")
+                                              : device.errorString();
+    return {};
+}
+
+QString WriteProfileFile(Profile &profile, const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("Cannot write %1: %2").arg(shown, file.errorString());
+    const QString error = WriteProfile(profile, file);
+    if (!error.isEmpty()) {
+        file.cancelWriting();
+        return QStringLiteral("Cannot write %1: %2").arg(shown, error);
+    }
+    if (!file.commit())
+        return QStringLiteral("Cannot write %1: %2").arg(shown, file.errorString());
+    profile.Title = TitleFromPath(path);
+    profile.Modified = false;
+    return {};
+}

@@ -1,0 +1,492 @@
+#include "profile/profilefile.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(Profile)
+
+namespace {
+
+// A device that refuses every write, as a full disk or a pulled stick does.
+class FailingDevice : public QIODevice
+{
+public:
+    FailingDevice() { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64) override
+    {
+        setErrorString(QStringLiteral("No space left on device"));
+        return -1;
+    }
+};
+
+QString Fixture(const QString &name)
+{
+    return QStringLiteral(ORVEL_FIXTURES "/") + name;
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+// One record as "month/day week type caption @column,row".
+QString Describe(const TDayPlan::Entry &entry)
+{
+    const TDateStamp &r = *entry.Record;
+    return QStringLiteral("%1/%2 w%3 t%4 %5 @%6,%7")
+        .arg(r.Month)
+        .arg(r.Day)
+        .arg(r.DayOfWeek)
+        .arg(r.DayType)
+        .arg(r.Caption)
+        .arg(entry.Column)
+        .arg(entry.Row);
+}
+
+QString Describe(const TAlarm &a)
+{
+    return QStringLiteral("%1 %2 %3 %4 %5")
+        .arg(a.Active ? "on" : "off", a.Time)
+        .arg(a.Sound)
+        .arg(a.Relay ? "relay" : "-", a.Text);
+}
+
+QString ChimeList(const Profile &profile)
+{
+    QStringList hours;
+    for (int hour = 0; hour < 24; ++hour)
+        if (profile.ChimeHour(hour))
+            hours << QString::number(hour);
+    return hours.join(QLatin1Char(','));
+}
+
+Profile EditedProfile()
+{
+    Profile profile = *NewProfile(2024);
+    profile.Plan.SetDayType(2, 33, dtCustom); // 29 February 2024
+    profile.Plan.SetCaption(2, 33, QStringLiteral("閏日 & <補課> \"全天\""));
+    profile.Plan.SetCaption(1, 1, QStringLiteral("元旦\n 放假\r"));
+    profile.Plan.SetDayType(1, 1, dtHoliday);
+    profile.Plan.SetCaption(3, 6, QString()); // a weekend day without its caption
+    profile.Plan.PlaceRecord(12, 1, TDateStamp(2024, 12, 40, 9, 7)); // as only a file can have it
+    profile.Alarm(0, 1) = {true, QStringLiteral("08:00"), 2, false, QStringLiteral("上課")};
+    profile.Alarm(1, 32) = {true, QStringLiteral("23:59"), 127, true, QStringLiteral("a\tb\nc\r\nd 'q' <>&")};
+    profile.Alarm(2, 7) = {false, QStringLiteral("25:99"), -3, true, QString()};
+    profile.Chime.fill(false);
+    profile.SetChimeHour(8, true);
+    profile.SetChimeHour(17, true);
+    return profile;
+}
+
+} // namespace
+
+class TestProfileFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { QVERIFY(m_dir.isValid()); }
+    void roundTrip_data();
+    void roundTrip();
+    void writerLayout();
+    void wellFormedForXmllint();
+    void readerTolerance_data();
+    void readerTolerance();
+    void missingDescription();
+    void readErrors_data();
+    void readErrors();
+    void unreadablePaths();
+    void externalEntityNotResolved();
+    void entityExpansionBounded();
+    void writeSetsTitle();
+    void failedWriteKeepsEverything();
+    void failingDevice();
+
+private:
+    QString Path(const QString &name) const { return m_dir.filePath(name); }
+    ProfileReadResult ReadText(const QByteArray &xml)
+    {
+        const QString path = Path(QStringLiteral("case.xml"));
+        if (!WriteAll(path, xml))
+            qFatal("cannot write the case file");
+        return ReadProfileFile(path);
+    }
+    QTemporaryDir m_dir;
+};
+
+void TestProfileFile::roundTrip_data()
+{
+    QTest::addColumn<Profile>("profile");
+    QTest::newRow("default 2002") << *NewProfile(2002);
+    QTest::newRow("edited") << EditedProfile();
+    Profile noChime = *NewProfile(2010);
+    noChime.Chime.fill(false);
+    QTest::newRow("no chime hour") << noChime;
+}
+
+void TestProfileFile::roundTrip()
+{
+    QFETCH(Profile, profile);
+    const QString path = Path(QStringLiteral("plan.2002.xml"));
+    Profile written = profile;
+    QCOMPARE(WriteProfileFile(written, path), QString());
+    QCOMPARE(written.Title, QStringLiteral("plan.2002"));
+    QVERIFY(!written.Modified);
+
+    const ProfileReadResult result = ReadProfileFile(path);
+    QCOMPARE(result.error, QString());
+    QVERIFY(result.profile);
+    QCOMPARE(result.problems, QStringList());
+    QVERIFY(!result.FormatWarning());
+    for (int code = 0; code < 3; ++code)
+        for (int number = 1; number <= 32; ++number)
+            QCOMPARE(Describe(result.profile->Alarm(code, number)),
+                     Describe(written.Alarm(code, number)));
+    QCOMPARE(ChimeList(*result.profile), ChimeList(written));
+    QCOMPARE(*result.profile, written);
+}
+
+void TestProfileFile::writerLayout()
+{
+    Profile profile = *NewProfile(2002);
+    profile.Chime.fill(false);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QCOMPARE(WriteProfile(profile, buffer), QString());
+    const QByteArray xml = buffer.data();
+
+    QVERIFY2(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                            "<KAVRO xmlns=\"http://www.orvel.example/KAVRO\">"
+                            "<DESCRIPTION><YEAR Value=\"2002\"/></DESCRIPTION>"
+                            "<HOURLY/>"
+                            "<DAILY><TYPE Value=\"0\">"
+                            "<ALARM Active=\"False\" Sound=\"0\" Relay=\"False\" Text=\"\">00:00</ALARM>"),
+             xml.left(400).constData());
+    QVERIFY(xml.contains("</TYPE><TYPE Value=\"1\"><ALARM"));
+    QVERIFY(xml.contains("</DAILY><CALENDAR><MONTH>1</MONTH><DATE Week=\"2\">1</DATE><TYPE>0</TYPE>"
+                         "<COORD X=\"1\" Y=\"2\"/></CALENDAR>"));
+    QVERIFY(xml.contains(QStringLiteral("<CALENDAR><MONTH>1</MONTH><DATE Week=\"6\">5</DATE>"
+                                        "<CAPTION>週休二日</CAPTION><TYPE>1</TYPE>"
+                                        "<COORD X=\"1\" Y=\"6\"/></CALENDAR>")
+                             .toUtf8()));
+    QVERIFY(xml.endsWith("<COORD X=\"12\" Y=\"37\"/></CALENDAR></KAVRO>\n"));
+    QCOMPARE(xml.count("<CALENDAR>"), 365);
+    QCOMPARE(xml.count("<ALARM "), 96);
+    QCOMPARE(xml.count('\n'), 1); // only the one ending the document
+}
+
+void TestProfileFile::wellFormedForXmllint()
+{
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (xmllint.isEmpty())
+        QSKIP("xmllint is not installed");
+    for (const Profile &source : {*NewProfile(2002), EditedProfile()}) {
+        Profile profile = source;
+        const QString path = Path(QStringLiteral("lint.xml"));
+        QCOMPARE(WriteProfileFile(profile, path), QString());
+        QProcess lint;
+        lint.start(xmllint, {QStringLiteral("--noout"), path});
+        QVERIFY(lint.waitForFinished());
+        QCOMPARE(lint.readAllStandardError(), QByteArray());
+        QCOMPARE(lint.exitCode(), 0);
+    }
+}
+
+namespace {
+
+const QByteArray Jan1 = "<CALENDAR><MONTH>1</MONTH><DATE Week=\"2\">1</DATE><TYPE>0</TYPE>"
+                        "<COORD X=\"1\" Y=\"2\"/></CALENDAR>";
+
+QByteArray Doc(const QByteArray &body)
+{
+    return "<KAVRO><DESCRIPTION><YEAR Value=\"2002\"/></DESCRIPTION>" + body + "</KAVRO>";
+}
+
+QByteArray Alarms(int code, int count, const QByteArray &attributes)
+{
+    QByteArray table = "<DAILY><TYPE Value=\"" + QByteArray::number(code) + "\">";
+    for (int i = 1; i <= count; ++i)
+        table += "<ALARM " + attributes + ">" + QByteArray::number(i % 24) + ":00</ALARM>";
+    return table + "</TYPE></DAILY>";
+}
+
+const QString AllHours = QStringLiteral("0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,"
+                                        "22,23");
+const QString DefaultAlarm = QStringLiteral("off 00:00 0 - ");
+
+} // namespace
+
+void TestProfileFile::readerTolerance_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<int>("records");
+    QTest::addColumn<QString>("firstRecord");
+    QTest::addColumn<QString>("chime");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("alarm");
+    QTest::addColumn<bool>("warning");
+
+    const QString jan1 = QStringLiteral("1/1 w2 t0  @1,2");
+    QTest::newRow("other document element without namespace")
+        << QByteArray("<PLAN><DESCRIPTION><YEAR Value=\"2002\"/></DESCRIPTION>" + Jan1 + "</PLAN>")
+        << 1 << jan1 << AllHours << 0 << 1 << DefaultAlarm << false;
+    QTest::newRow("prefixed names")
+        << QByteArray("<k:KAVRO xmlns:k=\"urn:x\"><k:DESCRIPTION><k:YEAR Value=\"2002\"/>"
+                      "</k:DESCRIPTION><k:CALENDAR><k:MONTH>1</k:MONTH><k:DATE Week=\"2\">1"
+                      "</k:DATE><k:TYPE>0</k:TYPE><k:COORD X=\"1\" Y=\"2\"/></k:CALENDAR></k:KAVRO>")
+        << 1 << jan1 << AllHours << 0 << 1 << DefaultAlarm << false;
+    QTest::newRow("five alarms: the fifth is set")
+        << Doc(Alarms(1, 5, "Active=\"True\" Sound=\"4\" Relay=\"True\" Text=\"x\"") + Jan1) << 1
+        << jan1 << AllHours << 1 << 5 << "on 5:00 4 relay x" << false;
+    QTest::newRow("five alarms: the sixth keeps its default")
+        << Doc(Alarms(1, 5, "Active=\"True\" Sound=\"4\" Relay=\"True\" Text=\"x\"") + Jan1) << 1
+        << jan1 << AllHours << 1 << 6 << DefaultAlarm << false;
+    QTest::newRow("alarm without Text")
+        << Doc(Alarms(2, 1, "Active=\"1\" Sound=\"0\" Relay=\"0\"") + Jan1) << 1 << jan1 << AllHours
+        << 2 << 1 << "on 1:00 0 - " << false;
+    QTest::newRow("booleans in any case")
+        << Doc(Alarms(0, 1, "Active=\"TRUE\" Sound=\"1\" Relay=\"tRuE\" Text=\"\"") + Jan1) << 1
+        << jan1 << AllHours << 0 << 1 << "on 1:00 1 relay " << false;
+    QTest::newRow("booleans as numbers")
+        << Doc(Alarms(0, 1, "Active=\"-2\" Sound=\"1\" Relay=\"0\" Text=\"\"") + Jan1) << 1 << jan1
+        << AllHours << 0 << 1 << "on 1:00 1 - " << false;
+    QTest::newRow("alarms after the 32nd are ignored")
+        << Doc(Alarms(0, 40, "Active=\"True\" Sound=\"1\" Relay=\"False\" Text=\"\"") + Jan1) << 1
+        << jan1 << AllHours << 0 << 32 << "on 8:00 1 - " << false;
+    QTest::newRow("negative sound kept")
+        << Doc(Alarms(0, 1, "Active=\"True\" Sound=\"-7\" Relay=\"False\" Text=\"\"") + Jan1) << 1
+        << jan1 << AllHours << 0 << 1 << "on 1:00 -7 - " << false;
+    QTest::newRow("no CALENDAR: only the year")
+        << Doc("<HOURLY><CHIME>3</CHIME></HOURLY>"
+               + Alarms(0, 1, "Active=\"True\" Sound=\"1\" Relay=\"False\" Text=\"\""))
+        << 0 << QString() << AllHours << 0 << 1 << DefaultAlarm << false;
+    QTest::newRow("only a nested CALENDAR: nothing taken")
+        << Doc("<WRAP>" + Jan1 + "</WRAP><HOURLY/>") << 0 << QString() << AllHours << 0 << 1
+        << DefaultAlarm << false;
+    QTest::newRow("nested elements found")
+        << Doc("<A><B><HOURLY><CHIME>8</CHIME><CHIME>17</CHIME></HOURLY></B>"
+               "<DAILY><TYPE Value=\"1\"><ALARM Active=\"True\" Sound=\"2\" Relay=\"False\">"
+               "07:30</ALARM></TYPE></DAILY></A>" + Jan1)
+        << 1 << jan1 << "8,17" << 1 << 1 << "on 07:30 2 - " << false;
+    QTest::newRow("empty HOURLY") << Doc("<HOURLY/>" + Jan1) << 1 << jan1 << "" << 0 << 1
+                                  << DefaultAlarm << false;
+    QTest::newRow("the later of two records for one slot")
+        << Doc(Jan1 + "<CALENDAR><MONTH>1</MONTH><DATE Week=\"3\">2</DATE><CAPTION>週休二日</CAPTION>"
+                      "<TYPE>7</TYPE><COORD X=\"1\" Y=\"2\"/></CALENDAR>")
+        << 1 << QStringLiteral("1/2 w3 t7 週休二日 @1,2") << AllHours << 0 << 1 << DefaultAlarm
+        << false;
+    QTest::newRow("indentation, blank caption and comments")
+        << Doc("\n  <CALENDAR>\n    <MONTH> 1 </MONTH><!-- c --><DATE Week=\"2\">1</DATE>\n"
+               "    <CAPTION>   </CAPTION><TYPE>0</TYPE><COORD X=\"1\" Y=\"2\"/>\n  </CALENDAR>\n"
+               "<DAILY><TYPE Value=\"0\"><!-- not an alarm --><ALARM Active=\"True\" Sound=\"1\" "
+               "Relay=\"False\"> 08:00 </ALARM></TYPE></DAILY>")
+        << 1 << jan1 << AllHours << 0 << 1 << "on  08:00  1 - " << false;
+    QTest::newRow("Latin-1 declared") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>")
+                                             + Doc("<CALENDAR><MONTH>1</MONTH><DATE Week=\"2\">1</DATE>"
+                                                   "<CAPTION>caf\xe9</CAPTION><TYPE>0</TYPE>"
+                                                   "<COORD X=\"1\" Y=\"2\"/></CALENDAR>")
+                                      << 1 << QStringLiteral("1/1 w2 t0 café @1,2") << AllHours << 0
+                                      << 1 << DefaultAlarm << false;
+    const QByteArray bigFive = "<?xml version=\"1.0\" encoding=\"Big5\"?>"
+                               + Doc("<CALENDAR><MONTH>1</MONTH><DATE Week=\"2\">1</DATE>"
+                                     "<CAPTION>\xa4\x6a\xaa\xf9</CAPTION><TYPE>0</TYPE>"
+                                     "<COORD X=\"1\" Y=\"2\"/></CALENDAR>");
+    QTest::newRow("Big5 declared") << bigFive << 1 << QStringLiteral("1/1 w2 t0 大門 @1,2")
+                                   << AllHours << 0 << 1 << DefaultAlarm << false;
+    QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    const QByteArray wide = utf16(QString::fromUtf8(Doc(
+        QStringLiteral("<CALENDAR><MONTH>1</MONTH><DATE Week=\"2\">1</DATE><CAPTION>大門</CAPTION>"
+                       "<TYPE>0</TYPE><COORD X=\"1\" Y=\"2\"/></CALENDAR>")
+            .toUtf8())));
+    QTest::newRow("UTF-16 with byte-order mark") << wide << 1 << QStringLiteral("1/1 w2 t0 大門 @1,2")
+                                                 << AllHours << 0 << 1 << DefaultAlarm << false;
+    QTest::newRow("table code out of range is passed over")
+        << Doc(Alarms(5, 1, "Active=\"True\" Sound=\"1\" Relay=\"False\" Text=\"\"") + Jan1) << 1
+        << jan1 << AllHours << 0 << 1 << DefaultAlarm << true;
+    QTest::newRow("record outside the plan is passed over")
+        << Doc(Jan1 + "<CALENDAR><MONTH>1</MONTH><DATE Week=\"2\">1</DATE><TYPE>0</TYPE>"
+                      "<COORD X=\"13\" Y=\"2\"/></CALENDAR>")
+        << 1 << jan1 << AllHours << 0 << 1 << DefaultAlarm << true;
+    QTest::newRow("record without MONTH is passed over")
+        << Doc(Jan1 + "<CALENDAR><DATE Week=\"2\">2</DATE><TYPE>0</TYPE>"
+                      "<COORD X=\"1\" Y=\"3\"/></CALENDAR>")
+        << 1 << jan1 << AllHours << 0 << 1 << DefaultAlarm << true;
+    QTest::newRow("chime that is no hour")
+        << Doc("<HOURLY><CHIME>24</CHIME><CHIME>x</CHIME><CHIME>5</CHIME></HOURLY>" + Jan1) << 1
+        << jan1 << "5" << 0 << 1 << DefaultAlarm << true;
+    QTest::newRow("alarm attribute that is no boolean")
+        << Doc(Alarms(0, 1, "Active=\"yes\" Sound=\"1\" Relay=\"False\" Text=\"\"") + Jan1) << 1
+        << jan1 << AllHours << 0 << 1 << "off 1:00 1 - " << true;
+}
+
+void TestProfileFile::readerTolerance()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(int, records);
+    QFETCH(QString, firstRecord);
+    QFETCH(QString, chime);
+    QFETCH(int, code);
+    QFETCH(int, number);
+    QFETCH(QString, alarm);
+    QFETCH(bool, warning);
+
+    const ProfileReadResult result = ReadText(xml);
+    QCOMPARE(result.error, QString());
+    QVERIFY(result.profile);
+    const Profile &profile = *result.profile;
+    QCOMPARE(profile.Year, 2002);
+    QCOMPARE(profile.Title, QStringLiteral("case"));
+    QVERIFY(!profile.Modified);
+    QCOMPARE(profile.Plan.Count(), records);
+    if (records > 0) {
+        QCOMPARE(Describe(profile.Plan.Entries().front()), firstRecord);
+        QCOMPARE(profile.Plan.Entries().front().Record->Year, 2002);
+    }
+    QCOMPARE(ChimeList(profile), chime);
+    QCOMPARE(Describe(profile.Alarm(code, number)), alarm);
+    QCOMPARE(result.FormatWarning(), warning);
+    for (const QString &problem : result.problems)
+        QVERIFY2(problem.contains(QStringLiteral("case.xml: line ")), qPrintable(problem));
+}
+
+void TestProfileFile::missingDescription()
+{
+    const ProfileReadResult result = ReadProfileFile(Fixture(QStringLiteral("no_description.xml")));
+    QVERIFY(result.profile);
+    QVERIFY(result.FormatWarning());
+    QCOMPARE(result.problems.size(), 1);
+    QCOMPARE(ProfileFormatWarning, QStringLiteral("檔案格式不正確"));
+    const Profile &profile = *result.profile;
+    QCOMPARE(profile.Year, 0);
+    QCOMPARE(profile.Title, QStringLiteral("no_description"));
+    QCOMPARE(ChimeList(profile), QStringLiteral("8"));
+    QCOMPARE(Describe(profile.Alarm(1, 1)), QStringLiteral("on 07:30 3 relay 升旗"));
+    QCOMPARE(Describe(profile.Plan.Entries().front()), QStringLiteral("1/1 w2 t1 元旦 @1,2"));
+    QCOMPARE(profile.Plan.Entries().front().Record->Year, 0);
+}
+
+void TestProfileFile::readErrors_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("empty file") << QByteArray() << "is empty";
+    QTest::newRow("blanks only") << QByteArray(" \r\n\t ") << "is empty";
+    QTest::newRow("declaration only") << QByteArray("<?xml version=\"1.0\"?>\n") << "is empty";
+    QTest::newRow("not well-formed") << QByteArray("<KAVRO>\n<DESCRIPTION>\n</KAVRO>")
+                                     << "(line 3, column";
+    QTest::newRow("cut short") << Doc(Jan1).left(120) << "(line 1, column";
+    QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0", 10) << "(line 1, column";
+    QTest::newRow("two document elements") << QByteArray("<A/><B/>") << "(line 1, column";
+}
+
+void TestProfileFile::readErrors()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, expected);
+    const ProfileReadResult result = ReadText(content);
+    QVERIFY(!result.profile);
+    QVERIFY2(result.error.contains(expected), qPrintable(result.error));
+    QVERIFY2(result.error.contains(QStringLiteral("case.xml")), qPrintable(result.error));
+}
+
+void TestProfileFile::unreadablePaths()
+{
+    const QString missing = Path(QStringLiteral("missing.xml"));
+    ProfileReadResult result = ReadProfileFile(missing);
+    QVERIFY(!result.profile);
+    QVERIFY2(result.error.contains(QStringLiteral("missing.xml")), qPrintable(result.error));
+
+    result = ReadProfileFile(m_dir.path());
+    QVERIFY(!result.profile);
+    QVERIFY2(result.error.contains(QStringLiteral("folder")), qPrintable(result.error));
+
+    const QString link = Path(QStringLiteral("broken.xml"));
+    QVERIFY(QFile::link(Path(QStringLiteral("nowhere.xml")), link));
+    result = ReadProfileFile(link);
+    QVERIFY(!result.profile);
+    QVERIFY2(result.error.contains(QStringLiteral("broken.xml")), qPrintable(result.error));
+}
+
+void TestProfileFile::externalEntityNotResolved()
+{
+    const ProfileReadResult result = ReadProfileFile(Fixture(QStringLiteral("external_entity.xml")));
+    if (result.profile) {
+        const Profile &profile = *result.profile;
+        QVERIFY(!profile.Plan.RecordAt(1, 2)->Caption.contains(QStringLiteral("SECRET")));
+        QVERIFY(!profile.Alarm(0, 1).Text.contains(QStringLiteral("SECRET")));
+    } else {
+        QVERIFY(!result.error.isEmpty());
+    }
+}
+
+void TestProfileFile::entityExpansionBounded()
+{
+    const ProfileReadResult result = ReadProfileFile(Fixture(QStringLiteral("billion_laughs.xml")));
+    QVERIFY(!result.profile);
+    QVERIFY2(result.error.contains(QStringLiteral("billion_laughs.xml")), qPrintable(result.error));
+}
+
+void TestProfileFile::writeSetsTitle()
+{
+    Profile profile = *NewProfile(2003);
+    const QString path = Path(QStringLiteral("school.2003.xml"));
+    QVERIFY(WriteAll(path, "an older file"));
+    QCOMPARE(WriteProfileFile(profile, path), QString());
+    QCOMPARE(profile.Title, QStringLiteral("school.2003"));
+    QVERIFY(!profile.Modified);
+    QVERIFY(ReadAll(path).startsWith("<?xml"));
+}
+
+void TestProfileFile::failedWriteKeepsEverything()
+{
+    const QString path = Path(QStringLiteral("kept.xml"));
+    const QByteArray old = "<KAVRO>the user's previous file</KAVRO>";
+    QVERIFY(WriteAll(path, old));
+
+    Profile profile = *NewProfile(2002);
+    profile.Plan.SetCaption(1, 2, QStringLiteral("bell\x01"));
+    QString error = WriteProfileFile(profile, path);
+    QVERIFY2(error.contains(QStringLiteral("U+0001")), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("kept.xml")), qPrintable(error));
+    QCOMPARE(ReadAll(path), old);
+    QCOMPARE(profile.Title, QStringLiteral("新計劃檔"));
+    QVERIFY(profile.Modified);
+
+    profile.Plan.SetCaption(1, 2, QString(QChar(0xD800))); // a lone surrogate
+    QVERIFY(!WriteProfileFile(profile, path).isEmpty());
+    QCOMPARE(ReadAll(path), old);
+
+    profile.Plan.SetCaption(1, 2, QString());
+    error = WriteProfileFile(profile, Path(QStringLiteral("no/such/folder/plan.xml")));
+    QVERIFY2(error.contains(QStringLiteral("plan.xml")), qPrintable(error));
+    QCOMPARE(profile.Title, QStringLiteral("新計劃檔"));
+    QVERIFY(profile.Modified);
+
+    QVERIFY(!WriteProfileFile(profile, m_dir.path()).isEmpty());
+    QVERIFY(QFileInfo(m_dir.path()).isDir());
+}
+
+void TestProfileFile::failingDevice()
+{
+    FailingDevice device;
+    const QString error = WriteProfile(*NewProfile(2002), device);
+    QVERIFY2(!error.isEmpty(), "a refused write must be reported");
+}
+
+QTEST_GUILESS_MAIN(TestProfileFile)
+#include "tst_profilefile.moc"
