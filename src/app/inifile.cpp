@@ -1,0 +1,315 @@
+#include "inifile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTextCodec>
+
+namespace {
+
+constexpr qsizetype ValueBufferChars = 2048;  // the Windows call's value buffer, with its NUL
+constexpr qsizetype SectionBufferBytes = 16384; // the Windows call's buffer for key names
+
+QTextCodec *Big5()
+{
+    static QTextCodec *const codec = QTextCodec::codecForName("Big5");
+    return codec;
+}
+
+bool Equal(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The value of an entry line: after the first "=", blanks dropped, then one pair of quotation
+// marks that encloses the whole value.
+QString EntryValue(const QString &text)
+{
+    QString value = text.mid(text.indexOf(QLatin1Char('=')) + 1).trimmed();
+    if (value.size() >= 2 && value.front() == value.back()
+        && (value.front() == u'"' || value.front() == u'\''))
+        value = value.mid(1, value.size() - 2);
+    return value;
+}
+
+bool HasLineBreak(const QString &text)
+{
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
+} // namespace
+
+QString DecodeBig5(const QByteArray &bytes)
+{
+    if (!Big5())
+        return QString::fromLatin1(bytes);
+    return Big5()->toUnicode(bytes);
+}
+
+bool EncodeBig5(const QString &text, QByteArray *bytes, QString *error)
+{
+    if (!Big5()) {
+        *error = QStringLiteral("this system has no Big5 converter");
+        return false;
+    }
+    QTextCodec::ConverterState state(QTextCodec::ConvertInvalidToNull);
+    QByteArray encoded = Big5()->fromUnicode(text.constData(), int(text.size()), &state);
+    if (state.invalidChars == 0) {
+        *bytes = std::move(encoded);
+        return true;
+    }
+    // Name the first character that Big5 cannot hold, whole (a surrogate pair is one character).
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QTextCodec::ConverterState one(QTextCodec::ConvertInvalidToNull);
+        Big5()->fromUnicode(text.constData() + i, int(length), &one);
+        if (one.invalidChars > 0) {
+            const QString character = text.mid(i, length);
+            *error = QStringLiteral("the character \"%1\" (U+%2) cannot be stored in Big5")
+                         .arg(character)
+                         .arg(QString::number(character.toUcs4().value(0), 16)
+                                  .toUpper()
+                                  .rightJustified(4, QLatin1Char('0')));
+            return false;
+        }
+        i += length;
+    }
+    *error = QStringLiteral("the text cannot be stored in Big5");
+    return false;
+}
+
+TIniFile::TIniFile(const QString &path) : m_path(path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_unreadable = file.errorString();
+        return;
+    }
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        m_unreadable = file.errorString();
+        return;
+    }
+    Parse(data);
+}
+
+TIniFile::Line TIniFile::MakeLine(const QByteArray &raw, const QByteArray &end)
+{
+    Line line;
+    line.raw = raw;
+    line.end = end;
+    // Decode before looking for "[", "]" or "=": a Big5 character's second byte can be "]".
+    const QString text = DecodeBig5(raw).trimmed();
+    if (text.startsWith(QLatin1Char('['))) {
+        line.kind = Line::Section;
+        const qsizetype close = text.indexOf(QLatin1Char(']'));
+        line.name = text.mid(1, close < 0 ? -1 : close - 1).trimmed();
+    } else if (!text.startsWith(QLatin1Char(';')) && text.contains(QLatin1Char('='))) {
+        line.kind = Line::Entry;
+        line.name = text.left(text.indexOf(QLatin1Char('='))).trimmed();
+    }
+    return line;
+}
+
+void TIniFile::Parse(const QByteArray &data)
+{
+    qsizetype start = 0;
+    while (start < data.size()) {
+        const qsizetype newline = data.indexOf('\n', start);
+        if (newline < 0) {
+            m_lines.push_back(MakeLine(data.mid(start), QByteArray()));
+            break;
+        }
+        const bool cr = newline > start && data[newline - 1] == '\r';
+        const qsizetype length = newline - start - (cr ? 1 : 0);
+        m_lines.push_back(MakeLine(data.mid(start, length), cr ? "\r\n" : "\n"));
+        start = newline + 1;
+    }
+}
+
+TIniFile::Range TIniFile::FindSection(const QString &section) const
+{
+    Range range;
+    for (qsizetype i = 0; i < qsizetype(m_lines.size()); ++i) {
+        if (m_lines[i].kind != Line::Section)
+            continue;
+        if (range.header >= 0) {
+            range.end = i;
+            return range;
+        }
+        if (Equal(m_lines[i].name, section))
+            range.header = i;
+    }
+    range.end = range.header >= 0 ? qsizetype(m_lines.size()) : 0;
+    return range;
+}
+
+qsizetype TIniFile::FindKey(const Range &range, const QString &key) const
+{
+    if (range.header < 0)
+        return -1;
+    for (qsizetype i = range.header + 1; i < range.end; ++i)
+        if (m_lines[i].kind == Line::Entry && Equal(m_lines[i].name, key))
+            return i;
+    return -1;
+}
+
+QString TIniFile::ReadString(const QString &section, const QString &key, const QString &def) const
+{
+    const qsizetype index = FindKey(FindSection(section), key);
+    if (index < 0)
+        return def;
+    return EntryValue(DecodeBig5(m_lines[index].raw)).left(ValueBufferChars - 1);
+}
+
+int TIniFile::ReadInteger(const QString &section, const QString &key, int def) const
+{
+    const QString text = ReadString(section, key, QString());
+    bool ok = false;
+    if (text.size() > 2 && (text.startsWith(QLatin1String("0x")) || text.startsWith(QLatin1String("0X")))) {
+        const uint value = text.mid(2).toUInt(&ok, 16);
+        return ok ? int(value) : def; // 32 bits, as the Windows call reads them
+    }
+    const int value = text.toInt(&ok, 10);
+    return ok ? value : def;
+}
+
+bool TIniFile::ReadBool(const QString &section, const QString &key, bool def) const
+{
+    return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+QStringList TIniFile::ReadSection(const QString &section) const
+{
+    QStringList names;
+    const Range range = FindSection(section);
+    if (range.header < 0)
+        return names;
+    qsizetype used = 1; // the list's closing NUL
+    for (qsizetype i = range.header + 1; i < range.end; ++i) {
+        if (m_lines[i].kind != Line::Entry)
+            continue;
+        QByteArray bytes;
+        QString ignored;
+        const qsizetype size = EncodeBig5(m_lines[i].name, &bytes, &ignored)
+                                   ? bytes.size()
+                                   : m_lines[i].name.toUtf8().size();
+        if (used + size + 1 > SectionBufferBytes)
+            break;
+        used += size + 1;
+        names << m_lines[i].name;
+    }
+    return names;
+}
+
+QStringList TIniFile::ReadSectionValues(const QString &section) const
+{
+    QStringList lines;
+    for (const QString &key : ReadSection(section))
+        lines << key + QLatin1Char('=') + ReadString(section, key, QString());
+    return lines;
+}
+
+bool TIniFile::SectionExists(const QString &section) const
+{
+    return !ReadSection(section).isEmpty();
+}
+
+bool TIniFile::Fail(const QString &cause)
+{
+    m_error = QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(m_path));
+    if (!cause.isEmpty())
+        m_error += QStringLiteral(": ") + cause;
+    return false;
+}
+
+bool TIniFile::Save(std::vector<Line> lines)
+{
+    // A file that exists but could not be read must not be replaced by the few lines we know.
+    if (!m_unreadable.isEmpty())
+        return Fail(QStringLiteral("the file could not be read (%1)").arg(m_unreadable));
+    QByteArray data;
+    for (const Line &line : lines)
+        data += line.raw + line.end;
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Fail(file.errorString());
+    if (file.write(data) != data.size()) {
+        const QString cause = file.errorString();
+        file.cancelWriting();
+        return Fail(cause);
+    }
+    if (!file.commit())
+        return Fail(file.errorString());
+    m_lines = std::move(lines);
+    m_error.clear();
+    return true;
+}
+
+bool TIniFile::WriteString(const QString &section, const QString &key, const QString &value)
+{
+    // A line break or a misplaced "=" or "]" would turn one value into other keys or sections.
+    if (section.trimmed().isEmpty() || section.contains(QLatin1Char(']')) || HasLineBreak(section))
+        return Fail(QStringLiteral("\"%1\" is not a valid section name").arg(section));
+    if (key.trimmed().isEmpty() || key.contains(QLatin1Char('=')) || HasLineBreak(key)
+        || key.trimmed().startsWith(QLatin1Char('[')) || key.trimmed().startsWith(QLatin1Char(';')))
+        return Fail(QStringLiteral("\"%1\" is not a valid key name").arg(key));
+    if (HasLineBreak(value))
+        return Fail(QStringLiteral("a value cannot hold a line break"));
+
+    std::vector<Line> lines = m_lines;
+    const Range range = FindSection(section);
+    const qsizetype index = FindKey(range, key);
+    const QString keyText = index >= 0 ? DecodeBig5(lines[index].raw).section(QLatin1Char('='), 0, 0) : key;
+    QByteArray raw;
+    QString cause;
+    if (!EncodeBig5(keyText + QLatin1Char('=') + value, &raw, &cause))
+        return Fail(cause);
+
+    if (index >= 0) {
+        lines[index] = MakeLine(raw, lines[index].end);
+        return Save(std::move(lines));
+    }
+    auto endLast = [&](qsizetype at) {
+        if (at >= 0 && at < qsizetype(lines.size()) && lines[at].end.isEmpty())
+            lines[at].end = "\r\n";
+    };
+    if (range.header >= 0) {
+        qsizetype after = range.header;
+        for (qsizetype i = range.header + 1; i < range.end; ++i)
+            if (lines[i].kind == Line::Entry)
+                after = i;
+        endLast(after);
+        lines.insert(lines.begin() + after + 1, MakeLine(raw, "\r\n"));
+        return Save(std::move(lines));
+    }
+    QByteArray header;
+    if (!EncodeBig5(QLatin1Char('[') + section + QLatin1Char(']'), &header, &cause))
+        return Fail(cause);
+    endLast(qsizetype(lines.size()) - 1);
+    lines.push_back(MakeLine(header, "\r\n"));
+    lines.push_back(MakeLine(raw, "\r\n"));
+    return Save(std::move(lines));
+}
+
+bool TIniFile::WriteInteger(const QString &section, const QString &key, int value)
+{
+    return WriteString(section, key, QString::number(value));
+}
+
+bool TIniFile::WriteBool(const QString &section, const QString &key, bool value)
+{
+    return WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool TIniFile::EraseSection(const QString &section)
+{
+    const Range range = FindSection(section);
+    if (range.header < 0)
+        return true;
+    std::vector<Line> lines = m_lines;
+    lines.erase(lines.begin() + range.header, lines.begin() + range.end);
+    return Save(std::move(lines));
+}
