@@ -7,6 +7,7 @@
 #include "alarm.h"
 #include "dayplan.h"
 
+#include <QMetaType>
 #include <QString>
 
 #include <array>
@@ -50,6 +51,8 @@ public:
 // A new profile of the year with the default plan, default alarms and every chime hour, titled
 // "新計劃檔" and modified. A year outside 1 to 9999 gives no profile; error receives the message.
 std::optional<Profile> NewProfile(qint64 year, QString *error = nullptr);
+
+Q_DECLARE_METATYPE(Profile)
 
 // The file name of path without folder and without extension (from the name's last full stop).
 QString TitleFromPath(const QString &path);

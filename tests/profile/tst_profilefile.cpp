@@ -8,7 +8,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-Q_DECLARE_METATYPE(Profile)
 
 namespace {
 
@@ -78,8 +77,9 @@ QString ChimeList(const Profile &profile)
 Profile EditedProfile()
 {
     Profile profile = *NewProfile(2024);
-    profile.Plan.SetDayType(2, 33, dtCustom); // 29 February 2024
-    profile.Plan.SetCaption(2, 33, QStringLiteral("閏日 & <補課> \"全天\""));
+    const TSlot leapDay = SlotOfDate(2024, 2, 29);
+    profile.Plan.SetDayType(leapDay.Column, leapDay.Row, dtCustom);
+    profile.Plan.SetCaption(leapDay.Column, leapDay.Row, QStringLiteral("閏日 & <補課> \"全天\""));
     profile.Plan.SetCaption(1, 1, QStringLiteral("元旦\n 放假\r"));
     profile.Plan.SetDayType(1, 1, dtHoliday);
     profile.Plan.SetCaption(3, 6, QString()); // a weekend day without its caption
