@@ -123,3 +123,11 @@ TDayTypeCounts CountDayTypes(const TDayPlan &plan)
     }
     return counts;
 }
+
+QStringList StatisticsLines(const TDayPlan &plan)
+{
+    const TDayTypeCounts counts = CountDayTypes(plan);
+    return {QStringLiteral("工作日 %1 天").arg(counts.Work),
+            QStringLiteral("休假日 %1 天").arg(counts.Holiday),
+            QStringLiteral("列舉日 %1 天").arg(counts.Custom)};
+}

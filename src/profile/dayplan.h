@@ -7,6 +7,7 @@
 #include "calendar.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -95,3 +96,6 @@ struct TDayTypeCounts
     int Custom = 0;  // day type 2
 };
 TDayTypeCounts CountDayTypes(const TDayPlan &plan);
+
+// "工作日 %d 天", "休假日 %d 天", "列舉日 %d 天" of the plan's counts.
+QStringList StatisticsLines(const TDayPlan &plan);

@@ -1,0 +1,85 @@
+// orvel-cli: the profile and station commands without windows, for scripts and unattended work.
+
+#include "clicommands.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDate>
+
+namespace {
+
+const char *const Usage = R"(Commands:
+  export PROFILE.xml     print the profile as one JSON object
+  stats PROFILE.xml      print the counts of work days, holidays and listed days
+  image PROFILE.xml      print the nine blocks of the station image
+  new OUT.xml            write a new profile [--year Y] [--from PROFILE.xml] [--force])";
+
+int BadUsage(QTextStream &err, const QString &message)
+{
+    err << message << Qt::endl << "Run orvel-cli --help for the commands." << Qt::endl;
+    return Cli::BadInput;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("orvel-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORVEL_VERSION));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("ORVEL profiles and stations from the command line.\n\n")
+                                     + QString::fromUtf8(Usage));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("export, stats, image or new"));
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("the profile file"));
+    const QCommandLineOption yearOption(QStringLiteral("year"), QStringLiteral("Year of the new profile (default: this year)."), QStringLiteral("Y"));
+    const QCommandLineOption fromOption(QStringLiteral("from"), QStringLiteral("Keep the alarm tables and chime hours of this profile."), QStringLiteral("PROFILE"));
+    const QCommandLineOption forceOption(QStringLiteral("force"), QStringLiteral("Replace an existing file."));
+    parser.addOptions({yearOption, fromOption, forceOption});
+
+    if (!parser.parse(app.arguments()))
+        return BadUsage(err, parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        out << parser.helpText();
+        out.flush();
+        return Cli::Success;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        out << "orvel-cli " << ORVEL_VERSION << Qt::endl;
+        return Cli::Success;
+    }
+
+    const QStringList args = parser.positionalArguments();
+    if (args.isEmpty())
+        return BadUsage(err, QStringLiteral("No command given."));
+    const QString command = args.first();
+    if (args.size() != 2)
+        return BadUsage(err, QStringLiteral("%1 takes exactly one file.").arg(command));
+    const QString file = args[1];
+    const bool newOptions = parser.isSet(yearOption) || parser.isSet(fromOption) || parser.isSet(forceOption);
+    if (command != QLatin1String("new") && newOptions)
+        return BadUsage(err, QStringLiteral("--year, --from and --force belong to new."));
+
+    if (command == QLatin1String("export"))
+        return Cli::Export(file, out, err);
+    if (command == QLatin1String("stats"))
+        return Cli::Stats(file, out, err);
+    if (command == QLatin1String("image"))
+        return Cli::Image(file, out, err);
+    if (command == QLatin1String("new")) {
+        qint64 year = QDate::currentDate().year();
+        if (parser.isSet(yearOption)) {
+            bool ok = false;
+            year = parser.value(yearOption).toLongLong(&ok);
+            if (!ok)
+                return BadUsage(err, QStringLiteral("\"%1\" is no year.").arg(parser.value(yearOption)));
+        }
+        return Cli::New(file, year, parser.value(fromOption), parser.isSet(forceOption), err);
+    }
+    return BadUsage(err, QStringLiteral("Unknown command \"%1\".").arg(command));
+}

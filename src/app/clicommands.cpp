@@ -1,0 +1,147 @@
+#include "clicommands.h"
+
+#include "link/ascp2.h"
+#include "link/stationimage.h"
+#include "profile/profilefile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <optional>
+
+namespace Cli {
+
+namespace {
+
+// Reads a profile for a command: the format warning and its details go to err and the profile is
+// still used; a file that cannot be read at all gives nothing.
+std::optional<Profile> Load(const QString &path, QTextStream &err)
+{
+    ProfileReadResult result = ReadProfileFile(path);
+    if (!result.profile) {
+        err << result.error << Qt::endl;
+        return std::nullopt;
+    }
+    if (result.FormatWarning()) {
+        err << ProfileFormatWarning << Qt::endl;
+        for (const QString &problem : result.problems)
+            err << "  " << problem << Qt::endl;
+    }
+    return std::move(result.profile);
+}
+
+QJsonObject AlarmJson(const TAlarm &alarm)
+{
+    return {{"active", alarm.Active},
+            {"time", alarm.Time},
+            {"sound", alarm.Sound},
+            {"relay", alarm.Relay},
+            {"text", alarm.Text}};
+}
+
+QJsonObject ProfileJson(const Profile &profile)
+{
+    QJsonArray chime;
+    for (int hour = 0; hour < ChimeHourCount; ++hour)
+        if (profile.ChimeHour(hour))
+            chime.append(hour);
+    QJsonArray alarms;
+    for (int code = 0; code < DayTypeCount; ++code) {
+        QJsonArray table;
+        for (int number = 1; number <= AlarmsPerTable; ++number)
+            table.append(AlarmJson(profile.Alarm(code, number)));
+        alarms.append(table);
+    }
+    QJsonArray plan;
+    for (const auto &entry : profile.Plan.Entries()) {
+        const TDateStamp &r = *entry.Record;
+        plan.append(QJsonObject{{"column", entry.Column},
+                                {"row", entry.Row},
+                                {"year", r.Year},
+                                {"month", r.Month},
+                                {"day", r.Day},
+                                {"weekday", r.DayOfWeek},
+                                {"type", r.DayType},
+                                {"caption", r.Caption}});
+    }
+    return {{"year", profile.Year},
+            {"title", profile.Title},
+            {"chime", chime},
+            {"alarms", alarms},
+            {"plan", plan}};
+}
+
+} // namespace
+
+int Export(const QString &path, QTextStream &out, QTextStream &err)
+{
+    const auto profile = Load(path, err);
+    if (!profile)
+        return BadInput;
+    out << QString::fromUtf8(QJsonDocument(ProfileJson(*profile)).toJson(QJsonDocument::Compact))
+        << Qt::endl;
+    return Success;
+}
+
+int Stats(const QString &path, QTextStream &out, QTextStream &err)
+{
+    const auto profile = Load(path, err);
+    if (!profile)
+        return BadInput;
+    for (const QString &line : StatisticsLines(profile->Plan))
+        out << line << '\n';
+    out.flush();
+    return Success;
+}
+
+int Image(const QString &path, QTextStream &out, QTextStream &err)
+{
+    const auto profile = Load(path, err);
+    if (!profile)
+        return BadInput;
+    const QStringList problems = CheckStationImage(*profile);
+    if (!problems.isEmpty()) {
+        for (const QString &problem : problems)
+            err << problem << Qt::endl;
+        return Failed;
+    }
+    for (const ImageBlock &block : BuildStationImage(*profile))
+        out << QString::fromLatin1(HexDigits(block.Address, 4)) << ' '
+            << QString::fromLatin1(block.WrittenData()) << ' ' << block.ReadBackCount() << '\n';
+    out.flush();
+    return Success;
+}
+
+int New(const QString &path, qint64 year, const QString &from, bool overwrite, QTextStream &err)
+{
+    QString error;
+    auto profile = NewProfile(year, &error);
+    if (!profile) {
+        err << error << Qt::endl;
+        return BadInput;
+    }
+    if (!from.isEmpty()) {
+        const auto source = Load(from, err);
+        if (!source)
+            return BadInput;
+        profile->Alarms = source->Alarms;
+        profile->Chime = source->Chime;
+    }
+    if (QFileInfo::exists(path) && !overwrite) {
+        err << QStringLiteral("%1 already exists; give --force to replace it.")
+                   .arg(QDir::toNativeSeparators(path))
+            << Qt::endl;
+        return BadInput;
+    }
+    error = WriteProfileFile(*profile, path);
+    if (!error.isEmpty()) {
+        err << error << Qt::endl;
+        return Failed;
+    }
+    return Success;
+}
+
+} // namespace Cli

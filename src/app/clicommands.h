@@ -1,0 +1,21 @@
+#pragma once
+
+// The commands of orvel-cli, apart from its entry so that each can be read on its own. Every
+// command writes its result to out and its messages to err and returns the process exit code:
+// 0 success, 1 the work ran and failed, 2 bad usage or unreadable input.
+
+#include <QString>
+#include <QTextStream>
+
+namespace Cli {
+
+enum ExitCode { Success = 0, Failed = 1, BadInput = 2 };
+
+int Export(const QString &path, QTextStream &out, QTextStream &err);
+int Stats(const QString &path, QTextStream &out, QTextStream &err);
+int Image(const QString &path, QTextStream &out, QTextStream &err);
+// year: the new profile's year; from: a profile whose alarm tables and chime hours are kept, or
+// empty. An existing file at path is replaced only when overwrite is set.
+int New(const QString &path, qint64 year, const QString &from, bool overwrite, QTextStream &err);
+
+} // namespace Cli
