@@ -12,7 +12,10 @@ const char *const Usage = R"(Commands:
   export PROFILE.xml     print the profile as one JSON object
   stats PROFILE.xml      print the counts of work days, holidays and listed days
   image PROFILE.xml      print the nine blocks of the station image
-  new OUT.xml            write a new profile [--year Y] [--from PROFILE.xml] [--force])";
+  new OUT.xml            write a new profile [--year Y] [--from PROFILE.xml] [--force]
+  send PROFILE.xml       load the profile into the stations [--port P] [--stations K1,K2] [--settings INI]
+  verify PROFILE.xml     read every block back and tell whether each station holds the profile
+  sync-clock             set every station's clock from this computer's [--port P] [--settings INI])";
 
 int BadUsage(QTextStream &err, const QString &message)
 {
@@ -40,7 +43,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption yearOption(QStringLiteral("year"), QStringLiteral("Year of the new profile (default: this year)."), QStringLiteral("Y"));
     const QCommandLineOption fromOption(QStringLiteral("from"), QStringLiteral("Keep the alarm tables and chime hours of this profile."), QStringLiteral("PROFILE"));
     const QCommandLineOption forceOption(QStringLiteral("force"), QStringLiteral("Replace an existing file."));
-    parser.addOptions({yearOption, fromOption, forceOption});
+    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Serial port: a device path, a number or COMn (default: the remembered one)."), QStringLiteral("P"));
+    const QCommandLineOption stationsOption(QStringLiteral("stations"), QStringLiteral("Keys of the stations (default: every station of the settings)."), QStringLiteral("K1,K2"));
+    const QCommandLineOption settingsOption(QStringLiteral("settings"), QStringLiteral("The settings file to use."), QStringLiteral("INI"));
+    parser.addOptions({yearOption, fromOption, forceOption, portOption, stationsOption, settingsOption});
 
     if (!parser.parse(app.arguments()))
         return BadUsage(err, parser.errorText());
@@ -58,12 +64,30 @@ int main(int argc, char *argv[])
     if (args.isEmpty())
         return BadUsage(err, QStringLiteral("No command given."));
     const QString command = args.first();
-    if (args.size() != 2)
-        return BadUsage(err, QStringLiteral("%1 takes exactly one file.").arg(command));
-    const QString file = args[1];
+    const bool clock = command == QLatin1String("sync-clock");
+    if (args.size() != (clock ? 1 : 2))
+        return BadUsage(err, clock ? QStringLiteral("sync-clock takes no file.")
+                                   : QStringLiteral("%1 takes exactly one file.").arg(command));
+    const QString file = clock ? QString() : args[1];
     const bool newOptions = parser.isSet(yearOption) || parser.isSet(fromOption) || parser.isSet(forceOption);
     if (command != QLatin1String("new") && newOptions)
         return BadUsage(err, QStringLiteral("--year, --from and --force belong to new."));
+    const bool stationCommand = clock || command == QLatin1String("send") || command == QLatin1String("verify");
+    const bool lineOptions = parser.isSet(portOption) || parser.isSet(stationsOption) || parser.isSet(settingsOption);
+    if (!stationCommand && lineOptions)
+        return BadUsage(err, QStringLiteral("--port, --stations and --settings belong to send, verify and sync-clock."));
+    if (clock && parser.isSet(stationsOption))
+        return BadUsage(err, QStringLiteral("sync-clock speaks to every station at once; it takes no --stations."));
+    Cli::StationOptions station;
+    station.port = parser.value(portOption);
+    station.stations = parser.value(stationsOption).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    station.settings = parser.value(settingsOption);
+    if (command == QLatin1String("send"))
+        return Cli::Send(file, station, out, err);
+    if (command == QLatin1String("verify"))
+        return Cli::Verify(file, station, out, err);
+    if (clock)
+        return Cli::SyncClock(station, out, err);
 
     if (command == QLatin1String("export"))
         return Cli::Export(file, out, err);

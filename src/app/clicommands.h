@@ -5,6 +5,7 @@
 // 0 success, 1 the work ran and failed, 2 bad usage or unreadable input.
 
 #include <QString>
+#include <QStringList>
 #include <QTextStream>
 
 namespace Cli {
@@ -17,5 +18,19 @@ int Image(const QString &path, QTextStream &out, QTextStream &err);
 // year: the new profile's year; from: a profile whose alarm tables and chime hours are kept, or
 // empty. An existing file at path is replaced only when overwrite is set.
 int New(const QString &path, qint64 year, const QString &from, bool overwrite, QTextStream &err);
+
+struct StationOptions
+{
+    QString port;         // a device path, a number or COMn; empty: "ComNumber" of the settings
+    QStringList stations; // keys; empty: every station of "Nodes"
+    QString settings;     // the settings file; empty: the usual one
+};
+
+// The transmit run to the stations; writes DATA.LOG in the working directory like the window.
+int Send(const QString &path, const StationOptions &options, QTextStream &out, QTextStream &err);
+// Reads every block back without writing and says whether each station holds the profile.
+int Verify(const QString &path, const StationOptions &options, QTextStream &out, QTextStream &err);
+// The clock frame, once.
+int SyncClock(const StationOptions &options, QTextStream &out, QTextStream &err);
 
 } // namespace Cli

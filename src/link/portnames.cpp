@@ -1,0 +1,64 @@
+#include "portnames.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSerialPortInfo>
+
+#include <algorithm>
+
+QStringList NumberedSerialDevices()
+{
+#ifdef Q_OS_WIN
+    QStringList devices;
+    for (int n = 1; n <= 256; ++n)
+        devices << QStringLiteral("COM%1").arg(n);
+    return devices;
+#else
+    QStringList devices;
+    const QDir byId(QStringLiteral("/dev/serial/by-id"));
+    QStringList adapters = byId.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &name : adapters)
+        devices << byId.filePath(name);
+    QStringList builtIn;
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
+        const QString path = info.systemLocation();
+        if (QFileInfo(path).fileName().startsWith(QLatin1String("ttyS")))
+            builtIn << path;
+    }
+    std::sort(builtIn.begin(), builtIn.end(), [](const QString &a, const QString &b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    return devices + builtIn;
+#endif
+}
+
+QString PortDeviceName(int number)
+{
+#ifdef Q_OS_WIN
+    return number >= 1 ? QStringLiteral("COM%1").arg(number) : QString();
+#else
+    const QStringList devices = NumberedSerialDevices();
+    return number >= 1 && number <= devices.size() ? devices[number - 1] : QString();
+#endif
+}
+
+QString ResolvePort(const QString &spec, QString *error)
+{
+    const QString text = spec.trimmed();
+    QString digits = text;
+    if (text.startsWith(QLatin1String("COM"), Qt::CaseInsensitive))
+        digits = text.mid(3);
+    bool isNumber = false;
+    const int number = digits.toInt(&isNumber, 10);
+    if (isNumber) {
+        const QString device = number >= 1 ? PortDeviceName(number) : QString();
+        if (device.isEmpty())
+            *error = QStringLiteral("There is no serial port %1 on this computer.").arg(PortCaption(number));
+        return device;
+    }
+    if (text.isEmpty()) {
+        *error = QStringLiteral("No serial port was named.");
+        return {};
+    }
+    return text;
+}

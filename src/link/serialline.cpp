@@ -1,0 +1,351 @@
+#include "serialline.h"
+
+#include "ascp2.h"
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QSerialPort>
+#include <QTimer>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <termios.h>
+#endif
+
+void DrainOutput(qintptr handle)
+{
+#ifdef Q_OS_WIN
+    FlushFileBuffers(reinterpret_cast<HANDLE>(handle));
+#else
+    tcdrain(int(handle));
+#endif
+}
+
+// Owns the port on the receiving thread. The run's thread reaches it only through blocking
+// queued calls, so the port is touched by one thread alone.
+class TPortWorker : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TPortWorker(TSerialLine *line) : m_line(line), m_port(this), m_collectorTimer(this)
+    {
+        m_collectorTimer.setSingleShot(true);
+        connect(&m_port, &QSerialPort::readyRead, this, &TPortWorker::OnReadyRead);
+        connect(&m_port, &QSerialPort::bytesWritten, this, &TPortWorker::OnBytesWritten);
+        connect(&m_port, &QSerialPort::errorOccurred, this, &TPortWorker::OnError);
+        connect(&m_collectorTimer, &QTimer::timeout, this, &TPortWorker::OnCollectorTimeout);
+    }
+
+    int open(const QString &device, QString *error);
+    void close();
+    bool isOpen() const { return m_port.isOpen(); }
+    QString deviceName() const { return m_port.portName(); }
+    int send(const QByteArray &frame);
+    void arm();
+    void disarm();
+    void flush(int timeoutMs)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (m_port.isOpen() && m_port.bytesToWrite() > 0 && !deadline.hasExpired())
+            m_port.waitForBytesWritten(int(deadline.remainingTime()));
+        if (m_port.isOpen())
+            DrainOutput(m_port.handle());
+        m_port.clearError();
+    }
+    qint64 sent() const { return m_sent; }
+    qint64 received() const { return m_received; }
+
+private:
+    void OnReadyRead();
+    void OnBytesWritten();
+    void OnError(QSerialPort::SerialPortError error);
+    void OnCollectorTimeout();
+    void SetRts(bool on);
+
+    TSerialLine *m_line;
+    QSerialPort m_port;
+    QTimer m_collectorTimer;
+    bool m_armed = false;
+    bool m_inPacket = false;
+    QByteArray m_packet;
+    bool m_rtsWorks = false; // pseudo-terminals and some adapters cannot set RTS
+    bool m_rtsRaised = false;
+    qint64 m_sent = 0;
+    qint64 m_received = 0;
+};
+
+int TPortWorker::open(const QString &device, QString *error)
+{
+    close();
+    m_port.setPortName(device);
+    m_port.setBaudRate(QSerialPort::Baud9600);
+    m_port.setDataBits(QSerialPort::Data8);
+    m_port.setParity(QSerialPort::NoParity);
+    m_port.setStopBits(QSerialPort::OneStop);
+    m_port.setFlowControl(QSerialPort::NoFlowControl);
+    if (!m_port.open(QIODevice::ReadWrite)) {
+        const bool missing = m_port.error() == QSerialPort::DeviceNotFoundError;
+        *error = QStringLiteral("Cannot open the serial port %1: %2").arg(device, m_port.errorString());
+        m_port.clearError();
+        return int(missing ? TSerialLine::OpenResult::PortMissing : TSerialLine::OpenResult::Failed);
+    }
+    // RTS low at rest. Where RTS cannot be set the adapter turns the line round by itself.
+    m_rtsWorks = m_port.setRequestToSend(false);
+    m_port.clearError();
+    m_rtsRaised = false;
+    m_armed = false;
+    m_sent = m_received = 0;
+    return int(TSerialLine::OpenResult::Opened);
+}
+
+void TPortWorker::close()
+{
+    m_collectorTimer.stop();
+    m_armed = false;
+    if (m_port.isOpen())
+        m_port.close();
+    m_port.clearError();
+}
+
+void TPortWorker::SetRts(bool on)
+{
+    if (!m_rtsWorks || m_rtsRaised == on)
+        return;
+    if (!m_port.setRequestToSend(on))
+        m_port.clearError();
+    m_rtsRaised = on;
+}
+
+int TPortWorker::send(const QByteArray &frame)
+{
+    if (!m_port.isOpen())
+        return int(ILine::Sent::NotOpen);
+    if (TSerialLine::OutputBufferSize - m_port.bytesToWrite() < frame.size())
+        return int(ILine::Sent::Dropped);
+    SetRts(true);
+    m_port.write(frame);
+    m_sent += frame.size();
+    m_line->m_trace.Add(TSerialTrace::Sent, frame);
+    return int(ILine::Sent::Queued);
+}
+
+void TPortWorker::OnBytesWritten()
+{
+    if (m_port.bytesToWrite() > 0 || !m_rtsRaised)
+        return;
+    // Two-wire RS-485: release the line only once the last stop bit has left the wire.
+    DrainOutput(m_port.handle());
+    SetRts(false);
+}
+
+void TPortWorker::arm()
+{
+    // Whatever arrived while the collector was disarmed (an answer too late for the previous
+    // request, noise) is traced and dropped, never taken as this request's answer.
+    if (m_port.isOpen()) {
+        m_port.waitForReadyRead(0); // fetch what the system holds; reports nothing new otherwise
+        m_port.clearError();
+        OnReadyRead();
+    }
+    m_inPacket = false;
+    m_packet.clear();
+    m_armed = true;
+    m_collectorTimer.start(TSerialLine::CollectorTimeoutTicks * TSerialLine::TickMs);
+}
+
+void TPortWorker::disarm()
+{
+    m_armed = false;
+    m_collectorTimer.stop();
+}
+
+void TPortWorker::OnReadyRead()
+{
+    const QByteArray data = m_port.readAll();
+    if (data.isEmpty())
+        return;
+    m_received += data.size();
+    m_line->m_trace.Add(TSerialTrace::Received, data);
+    for (char c : data) {
+        if (!m_armed)
+            return;
+        if (!m_inPacket) {
+            m_inPacket = c == Frame::SOH;
+            continue;
+        }
+        if (c != Frame::EOT) {
+            m_packet += c;
+            continue;
+        }
+        // The collector delivers one packet and is not re-armed by itself.
+        m_armed = false;
+        m_collectorTimer.stop();
+        m_line->Deliver(&m_packet);
+    }
+}
+
+void TPortWorker::OnCollectorTimeout()
+{
+    if (!m_armed)
+        return;
+    m_armed = false;
+    m_line->Deliver(nullptr);
+}
+
+void TPortWorker::OnError(QSerialPort::SerialPortError error)
+{
+    switch (error) {
+    case QSerialPort::NoError:
+    case QSerialPort::UnsupportedOperationError: // RTS on a pseudo-terminal
+    case QSerialPort::TimeoutError:
+        return;
+    default:
+        break;
+    }
+    if (!m_port.isOpen())
+        return;
+    const QString cause = m_port.errorString();
+    close();
+    m_line->Fail(cause);
+}
+
+TSerialLine::TSerialLine(QObject *parent) : QObject(parent)
+{
+    m_thread.setObjectName(QStringLiteral("serial receiver"));
+    m_worker = new TPortWorker(this);
+    m_worker->moveToThread(&m_thread);
+    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_thread.start();
+}
+
+TSerialLine::~TSerialLine()
+{
+    Close();
+    m_thread.quit();
+    m_thread.wait();
+}
+
+TSerialLine::OpenResult TSerialLine::Open(const QString &device, QString *error)
+{
+    {
+        QMutexLocker lock(&m_replyMutex);
+        m_failure.clear();
+    }
+    QString message;
+    int result = int(OpenResult::Failed);
+    QMetaObject::invokeMethod(m_worker, [&] { result = m_worker->open(device, &message); },
+                              Qt::BlockingQueuedConnection);
+    if (error)
+        *error = message;
+    return OpenResult(result);
+}
+
+void TSerialLine::Close()
+{
+    QMetaObject::invokeMethod(m_worker, [&] { m_worker->close(); }, Qt::BlockingQueuedConnection);
+}
+
+void TSerialLine::Flush(int timeoutMs)
+{
+    QMetaObject::invokeMethod(m_worker, [&] { m_worker->flush(timeoutMs); },
+                              Qt::BlockingQueuedConnection);
+}
+
+QString TSerialLine::DeviceName() const
+{
+    QString name;
+    QMetaObject::invokeMethod(m_worker, [&] { name = m_worker->deviceName(); },
+                              Qt::BlockingQueuedConnection);
+    return name;
+}
+
+bool TSerialLine::IsOpen() const
+{
+    bool open = false;
+    QMetaObject::invokeMethod(m_worker, [&] { open = m_worker->isOpen(); },
+                              Qt::BlockingQueuedConnection);
+    return open;
+}
+
+ILine::Sent TSerialLine::SendFrame(const QByteArray &frame)
+{
+    int result = int(Sent::NotOpen);
+    QMetaObject::invokeMethod(m_worker, [&] { result = m_worker->send(frame); },
+                              Qt::BlockingQueuedConnection);
+    return Sent(result);
+}
+
+ILine::Reply TSerialLine::RequestReply(const QByteArray &frame, QByteArray *data)
+{
+    {
+        QMutexLocker lock(&m_replyMutex);
+        m_replyText.clear();
+        m_signalled = false;
+    }
+    QMetaObject::invokeMethod(m_worker, [&] { m_worker->arm(); }, Qt::BlockingQueuedConnection);
+    SendFrame(frame);
+
+    Reply reply = Reply::TimedOut;
+    QByteArray text;
+    {
+        QMutexLocker lock(&m_replyMutex);
+        QDeadlineTimer deadline(ReplyWaitMs);
+        while (!m_signalled && m_failure.isEmpty())
+            if (!m_replyEvent.wait(&m_replyMutex, deadline))
+                break;
+        // Decided and copied under the lock: a packet arriving from now on changes neither.
+        if (!m_failure.isEmpty())
+            reply = Reply::PortFailed;
+        else if (m_signalled)
+            reply = Reply::Answered;
+        text = m_replyText;
+    }
+    QMetaObject::invokeMethod(m_worker, [&] { m_worker->disarm(); }, Qt::BlockingQueuedConnection);
+    if (data)
+        *data = reply == Reply::Answered ? AnswerData(text) : QByteArray();
+    return reply;
+}
+
+QString TSerialLine::FailureText() const
+{
+    QMutexLocker lock(&m_replyMutex);
+    return m_failure;
+}
+
+qint64 TSerialLine::BytesSent() const
+{
+    qint64 n = 0;
+    QMetaObject::invokeMethod(m_worker, [&] { n = m_worker->sent(); }, Qt::BlockingQueuedConnection);
+    return n;
+}
+
+qint64 TSerialLine::BytesReceived() const
+{
+    qint64 n = 0;
+    QMetaObject::invokeMethod(m_worker, [&] { n = m_worker->received(); },
+                              Qt::BlockingQueuedConnection);
+    return n;
+}
+
+void TSerialLine::Deliver(const QByteArray *packet)
+{
+    QMutexLocker lock(&m_replyMutex);
+    if (packet)
+        m_replyText = *packet;
+    m_signalled = true;
+    m_replyEvent.wakeAll();
+}
+
+void TSerialLine::Fail(const QString &cause)
+{
+    {
+        QMutexLocker lock(&m_replyMutex);
+        m_failure = cause.isEmpty() ? QStringLiteral("the serial port stopped working") : cause;
+        m_replyEvent.wakeAll();
+    }
+    emit PortFailed(cause);
+}
+
+#include "serialline.moc"

@@ -1,0 +1,98 @@
+#pragma once
+
+// The serial line to the stations: one port at 9600 baud, 8N1, no flow control, opened only on
+// request, with RS-485 direction control by RTS and a packet collector for the answers to read
+// frames. The port lives on a receiving thread of its own; the collector runs there and hands an
+// answer (or its time-out) to the waiting caller through a guarded text and a manual-reset event,
+// so the caller sees either the whole answer or none. Every call below may be made from any one
+// thread other than the receiving thread (the run's thread); nothing here shows a dialog.
+
+#include "serialtrace.h"
+
+#include <QByteArray>
+#include <QMutex>
+#include <QObject>
+#include <QThread>
+#include <QWaitCondition>
+
+class TPortWorker;
+
+// What the transmit run needs of a line, so it can run against a real port or a stand-in.
+class ILine
+{
+public:
+    virtual ~ILine() = default;
+
+    enum class Sent { Queued, Dropped, NotOpen };
+    enum class Reply { Answered, TimedOut, PortFailed };
+
+    virtual bool IsOpen() const = 0;
+    // Hands the frame to the port when the output buffer has room for it, else drops it without
+    // notice (a dropped read frame then simply gets no answer). Never waits for the line.
+    virtual Sent SendFrame(const QByteArray &frame) = 0;
+    // Arms the collector, sends the read frame and waits at most 5000 ms for the answer. Answered
+    // also when the collector's own time-out came first (with empty data). *data receives the
+    // answer's data: its text after the first STX.
+    virtual Reply RequestReply(const QByteArray &frame, QByteArray *data) = 0;
+    // Why the port failed, once RequestReply said PortFailed or the port closed by itself.
+    virtual QString FailureText() const = 0;
+    virtual TSerialTrace &Trace() = 0;
+};
+
+class TSerialLine : public QObject, public ILine
+{
+    Q_OBJECT
+public:
+    // The output buffer the port offers the run: frames that do not fit are dropped. 4096 bytes
+    // hold the largest block's write frame (383 dates: 1546 characters) with its read frame.
+    static constexpr qint64 OutputBufferSize = 4096;
+    static constexpr int ReplyWaitMs = 5000;
+    // The collector counts its time-out in ticks of 55 ms: 91 ticks, slightly over the wait.
+    static constexpr int CollectorTimeoutTicks = 91;
+    static constexpr int TickMs = 55;
+
+    explicit TSerialLine(QObject *parent = nullptr);
+    ~TSerialLine() override;
+
+    // Opens the device (a path, or COMn on Windows). False with *error on failure; the port is
+    // then closed. PortMissing tells a device that does not exist from one that cannot be opened.
+    enum class OpenResult { Opened, PortMissing, Failed };
+    OpenResult Open(const QString &device, QString *error = nullptr);
+    void Close();
+    QString DeviceName() const;
+    // Returns once everything handed to the port has left it (at most timeoutMs).
+    void Flush(int timeoutMs = 5000);
+
+    bool IsOpen() const override;
+    Sent SendFrame(const QByteArray &frame) override;
+    Reply RequestReply(const QByteArray &frame, QByteArray *data) override;
+    QString FailureText() const override;
+    TSerialTrace &Trace() override { return m_trace; }
+
+    // Characters that crossed the line since the port was opened, for measurements.
+    qint64 BytesSent() const;
+    qint64 BytesReceived() const;
+
+signals:
+    // The open port failed by itself (an adapter pulled out); it is closed now.
+    void PortFailed(const QString &cause);
+
+private:
+    friend class TPortWorker;
+    // Called on the receiving thread.
+    void Deliver(const QByteArray *packet);
+    void Fail(const QString &cause);
+
+    QThread m_thread;
+    TPortWorker *m_worker = nullptr;
+    TSerialTrace m_trace;
+
+    mutable QMutex m_replyMutex;
+    QWaitCondition m_replyEvent; // manual reset: m_signalled stays set until the next request
+    bool m_signalled = false;
+    QByteArray m_replyText;
+    QString m_failure;
+};
+
+// Waits until the port's output has left the wire (POSIX tcdrain, Windows FlushFileBuffers).
+void DrainOutput(qintptr handle);

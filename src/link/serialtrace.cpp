@@ -1,0 +1,89 @@
+#include "serialtrace.h"
+
+#include <QDir>
+#include <QMutexLocker>
+#include <QSaveFile>
+
+void TSerialTrace::Clear()
+{
+    QMutexLocker lock(&m_mutex);
+    m_entries.clear();
+}
+
+void TSerialTrace::SetEnabled(bool enabled)
+{
+    QMutexLocker lock(&m_mutex);
+    m_enabled = enabled;
+}
+
+bool TSerialTrace::Enabled() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_enabled;
+}
+
+void TSerialTrace::Add(Direction direction, const QByteArray &bytes)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_enabled)
+        return;
+    for (char c : bytes) {
+        if (qsizetype(m_entries.size()) == MaxEntries)
+            m_entries.pop_front();
+        m_entries.emplace_back(direction, c);
+    }
+}
+
+qsizetype TSerialTrace::Count() const
+{
+    QMutexLocker lock(&m_mutex);
+    return qsizetype(m_entries.size());
+}
+
+QByteArray TSerialTrace::Text() const
+{
+    QMutexLocker lock(&m_mutex);
+    QByteArray text;
+    char direction = 0;
+    bool quoted = false;
+    for (const auto &[dir, c] : m_entries) {
+        if (dir != direction) {
+            if (quoted)
+                text += '"';
+            if (direction)
+                text += "\r\n";
+            text += dir == Sent ? "TX" : "RX";
+            direction = dir;
+            quoted = false;
+        }
+        const bool printable = c >= 0x20 && c < 0x7F && c != '"';
+        if (printable && !quoted) {
+            text += " \"";
+            quoted = true;
+        } else if (!printable) {
+            if (quoted)
+                text += '"';
+            quoted = false;
+            text += ' ' + QByteArray(1, c).toHex().toUpper();
+            continue;
+        }
+        text += c;
+    }
+    if (quoted)
+        text += '"';
+    if (!text.isEmpty())
+        text += "\r\n";
+    return text;
+}
+
+QString TSerialTrace::WriteFile(const QString &path) const
+{
+    if (Count() == 0)
+        return {};
+    QSaveFile file(path);
+    const QByteArray text = Text();
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        return QStringLiteral("Cannot write the serial trace %1: %2")
+            .arg(QDir::toNativeSeparators(path), file.errorString());
+    return {};
+}

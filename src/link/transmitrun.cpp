@@ -1,0 +1,181 @@
+#include "transmitrun.h"
+
+#include "ascp2.h"
+#include "stationimage.h"
+
+#include <array>
+
+namespace {
+
+struct Frames
+{
+    std::array<QByteArray, StationBlockCount> write, read, content;
+    std::array<int, StationBlockCount> address{};
+};
+
+Frames BuildFrames(const TAscp2 &ascp, const Profile &profile)
+{
+    Frames frames;
+    const StationImage image = BuildStationImage(profile);
+    for (int k = 0; k < StationBlockCount; ++k) {
+        frames.write[k] = ascp.WriteFrame(image[k].Address, image[k].WrittenData());
+        frames.read[k] = ascp.ReadFrame(image[k].Address, image[k].ReadBackCount());
+        frames.content[k] = image[k].Content;
+        frames.address[k] = image[k].Address;
+    }
+    return frames;
+}
+
+QString ProgressText(int block)
+{
+    return QStringLiteral("傳送第 %1 筆資料...").arg(block);
+}
+
+} // namespace
+
+int StationNumber(const QString &key)
+{
+    bool ok = false;
+    const int number = key.toInt(&ok, 10);
+    return ok ? number : 255;
+}
+
+QList<TStation> StationsFromNodes(const QStringList &nodeLines)
+{
+    QList<TStation> stations;
+    for (const QString &line : nodeLines) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        stations.append({line.left(equals), equals < 0 ? QString() : line.mid(equals + 1), true});
+    }
+    return stations;
+}
+
+TTransmitRun::TTransmitRun(ILine &line, ITransmitReport &report, Clock clock)
+    : m_line(line), m_report(report), m_clock(std::move(clock))
+{
+    if (!m_clock)
+        m_clock = [] { return QDateTime::currentDateTime(); };
+}
+
+QString TTransmitRun::Stamp() const
+{
+    return m_clock().toString(QStringLiteral("HH:mm:ss"));
+}
+
+void TTransmitRun::LogStation(const TStation &station, bool success)
+{
+    m_report.AddLogLine((success ? QStringLiteral("[%1] %2 傳輸成功") : QStringLiteral("[%1] %2 傳輸失敗"))
+                            .arg(Stamp(), station.Description));
+}
+
+TTransmitResult TTransmitRun::Send(const Profile &profile, const QList<TStation> &stations,
+                                   const QString &tracePath)
+{
+    TTransmitResult result;
+    result.Refused = CheckStationImage(profile);
+    if (!result.Refused.isEmpty())
+        return result;
+
+    m_report.ClearLog();
+    TSerialTrace &trace = m_line.Trace();
+    trace.Clear();
+    trace.SetEnabled(true);
+    TAscp2 ascp(255);
+    for (const TStation &station : stations) {
+        if (!station.Ticked)
+            continue;
+        ascp.SetStation(StationNumber(station.Key));
+        const Frames frames = BuildFrames(ascp, profile);
+        m_report.SetNoteText(0, station.Description);
+        bool answered = true;
+        bool equal = true;
+        for (int k = 0; k < StationBlockCount && answered; ++k) {
+            m_report.SetNoteText(1, ProgressText(k + 1));
+            QByteArray data;
+            ILine::Reply reply = ILine::Reply::PortFailed;
+            if (m_line.SendFrame(frames.write[k]) != ILine::Sent::NotOpen)
+                reply = m_line.RequestReply(frames.read[k], &data);
+            if (reply == ILine::Reply::PortFailed) {
+                result.PortError = m_line.FailureText();
+                if (result.PortError.isEmpty())
+                    result.PortError = QStringLiteral("the serial port is not open");
+                break;
+            }
+            answered = reply == ILine::Reply::Answered;
+            equal = equal && answered && data == frames.content[k];
+        }
+        LogStation(station, answered && equal && result.PortError.isEmpty());
+        ++(answered && equal && result.PortError.isEmpty() ? result.Succeeded : result.Failed);
+        if (!result.PortError.isEmpty()) {
+            m_report.AddLogLine(QStringLiteral("[%1] 通訊埠錯誤, 傳輸中止: %2").arg(Stamp(), result.PortError));
+            break;
+        }
+    }
+    trace.SetEnabled(false);
+    result.TraceError = trace.WriteFile(tracePath);
+    return result;
+}
+
+bool TTransmitRun::Verify(const Profile &profile, const QList<TStation> &stations)
+{
+    bool all = true;
+    TAscp2 ascp(255);
+    for (const TStation &station : stations) {
+        if (!station.Ticked)
+            continue;
+        ascp.SetStation(StationNumber(station.Key));
+        const Frames frames = BuildFrames(ascp, profile);
+        const QString name = QStringLiteral("%1 (%2)").arg(station.Description,
+                                                            QString::fromLatin1(ascp.StationText()));
+        m_report.SetNoteText(0, station.Description);
+        QStringList differing;
+        QString failure;
+        for (int k = 0; k < StationBlockCount && failure.isEmpty(); ++k) {
+            m_report.SetNoteText(1, ProgressText(k + 1));
+            QByteArray data;
+            const ILine::Reply reply = m_line.RequestReply(frames.read[k], &data);
+            const QString block = QString::fromLatin1(HexDigits(frames.address[k], 4));
+            if (reply == ILine::Reply::PortFailed)
+                failure = QStringLiteral("the serial port failed: %1").arg(m_line.FailureText());
+            else if (reply == ILine::Reply::TimedOut)
+                failure = QStringLiteral("no answer to the read of block %1").arg(block);
+            else if (data != frames.content[k])
+                differing << block;
+        }
+        if (!failure.isEmpty())
+            m_report.AddLogLine(QStringLiteral("%1: %2").arg(name, failure));
+        else if (!differing.isEmpty())
+            m_report.AddLogLine(QStringLiteral("%1: differs in blocks %2").arg(name, differing.join(QStringLiteral(", "))));
+        else
+            m_report.AddLogLine(QStringLiteral("%1: holds the profile").arg(name));
+        all = all && failure.isEmpty() && differing.isEmpty();
+        if (failure.startsWith(QStringLiteral("the serial port failed")))
+            break;
+    }
+    return all;
+}
+
+QByteArray ClockText(const QDateTime &time)
+{
+    const QDate date = time.date();
+    const QTime clock = time.time();
+    return QStringLiteral("%1%2%3%4%5%6%7")
+        .arg(date.year(), 4, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(date.dayOfWeek() % 7 + 1, 2, 10, QLatin1Char('0'))
+        .arg(clock.hour(), 2, 10, QLatin1Char('0'))
+        .arg(clock.minute(), 2, 10, QLatin1Char('0'))
+        .arg(clock.second(), 2, 10, QLatin1Char('0'))
+        .toLatin1();
+}
+
+QByteArray ClockFrame(const QDateTime &time)
+{
+    return TAscp2(255).WriteFrame(ClockAddress, ClockText(time));
+}
+
+QByteArray ZeroWriteFrame()
+{
+    return TAscp2(255).WriteFrame(0, QByteArrayLiteral("00"));
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+// The transmit run: loads the station image of one profile into every ticked station, writing
+// each of the nine blocks and reading it back at once, and logs one line per station. Also the
+// clock frame and the key command's zero write. Plain code on the caller's thread: it knows no
+// widget, reports through ITransmitReport and talks to the stations through ILine.
+
+#include "serialline.h"
+
+#include "profile/profile.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+struct TStation
+{
+    QString Key;         // the key in the settings section "Nodes": the station number as text
+    QString Description; // its value, shown in the list and the log
+    bool Ticked = true;
+};
+
+// The station number of a key: the key as a decimal number, 255 (every station) when it is none.
+int StationNumber(const QString &key);
+
+// Stations from the "key=value" lines of the settings section "Nodes", in file order.
+QList<TStation> StationsFromNodes(const QStringList &nodeLines);
+
+class ITransmitReport
+{
+public:
+    virtual ~ITransmitReport() = default;
+    // Kind 0 sets the progress note's caption (the station), kind 1 its message; returns when the
+    // note shows the text.
+    virtual void SetNoteText(int kind, const QString &text) = 0;
+    virtual void ClearLog() = 0;
+    virtual void AddLogLine(const QString &line) = 0;
+};
+
+inline const QString TraceFileName = QStringLiteral("DATA.LOG");
+
+struct TTransmitResult
+{
+    // The profile failed the check before sending: nothing was sent; the reasons.
+    QStringList Refused;
+    int Succeeded = 0;
+    int Failed = 0;
+    // The port failed during the run; the run stopped there.
+    QString PortError;
+    // Writing the trace failed (the run itself is judged without it).
+    QString TraceError;
+
+    bool AllSucceeded() const { return Refused.isEmpty() && PortError.isEmpty() && Failed == 0; }
+};
+
+class TTransmitRun
+{
+public:
+    // The clock of the log lines; the computer's by default.
+    using Clock = std::function<QDateTime()>;
+
+    TTransmitRun(ILine &line, ITransmitReport &report, Clock clock = {});
+
+    // The run. Checks the image first (a refused profile sends nothing), then for each ticked
+    // station in order: nine blocks written and read back, one log line: "[hh:nn:ss] name
+    // 傳輸成功" when all nine were answered and equal, "... 傳輸失敗" otherwise (an unanswered
+    // block ends that station). A port that fails ends the run at once with a line naming the
+    // cause. The trace of the run is written to tracePath when anything was traced.
+    TTransmitResult Send(const Profile &profile, const QList<TStation> &stations,
+                         const QString &tracePath = TraceFileName);
+
+    // Reads every block of the profile's image back from each ticked station without writing
+    // anything; one line per station saying whether it holds the profile, naming blocks that
+    // differ. Returns true when every station holds it.
+    bool Verify(const Profile &profile, const QList<TStation> &stations);
+
+private:
+    QString Stamp() const;
+    void LogStation(const TStation &station, bool success);
+
+    ILine &m_line;
+    ITransmitReport &m_report;
+    Clock m_clock;
+};
+
+// "%04d%02d%02d%02d%02d%02d%02d" of year, month, day, weekday (1 = Sunday to 7 = Saturday), hour,
+// minute, second; milliseconds dropped.
+QByteArray ClockText(const QDateTime &time);
+// The clock frame: a write of the clock text to address 0x0010 for every station (FF).
+QByteArray ClockFrame(const QDateTime &time);
+constexpr int ClockAddress = 0x0010;
+// The key command's frame: a write of 00 to address 0 for every station.
+QByteArray ZeroWriteFrame();
