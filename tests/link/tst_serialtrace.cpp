@@ -1,0 +1,75 @@
+#include "link/serialtrace.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestSerialTrace : public QObject
+{
+    Q_OBJECT
+private slots:
+    void layout();
+    void keepsTheLast10000();
+    void onlyWhileEnabled();
+    void emptyTraceWritesNothing();
+};
+
+void TestSerialTrace::layout()
+{
+    TSerialTrace trace;
+    trace.SetEnabled(true);
+    trace.Add(TSerialTrace::Sent, QByteArray("\x01" "01W1000\x02" "3FFFC0\x04"));
+    trace.Add(TSerialTrace::Sent, QByteArray("\x01" "01R1000\x02" "0003\x04"));
+    trace.Add(TSerialTrace::Received, QByteArray("\x01" "01R1000\x02" "3F\"x\x04"));
+    QCOMPARE(trace.Text(), QByteArray("TX 01 \"01W1000\" 02 \"3FFFC0\" 04 01 \"01R1000\" 02 \"0003\" 04\r\n"
+                                      "RX 01 \"01R1000\" 02 \"3F\" 22 \"x\" 04\r\n"));
+}
+
+void TestSerialTrace::keepsTheLast10000()
+{
+    TSerialTrace trace;
+    trace.SetEnabled(true);
+    trace.Add(TSerialTrace::Sent, QByteArray(6000, 'a'));
+    trace.Add(TSerialTrace::Received, QByteArray(6000, 'b'));
+    QCOMPARE(trace.Count(), 10000);
+    QCOMPARE(trace.Text(), "TX \"" + QByteArray(4000, 'a') + "\"\r\nRX \"" + QByteArray(6000, 'b') + "\"\r\n");
+}
+
+void TestSerialTrace::onlyWhileEnabled()
+{
+    TSerialTrace trace;
+    trace.Add(TSerialTrace::Sent, "x");
+    QCOMPARE(trace.Count(), 0);
+    trace.SetEnabled(true);
+    trace.Add(TSerialTrace::Sent, "x");
+    trace.SetEnabled(false);
+    trace.Add(TSerialTrace::Sent, "y");
+    QCOMPARE(trace.Count(), 1);
+    trace.Clear();
+    QCOMPARE(trace.Count(), 0);
+}
+
+void TestSerialTrace::emptyTraceWritesNothing()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("DATA.LOG"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("earlier run");
+    old.close();
+    TSerialTrace trace;
+    QCOMPARE(trace.WriteFile(path), QString());
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("earlier run"));
+    old.close();
+
+    trace.SetEnabled(true);
+    trace.Add(TSerialTrace::Sent, "A");
+    QCOMPARE(trace.WriteFile(path), QString());
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("TX \"A\"\r\n"));
+    QVERIFY(!trace.WriteFile(dir.filePath(QStringLiteral("no/folder/DATA.LOG"))).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestSerialTrace)
+#include "tst_serialtrace.moc"

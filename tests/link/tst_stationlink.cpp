@@ -1,0 +1,213 @@
+// The serial line and the transmit run over a pseudo-terminal pair against orvel-station.
+
+#include "link/ascp2.h"
+#include "link/stationimage.h"
+#include "link/transmitrun.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <thread>
+
+namespace {
+
+class Report : public ITransmitReport
+{
+public:
+    QStringList log;
+    void SetNoteText(int, const QString &) override {}
+    void ClearLog() override { log.clear(); }
+    void AddLogLine(const QString &line) override { log << line.mid(11); } // without the time
+};
+
+// One simulator process; the device to open is the first line it prints.
+class Simulator
+{
+public:
+    Simulator(const QStringList &arguments, const QString &logPath)
+    {
+        m_process.start(QStringLiteral(ORVEL_STATION), arguments + QStringList{"--log", logPath});
+        if (m_process.waitForReadyRead(10000))
+            m_device = QString::fromLocal8Bit(m_process.readLine()).trimmed();
+    }
+    ~Simulator()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    QString Device() const { return m_device; }
+    void Kill() { m_process.kill(); }
+
+private:
+    QProcess m_process;
+    QString m_device;
+};
+
+Profile Example()
+{
+    Profile profile = *NewProfile(2002);
+    for (int hour = 0; hour < 6; ++hour)
+        profile.SetChimeHour(hour, false); // FFFFC0: letters in the chime block
+    profile.Alarm(0, 1) = {true, QStringLiteral("08:00"), 2, false, QString()};
+    profile.Alarm(1, 5) = {true, QStringLiteral("09:30"), 10, true, QString()};
+    profile.Plan.SetDayType(3, 5, dtCustom);
+    return profile;
+}
+
+} // namespace
+
+class TestStationLink : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void runs_data();
+    void runs();
+    void silentFirstStation();
+    void portDisappears();
+    void clockFrame();
+    void openFailures();
+
+private:
+    QString LogPath() const { return m_dir.filePath(QStringLiteral("station.log")); }
+    QString TracePath() const { return m_dir.filePath(QStringLiteral("DATA.LOG")); }
+    QTemporaryDir m_dir;
+};
+
+void TestStationLink::runs_data()
+{
+    QTest::addColumn<QStringList>("simulator");
+    QTest::addColumn<QList<TStation>>("stations");
+    QTest::addColumn<bool>("emptyLists");
+    QTest::addColumn<QStringList>("log");
+    const QList<TStation> two{{"1", QStringLiteral("大門"), true}, {"2", QStringLiteral("操場"), true}};
+    const QStringList bothGood{QStringLiteral("大門 傳輸成功"), QStringLiteral("操場 傳輸成功")};
+    QTest::newRow("two good stations at 9600 baud") << QStringList{"--stations", "1,2"} << two << false << bothGood;
+    QTest::newRow("lower-case answers") << QStringList{"--stations", "1,2", "--lowercase", "2", "--no-pacing"} << two
+                                        << false << QStringList{QStringLiteral("大門 傳輸成功"), QStringLiteral("操場 傳輸失敗")};
+    QTest::newRow("one differing block") << QStringList{"--stations", "1,2", "--corrupt", "1:1700", "--no-pacing"} << two
+                                         << false << QStringList{QStringLiteral("大門 傳輸失敗"), QStringLiteral("操場 傳輸成功")};
+    QTest::newRow("header characters before the STX")
+        << QStringList{"--stations", "1,2", "--extra-header", "HEAD", "--no-pacing"} << two << false << bothGood;
+    QTest::newRow("noise between frames") << QStringList{"--stations", "1,2", "--noise", "--no-pacing"} << two
+                                          << false << bothGood;
+    QTest::newRow("empty lists") << QStringList{"--stations", "1,2", "--no-pacing"} << two << true << bothGood;
+    QTest::newRow("unticked station") << QStringList{"--stations", "1", "--no-pacing"}
+                                      << QList<TStation>{{"1", "A", true}, {"2", "B", false}} << false
+                                      << QStringList{QStringLiteral("A 傳輸成功")};
+}
+
+void TestStationLink::runs()
+{
+    QFETCH(QStringList, simulator);
+    QFETCH(QList<TStation>, stations);
+    QFETCH(bool, emptyLists);
+    QFETCH(QStringList, log);
+    QFile::remove(LogPath());
+    Simulator sim(simulator, LogPath());
+    QVERIFY(!sim.Device().isEmpty());
+    TSerialLine line;
+    QString error;
+    QCOMPARE(line.Open(sim.Device(), &error), TSerialLine::OpenResult::Opened);
+    Profile profile = Example();
+    if (emptyLists) {
+        profile.Plan.ClearPlan();
+        profile.Alarms = NewProfile(2002)->Alarms;
+    }
+    Report report;
+    const TTransmitResult result = TTransmitRun(line, report).Send(profile, stations, TracePath());
+    QCOMPARE(report.log, log);
+    QCOMPARE(result.PortError, QString());
+    // Every block of every answering station crossed the line, also after a difference.
+    QFile received(LogPath());
+    QVERIFY(received.open(QIODevice::ReadOnly));
+    const QByteArray frames = received.readAll();
+    QCOMPARE(frames.count(" W 1"), 9 * log.size());
+    QCOMPARE(frames.count(" R 1"), 9 * log.size());
+    QVERIFY(QFile(TracePath()).size() > 0);
+}
+
+void TestStationLink::silentFirstStation()
+{
+    // Key x addresses FF, which no station answers a read for; then the silent station 1; then 7.
+    QFile::remove(LogPath());
+    Simulator sim({"--stations", "1,7", "--silent", "1"}, LogPath());
+    TSerialLine line;
+    QCOMPARE(line.Open(sim.Device()), TSerialLine::OpenResult::Opened);
+    Report report;
+    QElapsedTimer timer;
+    timer.start();
+    const TTransmitResult result =
+        TTransmitRun(line, report).Send(Example(), {{"x", "X", true}, {"1", "S", true}, {"7", "G", true}}, TracePath());
+    QVERIFY(timer.elapsed() >= 2 * TSerialLine::ReplyWaitMs); // two unanswered first blocks
+    QCOMPARE(report.log, (QStringList{QStringLiteral("X 傳輸失敗"), QStringLiteral("S 傳輸失敗"),
+                                      QStringLiteral("G 傳輸成功")}));
+    QCOMPARE(result.Succeeded, 1);
+    QFile received(LogPath());
+    QVERIFY(received.open(QIODevice::ReadOnly));
+    const QByteArray frames = received.readAll();
+    QVERIFY(frames.contains("FF W 1000 FFFFC0"));
+    QVERIFY(frames.contains("07 W 1000 FFFFC0"));
+    QCOMPARE(frames.count("01 W "), 1); // the silent station got its first block only
+}
+
+void TestStationLink::portDisappears()
+{
+    Simulator sim({"--stations", "1,2", "--delay", "1:2000"}, LogPath());
+    TSerialLine line;
+    QCOMPARE(line.Open(sim.Device()), TSerialLine::OpenResult::Opened);
+    Report report;
+    QElapsedTimer timer;
+    timer.start();
+    // The run blocks this thread, so the simulator is ended from another one.
+    std::thread killer([&] {
+        QThread::msleep(500);
+        sim.Kill();
+    });
+    const TTransmitResult result = TTransmitRun(line, report).Send(Example(), {{"1", "A", true}, {"2", "B", true}}, TracePath());
+    killer.join();
+    QVERIFY2(!result.PortError.isEmpty(), qPrintable(report.log.join('\n')));
+    QVERIFY(timer.elapsed() < TSerialLine::ReplyWaitMs); // at once, not after the wait
+    QCOMPARE(report.log.size(), 2);
+    QCOMPARE(report.log[0], QStringLiteral("A 傳輸失敗"));
+    QVERIFY(report.log[1].contains(result.PortError));
+    QVERIFY(!line.IsOpen());
+    QVERIFY(QFile(TracePath()).size() > 0);
+    // Nothing is left waiting: a further request fails at once.
+    QByteArray data;
+    QCOMPARE(line.RequestReply(TAscp2(1).ReadFrame(0x1000, 3), &data), ILine::Reply::PortFailed);
+}
+
+void TestStationLink::clockFrame()
+{
+    QFile::remove(LogPath());
+    Simulator sim({"--stations", "3,4", "--no-pacing"}, LogPath());
+    TSerialLine line;
+    QCOMPARE(line.Open(sim.Device()), TSerialLine::OpenResult::Opened);
+    QCOMPARE(line.SendFrame(ClockFrame(QDateTime(QDate(2003, 1, 5), QTime(9, 3, 4)))), ILine::Sent::Queued);
+    line.Flush();
+    const auto received = [this] {
+        QFile file(LogPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QTRY_VERIFY(received().contains("station 4: clock set to 2003-01-05T09:03:04, weekday 01"));
+    QVERIFY(received().contains("station 3: clock set to 2003-01-05T09:03:04, weekday 01"));
+}
+
+void TestStationLink::openFailures()
+{
+    TSerialLine line;
+    QString error;
+    QCOMPARE(line.Open(m_dir.filePath(QStringLiteral("ttyNONE")), &error), TSerialLine::OpenResult::PortMissing);
+    QVERIFY(error.contains(QStringLiteral("ttyNONE")));
+    QVERIFY(!line.IsOpen());
+    QCOMPARE(line.SendFrame(ZeroWriteFrame()), ILine::Sent::NotOpen);
+}
+
+QTEST_GUILESS_MAIN(TestStationLink)
+#include "tst_stationlink.moc"

@@ -1,0 +1,293 @@
+#include "link/ascp2.h"
+#include "link/stationimage.h"
+#include "link/transmitrun.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+// A line whose stations are played by a function: given a read frame, the answer's data, or
+// nothing for silence. Every frame handed over is kept, in order.
+class FakeLine : public ILine
+{
+public:
+    std::function<std::optional<QByteArray>(const QByteArray &)> answer;
+    int failAfterReads = -1; // the port fails at this read request
+    QList<QByteArray> frames;
+    int reads = 0;
+
+    bool IsOpen() const override { return true; }
+    Sent SendFrame(const QByteArray &frame) override
+    {
+        frames << frame;
+        m_trace.Add(TSerialTrace::Sent, frame);
+        return Sent::Queued;
+    }
+    Reply RequestReply(const QByteArray &frame, QByteArray *data) override
+    {
+        if (reads++ == failAfterReads) {
+            m_failure = QStringLiteral("Input/output error");
+            return Reply::PortFailed;
+        }
+        SendFrame(frame);
+        const auto reply = answer(frame);
+        *data = reply.value_or(QByteArray());
+        return reply ? Reply::Answered : Reply::TimedOut;
+    }
+    QString FailureText() const override { return m_failure; }
+    TSerialTrace &Trace() override { return m_trace; }
+
+private:
+    TSerialTrace m_trace;
+    QString m_failure;
+};
+
+class Report : public ITransmitReport
+{
+public:
+    QStringList notes, log;
+    void SetNoteText(int kind, const QString &text) override { notes << QStringLiteral("%1:%2").arg(kind).arg(text); }
+    void ClearLog() override { log.clear(); }
+    void AddLogLine(const QString &line) override { log << line; }
+};
+
+// The block content a good station holds for a read frame, from the profile's image.
+std::optional<QByteArray> Echo(const Profile &profile, const QByteArray &readFrame)
+{
+    const int address = readFrame.mid(4, 4).toInt(nullptr, 16);
+    for (const ImageBlock &block : BuildStationImage(profile))
+        if (block.Address == address)
+            return block.Content;
+    return std::nullopt;
+}
+
+Profile Example()
+{
+    Profile profile = *NewProfile(2002);
+    for (int hour = 0; hour < 6; ++hour)
+        profile.SetChimeHour(hour, false);
+    profile.Alarm(1, 1) = {true, QStringLiteral("07:30"), 10, true, QString()};
+    return profile;
+}
+
+const QDateTime Fixed(QDate(2002, 10, 22), QTime(8, 15, 2));
+
+} // namespace
+
+class TestTransmitRun : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        QFile::remove(TracePath());
+    }
+    void success();
+    void differingStationGetsFailureLine();
+    void silentFirstStation();
+    void portFailureEndsRun();
+    void refusedProfileSendsNothing();
+    void stationNumbers_data();
+    void stationNumbers();
+    void emptyLists();
+    void verify();
+    void clockText_data();
+    void clockText();
+    void fixedFrames();
+
+private:
+    QString TracePath() const { return m_dir.filePath(QStringLiteral("DATA.LOG")); }
+    QTemporaryDir m_dir;
+};
+
+void TestTransmitRun::success()
+{
+    const Profile profile = Example();
+    FakeLine line;
+    line.answer = [&](const QByteArray &frame) { return Echo(profile, frame); };
+    Report report;
+    report.log << QStringLiteral("an older run");
+    TTransmitRun run(line, report, [] { return Fixed; });
+    const TTransmitResult result = run.Send(profile, {{"1", QStringLiteral("大門"), true}, {"2", "x", false}}, TracePath());
+    QVERIFY(result.AllSucceeded());
+    QCOMPARE(report.log, QStringList{QStringLiteral("[08:15:02] 大門 傳輸成功")});
+    QCOMPARE(report.notes.first(), QStringLiteral("0:大門"));
+    QCOMPARE(report.notes.size(), 10);
+    QCOMPARE(report.notes.last(), QStringLiteral("1:傳送第 9 筆資料..."));
+    QCOMPARE(line.frames.size(), 18); // nine writes, each followed by its read
+    const StationImage image = BuildStationImage(profile);
+    for (int k = 0; k < 9; ++k) {
+        QCOMPARE(line.frames[2 * k], TAscp2(1).WriteFrame(image[k].Address, image[k].WrittenData()));
+        QCOMPARE(line.frames[2 * k + 1], TAscp2(1).ReadFrame(image[k].Address, image[k].ReadBackCount()));
+    }
+    QVERIFY(QFile::exists(TracePath()));
+    QVERIFY(!line.Trace().Enabled());
+}
+
+void TestTransmitRun::differingStationGetsFailureLine()
+{
+    const Profile profile = Example();
+    FakeLine line;
+    line.answer = [&](const QByteArray &frame) {
+        auto data = Echo(profile, frame);
+        if (frame.mid(4, 4) == "1700")
+            data = QByteArray("0000");
+        return data;
+    };
+    Report report;
+    const TTransmitResult result =
+        TTransmitRun(line, report, [] { return Fixed; }).Send(profile, {{"1", "A", true}, {"2", "B", true}}, TracePath());
+    QCOMPARE(report.log, (QStringList{"[08:15:02] A 傳輸失敗", "[08:15:02] B 傳輸失敗"}));
+    QCOMPARE(line.frames.size(), 36); // every block still written and read
+    QCOMPARE(result.Failed, 2);
+    QVERIFY(!result.AllSucceeded());
+}
+
+void TestTransmitRun::silentFirstStation()
+{
+    const Profile profile = Example();
+    FakeLine line;
+    line.answer = [&](const QByteArray &frame) -> std::optional<QByteArray> {
+        if (frame.mid(1, 2) == "01")
+            return std::nullopt;
+        return Echo(profile, frame);
+    };
+    Report report;
+    const TTransmitResult result =
+        TTransmitRun(line, report, [] { return Fixed; }).Send(profile, {{"1", "A", true}, {"2", "B", true}}, TracePath());
+    QCOMPARE(report.log, (QStringList{"[08:15:02] A 傳輸失敗", "[08:15:02] B 傳輸成功"}));
+    QCOMPARE(line.frames.size(), 2 + 18); // the silent station got one block only
+    QCOMPARE(result.Succeeded, 1);
+    QCOMPARE(result.Failed, 1);
+}
+
+void TestTransmitRun::portFailureEndsRun()
+{
+    const Profile profile = Example();
+    FakeLine line;
+    line.answer = [&](const QByteArray &frame) { return Echo(profile, frame); };
+    line.failAfterReads = 3;
+    Report report;
+    const TTransmitResult result = TTransmitRun(line, report, [] { return Fixed; })
+                                       .Send(profile, {{"1", "A", true}, {"2", "B", true}}, TracePath());
+    QCOMPARE(report.log.size(), 2);
+    QCOMPARE(report.log[0], QStringLiteral("[08:15:02] A 傳輸失敗"));
+    QVERIFY2(report.log[1].contains(QStringLiteral("Input/output error")), qPrintable(report.log[1]));
+    QCOMPARE(result.PortError, QStringLiteral("Input/output error"));
+    QVERIFY(!line.Trace().Enabled());
+    QVERIFY(QFile::exists(TracePath())); // the trace of what went out is still written
+}
+
+void TestTransmitRun::refusedProfileSendsNothing()
+{
+    Profile profile = Example();
+    profile.Alarm(0, 3) = {true, QStringLiteral("09:00"), 200, false, QString()};
+    FakeLine line;
+    line.answer = [&](const QByteArray &frame) { return Echo(profile, frame); };
+    Report report;
+    report.log << QStringLiteral("kept");
+    const TTransmitResult result = TTransmitRun(line, report).Send(profile, {{"1", "A", true}}, TracePath());
+    QCOMPARE(result.Refused.size(), 1);
+    QVERIFY(line.frames.isEmpty());
+    QCOMPARE(report.log, QStringList{"kept"});
+    QVERIFY(!QFile::exists(TracePath()));
+}
+
+void TestTransmitRun::stationNumbers_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("7") << "7" << QByteArray("07");
+    QTest::newRow("x") << "x" << QByteArray("FF");
+    QTest::newRow("12") << "12" << QByteArray("0C");
+    QTest::newRow("256") << "256" << QByteArray("00");
+    QTest::newRow("empty") << "" << QByteArray("FF");
+}
+
+void TestTransmitRun::stationNumbers()
+{
+    QFETCH(QString, key);
+    QFETCH(QByteArray, text);
+    FakeLine line;
+    line.answer = [](const QByteArray &) { return std::nullopt; };
+    Report report;
+    TTransmitRun(line, report).Send(Example(), {{key, "S", true}}, TracePath());
+    QCOMPARE(line.frames.first().mid(1, 2), text);
+    QCOMPARE(HexDigits(StationNumber(key), 2), text);
+}
+
+void TestTransmitRun::emptyLists()
+{
+    Profile profile = *NewProfile(2002);
+    profile.Plan.ClearPlan();
+    FakeLine line;
+    line.answer = [](const QByteArray &frame) -> std::optional<QByteArray> {
+        return frame.mid(4, 4) == "1000" ? QByteArray("FFFFFF") : QByteArray();
+    };
+    Report report;
+    TTransmitRun(line, report, [] { return Fixed; }).Send(profile, {{"3", "C", true}}, TracePath());
+    QCOMPARE(report.log, QStringList{"[08:15:02] C 傳輸成功"});
+    for (int k = 1; k < 9; ++k) {
+        QVERIFY(line.frames[2 * k].endsWith(QByteArray("\x02" "FFFF\x04")));
+        QVERIFY(line.frames[2 * k + 1].endsWith(QByteArray("\x02" "0000\x04")));
+    }
+}
+
+void TestTransmitRun::verify()
+{
+    const Profile profile = Example();
+    FakeLine line;
+    line.answer = [&](const QByteArray &frame) -> std::optional<QByteArray> {
+        if (frame.mid(1, 2) == "03")
+            return std::nullopt;
+        if (frame.mid(1, 2) == "02" && frame.mid(4, 4) == "1B00")
+            return QByteArray("00");
+        return Echo(profile, frame);
+    };
+    Report report;
+    QVERIFY(!TTransmitRun(line, report).Verify(profile, {{"1", "A", true}, {"2", "B", true}, {"3", "C", true}}));
+    QCOMPARE(report.log, (QStringList{"A (01): holds the profile", "B (02): differs in blocks 1B00",
+                                      "C (03): no answer to the read of block 1000"}));
+    for (const QByteArray &frame : line.frames)
+        QCOMPARE(frame.at(3), 'R'); // nothing is written
+}
+
+void TestTransmitRun::clockText_data()
+{
+    QTest::addColumn<QDateTime>("time");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("Tuesday 22 October 2002") << QDateTime(QDate(2002, 10, 22), QTime(14, 5, 9, 999))
+                                             << QByteArray("2002102203140509");
+    QTest::newRow("Sunday 5 January 2003") << QDateTime(QDate(2003, 1, 5), QTime(9, 3, 4))
+                                           << QByteArray("2003010501090304");
+    QTest::newRow("Saturday") << QDateTime(QDate(2026, 12, 19), QTime(23, 59, 59))
+                              << QByteArray("2026121907235959");
+}
+
+void TestTransmitRun::clockText()
+{
+    QFETCH(QDateTime, time);
+    QFETCH(QByteArray, text);
+    QCOMPARE(ClockText(time), text);
+    QCOMPARE(ClockFrame(time), QByteArray("\x01" "FFW0010\x02") + text + '\x04');
+    QCOMPARE(ClockFrame(time).size(), 26);
+}
+
+void TestTransmitRun::fixedFrames()
+{
+    QCOMPARE(ZeroWriteFrame(), QByteArray("\x01" "FFW0000\x02" "00\x04"));
+    QCOMPARE(StationsFromNodes({QStringLiteral("1=大門"), QStringLiteral("2=操場"), "x=", "y"}).size(), 4);
+    const auto stations = StationsFromNodes({QStringLiteral("1=大門=東"), "x="});
+    QCOMPARE(stations[0].Key, QStringLiteral("1"));
+    QCOMPARE(stations[0].Description, QStringLiteral("大門=東"));
+    QCOMPARE(stations[1].Description, QString());
+    QVERIFY(stations[1].Ticked);
+}
+
+QTEST_GUILESS_MAIN(TestTransmitRun)
+#include "tst_transmitrun.moc"
