@@ -22,9 +22,10 @@ struct Run
     QString out, err;
 };
 
-Run Cli(const QStringList &arguments)
+Run Cli(const QStringList &arguments, const QString &workingDirectory = QString())
 {
     QProcess process;
+    process.setWorkingDirectory(workingDirectory);
     process.start(QStringLiteral(ORVEL_CLI), arguments);
     process.closeWriteChannel();
     Run run;
@@ -57,6 +58,9 @@ private slots:
     void exportJson();
     void newProfile();
     void newRollsOn();
+#ifdef ORVEL_STATION
+    void stationCommands();
+#endif
 
 private:
     QTemporaryDir m_dir;
@@ -168,6 +172,57 @@ void TestCli::newRollsOn()
     QCOMPARE(next.profile->Chime, example.profile->Chime);
     QCOMPARE(next.profile->Plan, NewProfile(2003)->Plan);
 }
+
+#ifdef ORVEL_STATION
+void TestCli::stationCommands()
+{
+    QProcess sim;
+    const QString log = m_dir.filePath(QStringLiteral("station.log"));
+    sim.start(QStringLiteral(ORVEL_STATION), {"--stations", "1,2", "--corrupt", "2:1A00", "--no-pacing", "--log", log});
+    QVERIFY(sim.waitForReadyRead(10000));
+    const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    const QString ini = m_dir.filePath(QStringLiteral("ORVEL.INI"));
+    QFile file(ini);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Nodes]\r\n1=\xa4\x6a\xaa\xf9\r\n2=Field\r\n[SerialComm]\r\nComNumber=0\r\n"); // 1=大門
+    file.close();
+    const QString example = Fixture(QStringLiteral("example.xml"));
+
+    Run run = Cli({"send", example, "--port", device, "--settings", ini, "--stations", "1"}, m_dir.path());
+    QCOMPARE(run.code, 0);
+    QVERIFY2(run.out.endsWith(QStringLiteral(" 大門 傳輸成功\n")), qPrintable(run.out));
+    QVERIFY(run.err.contains(QStringLiteral("大門: 傳送第 9 筆資料...")));
+    QVERIFY(QFile(m_dir.filePath(QStringLiteral("DATA.LOG"))).size() > 0);
+
+    run = Cli({"send", example, "--port", device, "--settings", ini}, m_dir.path());
+    QCOMPARE(run.code, 1); // station 2 answers one block wrongly
+    QCOMPARE(run.out.count(QStringLiteral("傳輸成功")), 1);
+    QCOMPARE(run.out.count(QStringLiteral("Field 傳輸失敗")), 1);
+
+    run = Cli({"verify", example, "--port", device, "--settings", ini, "--stations", "1,2,9"});
+    QCOMPARE(run.code, 1);
+    QCOMPARE(run.out, QStringLiteral("大門 (01): holds the profile\nField (02): differs in blocks 1A00\n"
+                                     "9 (09): no answer to the read of block 1000\n"));
+
+    run = Cli({"sync-clock", "--port", device});
+    QCOMPARE(run.code, 0);
+    QTRY_VERIFY([&] {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) && f.readAll().contains("station 2: clock set to");
+    }());
+
+    run = Cli({"send", example, "--settings", ini});
+    QCOMPARE(run.code, 2);
+    QVERIFY2(run.err.contains(QStringLiteral("--port")), qPrintable(run.err));
+    run = Cli({"send", example, "--port", m_dir.filePath("ttyNONE"), "--settings", ini});
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("ttyNONE")), qPrintable(run.err));
+    run = Cli({"sync-clock", "--port", device, "--stations", "1"});
+    QCOMPARE(run.code, 2);
+    sim.kill();
+    sim.waitForFinished();
+}
+#endif
 
 QTEST_GUILESS_MAIN(TestCli)
 #include "tst_cli.moc"
