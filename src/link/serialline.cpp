@@ -11,6 +11,7 @@
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
+#include <poll.h>
 #include <termios.h>
 #endif
 
@@ -20,6 +21,17 @@ void DrainOutput(qintptr handle)
     FlushFileBuffers(reinterpret_cast<HANDLE>(handle));
 #else
     tcdrain(int(handle));
+#endif
+}
+
+bool PortHungUp(qintptr handle)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(handle);
+    return true; // a read or write error on Windows means the port is gone
+#else
+    pollfd fd{int(handle), POLLIN, 0};
+    return poll(&fd, 1, 0) < 0 || (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 #endif
 }
 
@@ -144,11 +156,7 @@ void TPortWorker::arm()
 {
     // Whatever arrived while the collector was disarmed (an answer too late for the previous
     // request, noise) is traced and dropped, never taken as this request's answer.
-    if (m_port.isOpen()) {
-        m_port.waitForReadyRead(0); // fetch what the system holds; reports nothing new otherwise
-        m_port.clearError();
-        OnReadyRead();
-    }
+    OnReadyRead();
     m_inPacket = false;
     m_packet.clear();
     m_armed = true;
@@ -163,6 +171,8 @@ void TPortWorker::disarm()
 
 void TPortWorker::OnReadyRead()
 {
+    if (!m_port.isOpen())
+        return;
     const QByteArray data = m_port.readAll();
     if (data.isEmpty())
         return;
@@ -201,6 +211,15 @@ void TPortWorker::OnError(QSerialPort::SerialPortError error)
     case QSerialPort::UnsupportedOperationError: // RTS on a pseudo-terminal
     case QSerialPort::TimeoutError:
         return;
+    case QSerialPort::ReadError:
+    case QSerialPort::WriteError:
+        // QSerialPort reports a read that found nothing (a spurious wake-up, common on
+        // pseudo-terminals) as a read error too; only a line that hung up has failed.
+        if (m_port.isOpen() && !PortHungUp(m_port.handle())) {
+            m_port.clearError();
+            return;
+        }
+        break;
     default:
         break;
     }
@@ -279,10 +298,15 @@ ILine::Sent TSerialLine::SendFrame(const QByteArray &frame)
 
 ILine::Reply TSerialLine::RequestReply(const QByteArray &frame, QByteArray *data)
 {
+    // The wait is counted from before the collector is armed, so its 5000 ms always end before
+    // the collector's 91 ticks: silence is an unanswered request even when this thread is slow
+    // to wake, never an answer with empty data.
+    const QDeadlineTimer deadline(ReplyWaitMs);
     {
         QMutexLocker lock(&m_replyMutex);
         m_replyText.clear();
         m_signalled = false;
+        m_collectorTimedOut = false;
     }
     QMetaObject::invokeMethod(m_worker, [&] { m_worker->arm(); }, Qt::BlockingQueuedConnection);
     SendFrame(frame);
@@ -291,14 +315,13 @@ ILine::Reply TSerialLine::RequestReply(const QByteArray &frame, QByteArray *data
     QByteArray text;
     {
         QMutexLocker lock(&m_replyMutex);
-        QDeadlineTimer deadline(ReplyWaitMs);
         while (!m_signalled && m_failure.isEmpty())
             if (!m_replyEvent.wait(&m_replyMutex, deadline))
                 break;
         // Decided and copied under the lock: a packet arriving from now on changes neither.
         if (!m_failure.isEmpty())
             reply = Reply::PortFailed;
-        else if (m_signalled)
+        else if (m_signalled && !(m_collectorTimedOut && deadline.hasExpired()))
             reply = Reply::Answered;
         text = m_replyText;
     }
@@ -334,6 +357,8 @@ void TSerialLine::Deliver(const QByteArray *packet)
     QMutexLocker lock(&m_replyMutex);
     if (packet)
         m_replyText = *packet;
+    else
+        m_collectorTimedOut = true;
     m_signalled = true;
     m_replyEvent.wakeAll();
 }

@@ -90,9 +90,12 @@ private:
     mutable QMutex m_replyMutex;
     QWaitCondition m_replyEvent; // manual reset: m_signalled stays set until the next request
     bool m_signalled = false;
+    bool m_collectorTimedOut = false; // the collector's own time-out signalled, not a packet
     QByteArray m_replyText;
     QString m_failure;
 };
 
 // Waits until the port's output has left the wire (POSIX tcdrain, Windows FlushFileBuffers).
 void DrainOutput(qintptr handle);
+// Whether the port behind the handle has hung up (a pulled adapter, a closed pseudo-terminal).
+bool PortHungUp(qintptr handle);

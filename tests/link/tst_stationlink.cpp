@@ -153,7 +153,7 @@ void TestStationLink::silentFirstStation()
     const QByteArray frames = received.readAll();
     QVERIFY(frames.contains("FF W 1000 FFFFC0"));
     QVERIFY(frames.contains("07 W 1000 FFFFC0"));
-    QCOMPARE(frames.count("01 W "), 1); // the silent station got its first block only
+    QVERIFY2(frames.count("01 W ") == 1, frames.constData()); // the silent station got its first block only
 }
 
 void TestStationLink::portDisappears()
