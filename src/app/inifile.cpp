@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <QTextCodec>
 
@@ -206,9 +207,20 @@ QStringList TIniFile::ReadSection(const QString &section) const
 
 QStringList TIniFile::ReadSectionValues(const QString &section) const
 {
+    // One pass: each key with the value of its first occurrence, as ReadString gives it.
+    const QStringList keys = ReadSection(section);
+    QHash<QString, QString> first;
+    const Range range = FindSection(section);
+    for (qsizetype i = range.header + 1; range.header >= 0 && i < range.end; ++i) {
+        if (m_lines[i].kind != Line::Entry)
+            continue;
+        const QString folded = m_lines[i].name.toCaseFolded();
+        if (!first.contains(folded))
+            first.insert(folded, EntryValue(DecodeBig5(m_lines[i].raw)).left(ValueBufferChars - 1));
+    }
     QStringList lines;
-    for (const QString &key : ReadSection(section))
-        lines << key + QLatin1Char('=') + ReadString(section, key, QString());
+    for (const QString &key : keys)
+        lines << key + QLatin1Char('=') + first.value(key.toCaseFolded());
     return lines;
 }
 

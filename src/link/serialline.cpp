@@ -1,6 +1,7 @@
 #include "serialline.h"
 
 #include "ascp2.h"
+#include "packetcollector.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -79,9 +80,7 @@ private:
     TSerialLine *m_line;
     QSerialPort m_port;
     QTimer m_collectorTimer;
-    bool m_armed = false;
-    bool m_inPacket = false;
-    QByteArray m_packet;
+    TPacketCollector m_collector;
     bool m_rtsWorks = false; // pseudo-terminals and some adapters cannot set RTS
     bool m_rtsRaised = false;
     qint64 m_sent = 0;
@@ -107,7 +106,7 @@ int TPortWorker::open(const QString &device, QString *error)
     m_rtsWorks = m_port.setRequestToSend(false);
     m_port.clearError();
     m_rtsRaised = false;
-    m_armed = false;
+    m_collector.Disarm();
     m_sent = m_received = 0;
     return int(TSerialLine::OpenResult::Opened);
 }
@@ -115,7 +114,7 @@ int TPortWorker::open(const QString &device, QString *error)
 void TPortWorker::close()
 {
     m_collectorTimer.stop();
-    m_armed = false;
+    m_collector.Disarm();
     if (m_port.isOpen())
         m_port.close();
     m_port.clearError();
@@ -157,15 +156,13 @@ void TPortWorker::arm()
     // Whatever arrived while the collector was disarmed (an answer too late for the previous
     // request, noise) is traced and dropped, never taken as this request's answer.
     OnReadyRead();
-    m_inPacket = false;
-    m_packet.clear();
-    m_armed = true;
+    m_collector.Arm();
     m_collectorTimer.start(TSerialLine::CollectorTimeoutTicks * TSerialLine::TickMs);
 }
 
 void TPortWorker::disarm()
 {
-    m_armed = false;
+    m_collector.Disarm();
     m_collectorTimer.stop();
 }
 
@@ -178,29 +175,18 @@ void TPortWorker::OnReadyRead()
         return;
     m_received += data.size();
     m_line->m_trace.Add(TSerialTrace::Received, data);
-    for (char c : data) {
-        if (!m_armed)
-            return;
-        if (!m_inPacket) {
-            m_inPacket = c == Frame::SOH;
-            continue;
-        }
-        if (c != Frame::EOT) {
-            m_packet += c;
-            continue;
-        }
+    if (const auto packet = m_collector.Feed(data)) {
         // The collector delivers one packet and is not re-armed by itself.
-        m_armed = false;
         m_collectorTimer.stop();
-        m_line->Deliver(&m_packet);
+        m_line->Deliver(&*packet);
     }
 }
 
 void TPortWorker::OnCollectorTimeout()
 {
-    if (!m_armed)
+    if (!m_collector.Armed())
         return;
-    m_armed = false;
+    m_collector.Disarm();
     m_line->Deliver(nullptr);
 }
 
