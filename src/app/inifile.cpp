@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
 #include <QTextCodec>
@@ -81,9 +82,10 @@ bool EncodeBig5(const QString &text, QByteArray *bytes, QString *error)
 
 TIniFile::TIniFile(const QString &path) : m_path(path)
 {
-    QFile file(path);
-    if (!file.exists())
+    // A missing file, or a link to one, reads as empty; the first write makes it.
+    if (!QFileInfo::exists(path))
         return;
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         m_unreadable = file.errorString();
         return;

@@ -45,6 +45,8 @@ public:
     explicit TPortWorker(TSerialLine *line) : m_line(line), m_port(this), m_collectorTimer(this)
     {
         m_collectorTimer.setSingleShot(true);
+        // A coarse timer may fire up to 5 % early, before the run's 5000 ms wait has ended.
+        m_collectorTimer.setTimerType(Qt::PreciseTimer);
         connect(&m_port, &QSerialPort::readyRead, this, &TPortWorker::OnReadyRead);
         connect(&m_port, &QSerialPort::bytesWritten, this, &TPortWorker::OnBytesWritten);
         connect(&m_port, &QSerialPort::errorOccurred, this, &TPortWorker::OnError);

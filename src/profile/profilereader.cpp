@@ -17,6 +17,8 @@
 namespace {
 
 constexpr int MaxListedProblems = 20;
+// A profile nests four deep; far deeper nesting is no profile and would only cost memory.
+constexpr qsizetype MaxDepth = 256;
 
 enum class CalendarRole { None, Calendar, Month, Date, Type, Caption, Coord };
 enum class DailyRole { None, Daily, Table, Alarm };
@@ -184,6 +186,10 @@ void Reader::StartDailyChild(Frame &frame, Frame &parent)
 
 void Reader::Start()
 {
+    if (qsizetype(m_stack.size()) >= MaxDepth) {
+        m_xml.raiseError(QStringLiteral("elements are nested more than %1 deep").arg(MaxDepth));
+        return;
+    }
     m_stack.emplace_back();
     m_stack.back().name = m_xml.name().toString();
     Frame &frame = m_stack.back();

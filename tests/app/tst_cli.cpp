@@ -29,8 +29,13 @@ Run Cli(const QStringList &arguments, const QString &workingDirectory = QString(
     process.start(QStringLiteral(ORVEL_CLI), arguments);
     process.closeWriteChannel();
     Run run;
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        qWarning("orvel-cli %s did not finish: %s %s", qPrintable(arguments.join(' ')),
+                 process.readAllStandardOutput().constData(), process.readAllStandardError().constData());
         return run;
+    }
     run.code = process.exitCode();
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());

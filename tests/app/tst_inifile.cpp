@@ -67,6 +67,9 @@ private slots:
     void refusedWritesChangeNothing();
     void unwritableFile();
     void missingFileAndFolder();
+    void longLine();
+    void invalidBig5Kept();
+    void brokenLink();
 
 private:
     QString Path() const { return m_dir.filePath(QStringLiteral("ORVEL.INI")); }
@@ -294,6 +297,52 @@ void TestIniFile::missingFileAndFolder()
     TIniFile nowhere(deep);
     QVERIFY(!nowhere.WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v")));
     QVERIFY(nowhere.ErrorString().startsWith(QStringLiteral("Unable to write to ") + deep));
+}
+
+void TestIniFile::longLine()
+{
+    const QByteArray content = "[Nodes]\r\n1=" + QByteArray(100000, 'x') + "\r\n[System]\r\n";
+    QVERIFY(WriteAll(Path(), content));
+    TIniFile ini(Path());
+    QCOMPARE(ini.ReadString(QStringLiteral("Nodes"), QStringLiteral("1"), QString()).size(), 2047);
+    QVERIFY(ini.WriteString(QStringLiteral("System"), QStringLiteral("TimeFormat"), QStringLiteral("12")));
+    QCOMPARE(ReadAll(Path()), content + "TimeFormat=12\r\n");
+}
+
+void TestIniFile::invalidBig5Kept()
+{
+    // Bytes that are no Big5 read as replacement characters and stay on disk as they were.
+    const QByteArray content = "[Nodes]\r\n1=\x81\x40\xff\xfe\x80\r\n2=ok\r\n";
+    QVERIFY(WriteAll(Path(), content));
+    TIniFile ini(Path());
+    QCOMPARE(ini.ReadSection(QStringLiteral("Nodes")), (QStringList{"1", "2"}));
+    QVERIFY(ini.WriteString(QStringLiteral("Nodes"), QStringLiteral("2"), QStringLiteral("fine")));
+    QCOMPARE(ReadAll(Path()), QByteArray("[Nodes]\r\n1=\x81\x40\xff\xfe\x80\r\n2=fine\r\n"));
+    // Writing back what was read is refused rather than storing "?" in place of the bytes.
+    const QString garbled = ini.ReadString(QStringLiteral("Nodes"), QStringLiteral("1"), QString());
+    QVERIFY(!ini.WriteString(QStringLiteral("Nodes"), QStringLiteral("1"), garbled) || !garbled.contains(QChar(0xFFFD)));
+}
+
+void TestIniFile::brokenLink()
+{
+    // A link to a file not made yet: the first write makes it, and the link stays.
+    const QString link = m_dir.filePath(QStringLiteral("link.ini"));
+    QFile::remove(link);
+    QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("target.ini")), link));
+    TIniFile ini(link);
+    QCOMPARE(ini.ReadString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("d")), QStringLiteral("d"));
+    QVERIFY2(ini.WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v")),
+             qPrintable(ini.ErrorString()));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(ReadAll(m_dir.filePath(QStringLiteral("target.ini"))), QByteArray("[S]\r\nk=v\r\n"));
+
+    // A link into a folder that does not exist: a clear error.
+    const QString dangling = m_dir.filePath(QStringLiteral("dangling.ini"));
+    QFile::remove(dangling);
+    QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("gone/target.ini")), dangling));
+    TIniFile nowhere(dangling);
+    QVERIFY(!nowhere.WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v")));
+    QVERIFY(nowhere.ErrorString().startsWith(QStringLiteral("Unable to write to ")));
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

@@ -115,6 +115,8 @@ private slots:
     void writeSetsTitle();
     void failedWriteKeepsEverything();
     void failingDevice();
+    void largeFile();
+    void deepNesting();
 
 private:
     QString Path(const QString &name) const { return m_dir.filePath(name); }
@@ -486,6 +488,42 @@ void TestProfileFile::failingDevice()
     FailingDevice device;
     const QString error = WriteProfile(*NewProfile(2002), device);
     QVERIFY2(!error.isEmpty(), "a refused write must be reported");
+}
+
+void TestProfileFile::largeFile()
+{
+    // 50 MB of dates, as a runaway script might produce: read as a plan of at most 444 slots.
+    QByteArray xml = "<KAVRO><DESCRIPTION><YEAR Value=\"2002\"/></DESCRIPTION>";
+    xml.reserve(51 * 1024 * 1024);
+    int n = 0;
+    while (xml.size() < 50 * 1024 * 1024) {
+        const int column = n % 12 + 1, row = n / 12 % 37 + 1;
+        xml += "<CALENDAR><MONTH>" + QByteArray::number(column) + "</MONTH><DATE Week=\"1\">"
+               + QByteArray::number(n % 28 + 1) + "</DATE><CAPTION>remark number "
+               + QByteArray::number(n) + "</CAPTION><TYPE>1</TYPE><COORD X=\"" + QByteArray::number(column)
+               + "\" Y=\"" + QByteArray::number(row) + "\"/></CALENDAR>";
+        ++n;
+    }
+    xml += "</KAVRO>";
+    const ProfileReadResult result = ReadText(xml);
+    QVERIFY(result.profile);
+    QCOMPARE(result.profile->Plan.Count(), 12 * 37);
+    QCOMPARE(result.problems, QStringList());
+}
+
+void TestProfileFile::deepNesting()
+{
+    QByteArray xml = "<KAVRO><DESCRIPTION><YEAR Value=\"2002\"/></DESCRIPTION>";
+    for (int i = 0; i < 100000; ++i)
+        xml += "<A>";
+    xml += Jan1;
+    for (int i = 0; i < 100000; ++i)
+        xml += "</A>";
+    xml += "</KAVRO>";
+    const ProfileReadResult result = ReadText(xml);
+    QVERIFY(!result.profile);
+    QVERIFY2(result.error.contains(QStringLiteral("nested")), qPrintable(result.error));
+    QVERIFY2(result.error.contains(QStringLiteral("line 1, column")), qPrintable(result.error));
 }
 
 QTEST_GUILESS_MAIN(TestProfileFile)

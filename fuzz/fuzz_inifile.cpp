@@ -1,0 +1,68 @@
+// The settings file on arbitrary bytes: read everything, write a key, read again. The written key
+// reads back and every other line of the file keeps its bytes.
+
+#include "app/inifile.h"
+
+#include <QFile>
+#include <QList>
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+QList<QByteArray> Lines(const QByteArray &bytes)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QByteArray &line : lines)
+        if (line.endsWith('\r'))
+            line.chop(1);
+    return lines;
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static const QString path = QStringLiteral("/dev/shm/orvel-fuzz-%1.ini").arg(getpid());
+    const QByteArray before(reinterpret_cast<const char *>(data), qsizetype(size));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(before) != before.size())
+            return 0;
+    }
+    TIniFile ini(path);
+    for (const QString &section : {QStringLiteral("Nodes"), QStringLiteral("System"), QStringLiteral("Tone")}) {
+        ini.ReadSectionValues(section);
+        ini.ReadInteger(section, QStringLiteral("ComNumber"), 0);
+        ini.ReadBool(section, QStringLiteral("SerialTransmit"), true);
+    }
+    if (!ini.WriteString(QStringLiteral("FuzzSection"), QStringLiteral("FuzzKey"), QStringLiteral("v1")))
+        std::abort();
+    if (TIniFile(path).ReadString(QStringLiteral("FuzzSection"), QStringLiteral("FuzzKey"), QString()) != QLatin1String("v1"))
+        std::abort();
+
+    // The new file is the old one with one line replaced, one inserted, or two appended.
+    const QList<QByteArray> old = Lines(before);
+    const QList<QByteArray> now = Lines(ReadAll(path));
+    qsizetype i = 0;
+    while (i < old.size() && i < now.size() && old[i] == now[i])
+        ++i;
+    const auto tailEquals = [&](qsizetype from, qsizetype to) {
+        return now.mid(to) == old.mid(from);
+    };
+    const bool replaced = now.size() == old.size() && tailEquals(i + 1, i + 1);
+    const bool inserted = now.size() == old.size() + 1 && tailEquals(i, i + 1);
+    const bool appended = now.size() == old.size() + 2 && i == old.size();
+    if (!replaced && !inserted && !appended)
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,29 @@
+// The profile reader on arbitrary bytes. Whatever it accepts must write and read back to the
+// same profile; nothing may crash, hang or grow without bound.
+
+#include "profile/profilefile.h"
+
+#include <QBuffer>
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    QBuffer in(&bytes);
+    in.open(QIODevice::ReadOnly);
+    const ProfileReadResult read = ReadProfile(in, QStringLiteral("fuzz.xml"));
+    if (!read.profile)
+        return 0;
+    QByteArray written;
+    QBuffer out(&written);
+    out.open(QIODevice::WriteOnly);
+    if (!WriteProfile(*read.profile, out).isEmpty())
+        return 0; // a text XML cannot hold: refused with a message, nothing written
+    out.close();
+    out.open(QIODevice::ReadOnly);
+    const ProfileReadResult again = ReadProfile(out, QStringLiteral("fuzz.xml"));
+    if (!again.profile || !(*again.profile == *read.profile) || !again.problems.isEmpty())
+        std::abort();
+    return 0;
+}
