@@ -1,7 +1,7 @@
 // The settings file on arbitrary bytes: read everything, write a key, read again. The written key
 // reads back and every other line of the file keeps its bytes.
 
-#include "app/inifile.h"
+#include "settings/inifile.h"
 
 #include <QFile>
 #include <QList>
@@ -16,9 +16,6 @@ QList<QByteArray> Lines(const QByteArray &bytes)
     QList<QByteArray> lines = bytes.split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
-    for (QByteArray &line : lines)
-        if (line.endsWith('\r'))
-            line.chop(1);
     return lines;
 }
 
@@ -50,19 +47,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (TIniFile(path).ReadString(QStringLiteral("FuzzSection"), QStringLiteral("FuzzKey"), QString()) != QLatin1String("v1"))
         std::abort();
 
-    // The new file is the old one with one line replaced, one inserted, or two appended.
-    const QList<QByteArray> old = Lines(before);
+    // The new file is the old one with one line replaced, one inserted, or two appended (after
+    // the old last line got the line end it lacked).
     const QList<QByteArray> now = Lines(ReadAll(path));
-    qsizetype i = 0;
-    while (i < old.size() && i < now.size() && old[i] == now[i])
-        ++i;
-    const auto tailEquals = [&](qsizetype from, qsizetype to) {
-        return now.mid(to) == old.mid(from);
+    const auto changedOnce = [&](const QList<QByteArray> &old) {
+        qsizetype i = 0;
+        while (i < old.size() && i < now.size() && old[i] == now[i])
+            ++i;
+        const auto tailEquals = [&](qsizetype from, qsizetype to) { return now.mid(to) == old.mid(from); };
+        return (now.size() == old.size() && tailEquals(i + 1, i + 1))
+               || (now.size() == old.size() + 1 && tailEquals(i, i + 1))
+               || (now.size() == old.size() + 2 && i == old.size());
     };
-    const bool replaced = now.size() == old.size() && tailEquals(i + 1, i + 1);
-    const bool inserted = now.size() == old.size() + 1 && tailEquals(i, i + 1);
-    const bool appended = now.size() == old.size() + 2 && i == old.size();
-    if (!replaced && !inserted && !appended)
+    const bool ended = before.isEmpty() || before.endsWith('\n');
+    if (!changedOnce(Lines(before)) && (ended || !changedOnce(Lines(before + "\r\n"))))
         std::abort();
     return 0;
 }

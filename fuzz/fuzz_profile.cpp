@@ -23,7 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     out.close();
     out.open(QIODevice::ReadOnly);
     const ProfileReadResult again = ReadProfile(out, QStringLiteral("fuzz.xml"));
-    if (!again.profile || !(*again.profile == *read.profile) || !again.problems.isEmpty())
+    if (!again.profile || !again.problems.isEmpty())
+        std::abort();
+    // A profile without dates is written without CALENDAR, and such a file gives back only its
+    // year (alarms and chime hours at their defaults): files of the existing program rely on it.
+    Profile expected = *read.profile;
+    if (expected.Plan.Count() == 0)
+        expected.ResetAlarmsAndChime();
+    if (!(*again.profile == expected))
         std::abort();
     return 0;
 }

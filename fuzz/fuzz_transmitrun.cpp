@@ -2,6 +2,7 @@
 // packet collector from the input. The run must end, give each station it reached exactly one
 // line, and call a station good only when every block it read back equals what was written.
 
+#include "link/ascp2.h"
 #include "link/packetcollector.h"
 #include "link/stationimage.h"
 #include "link/transmitrun.h"

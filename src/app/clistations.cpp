@@ -2,8 +2,8 @@
 
 #include "clicommands.h"
 
-#include "app/inifile.h"
-#include "app/settingspath.h"
+#include "settings/inifile.h"
+#include "settings/settingspath.h"
 #include "link/portnames.h"
 #include "link/transmitrun.h"
 #include "profile/profilefile.h"

@@ -1,4 +1,4 @@
-#include "app/settingspath.h"
+#include "settings/settingspath.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,0 +1,72 @@
+#include "dialogs.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace {
+
+class TQtDialogs : public IDialogs
+{
+public:
+    bool Confirm(QWidget *parent, const QString &title, const QString &text) override
+    {
+        QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok | QMessageBox::Cancel, parent);
+        return box.exec() == QMessageBox::Ok;
+    }
+    void Information(QWidget *parent, const QString &title, const QString &text) override
+    {
+        QMessageBox::information(parent, title, text);
+    }
+    void Error(QWidget *parent, const QString &title, const QString &text) override
+    {
+        QMessageBox::critical(parent, title, text);
+    }
+    bool InputText(QWidget *parent, const QString &caption, const QString &prompt, int maxLength,
+                   QString *text) override
+    {
+        QInputDialog dialog(parent);
+        dialog.setWindowTitle(caption);
+        dialog.setLabelText(prompt);
+        dialog.setTextValue(*text);
+        if (auto *edit = dialog.findChild<QLineEdit *>())
+            edit->setMaxLength(maxLength);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        *text = dialog.textValue().left(maxLength);
+        return true;
+    }
+    QString OpenFileName(QWidget *parent, const QString &title, const QString &folder,
+                         const QString &filter) override
+    {
+        return QFileDialog::getOpenFileName(parent, title, folder, filter);
+    }
+    QString SaveFileName(QWidget *parent, const QString &title, const QString &folder,
+                         const QString &proposed, const QString &filter,
+                         const QString &defaultSuffix) override
+    {
+        QFileDialog dialog(parent, title, folder, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(defaultSuffix);
+        dialog.selectFile(proposed);
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                   ? dialog.selectedFiles().first()
+                   : QString();
+    }
+};
+
+TQtDialogs g_qtDialogs;
+IDialogs *g_dialogs = &g_qtDialogs;
+
+} // namespace
+
+IDialogs &Dialogs()
+{
+    return *g_dialogs;
+}
+
+void SetDialogs(IDialogs *dialogs)
+{
+    g_dialogs = dialogs ? dialogs : &g_qtDialogs;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+// Every message box, input box and file dialog of the program goes through one interface, so the
+// guards, prompts and dialogs can be answered by a script in tests. Dialogs() is the one in use;
+// by default the Qt dialogs. Used on the user-interface thread only.
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+class IDialogs
+{
+public:
+    virtual ~IDialogs() = default;
+
+    // OK and Cancel, no icon; true for OK.
+    virtual bool Confirm(QWidget *parent, const QString &title, const QString &text) = 0;
+    // One OK button.
+    virtual void Information(QWidget *parent, const QString &title, const QString &text) = 0;
+    virtual void Error(QWidget *parent, const QString &title, const QString &text) = 0;
+    // A one-line input box; false when cancelled.
+    virtual bool InputText(QWidget *parent, const QString &caption, const QString &prompt,
+                           int maxLength, QString *text) = 0;
+    // File dialogs; an empty text when cancelled. The save dialog adds defaultSuffix to a name
+    // typed without one and asks before an existing file is replaced.
+    virtual QString OpenFileName(QWidget *parent, const QString &title, const QString &folder,
+                                 const QString &filter) = 0;
+    virtual QString SaveFileName(QWidget *parent, const QString &title, const QString &folder,
+                                 const QString &proposed, const QString &filter,
+                                 const QString &defaultSuffix) = 0;
+};
+
+IDialogs &Dialogs();
+// Replaces the dialogs in use (tests); nullptr restores Qt's. The caller keeps ownership.
+void SetDialogs(IDialogs *dialogs);
