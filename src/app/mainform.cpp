@@ -1,0 +1,400 @@
+#include "mainform.h"
+
+#include "exceptiondisplay.h"
+
+#include "editor/appmessage.h"
+#include "editor/dialogs.h"
+#include "editor/icons.h"
+#include "editor/profileform.h"
+#include "profile/profilefile.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStandardPaths>
+
+namespace {
+
+// Suspends drawing of a window for a scope, also when the scope ends with an error.
+class TDrawingLock
+{
+public:
+    explicit TDrawingLock(QWidget *window) : m_window(window) { m_window->setUpdatesEnabled(false); }
+    ~TDrawingLock() { m_window->setUpdatesEnabled(true); }
+
+private:
+    QWidget *m_window;
+};
+
+class TWaitCursor
+{
+public:
+    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+QString ProfileFolder()
+{
+    const QString program = QCoreApplication::applicationDirPath();
+    if (QFileInfo(program).isWritable())
+        return program;
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
+{
+    setWindowTitle(QStringLiteral("ORVEL"));
+    setWindowIcon(TabIcon(5));
+    m_mdi = new QMdiArea(this);
+    m_mdi->setBackground(QColor(0x80, 0x80, 0x80));
+    setCentralWidget(m_mdi);
+    BuildMenus();
+    m_timeFormatMessage = RegisterAppMessage(TimeFormatMessageName);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] {
+        MergeEditMenu();
+        UpdateMenus();
+    });
+    UpdateMenus();
+}
+
+TMainForm::~TMainForm()
+{
+    // The profile windows die with the frame; they must not call back into it meanwhile.
+    // (also those closed and waiting for deletion).
+    for (TProfileForm *form : m_mdi->findChildren<TProfileForm *>())
+        disconnect(form, nullptr, this, nullptr);
+}
+
+void TMainForm::BuildMenus()
+{
+    auto add = [this](QMenu *menu, const char *name, const QString &text, auto slot,
+                      const QKeySequence &key = {}) {
+        QAction *action = menu->addAction(text, this, slot);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(key);
+        return action;
+    };
+    m_fileMenu = menuBar()->addMenu(QStringLiteral("檔案 (&F)"));
+    m_fileMenu->setObjectName(QStringLiteral("FileMenu"));
+    add(m_fileMenu, "NewMenu", QStringLiteral("開新檔案"), &TMainForm::NewMenuClick, QKeySequence(Qt::CTRL | Qt::Key_N));
+    add(m_fileMenu, "OpenMenu", QStringLiteral("開啟舊檔"), &TMainForm::OpenMenuClick, QKeySequence(Qt::CTRL | Qt::Key_O));
+    m_fileMenu->addSeparator();
+    add(m_fileMenu, "SaveMenu", QStringLiteral("儲存檔案"), &TMainForm::SaveMenuClick, QKeySequence(Qt::CTRL | Qt::Key_S));
+    add(m_fileMenu, "SaveAsMenu", QStringLiteral("另存新檔"), &TMainForm::SaveAsMenuClick);
+    add(m_fileMenu, "CloseMenu", QStringLiteral("關閉檔案"), &TMainForm::CloseMenuClick);
+    add(m_fileMenu, "CloseAllMenu", QStringLiteral("關閉所有檔案"), &TMainForm::CloseAllMenuClick);
+    m_fileMenu->addSeparator();
+    add(m_fileMenu, "InfoMenu", QStringLiteral("統計"), &TMainForm::InfoMenuClick);
+    m_fileMenu->addSeparator();
+    add(m_fileMenu, "ExitMenu", QStringLiteral("結束"), &TMainForm::ExitMenuClick);
+    connect(m_fileMenu, &QMenu::aboutToShow, this, &TMainForm::UpdateMenus);
+
+    m_toolMenu = menuBar()->addMenu(QStringLiteral("工具 (&T)"));
+    m_toolMenu->setObjectName(QStringLiteral("ToolMenu"));
+    add(m_toolMenu, "ConfigMenu", QStringLiteral("選項"), [] {});
+    add(m_toolMenu, "SntpMenu", QStringLiteral("網路對時"), [] {});
+    add(m_toolMenu, "AdjustMenu", QStringLiteral("調整系統時間"), [] {});
+    m_toolMenu->addSeparator();
+    add(m_toolMenu, "XmitMenu", QStringLiteral("傳輸"), [] {}, QKeySequence(Qt::Key_F9));
+
+    m_windowMenu = menuBar()->addMenu(QStringLiteral("視窗 (&W)"));
+    m_windowMenu->setObjectName(QStringLiteral("ChildListMenu"));
+    add(m_windowMenu, "MdiHorizontalTile", QStringLiteral("水平並排"), &TMainForm::MdiHorizontalTileClick);
+    add(m_windowMenu, "MdiVerticalTile", QStringLiteral("垂直並排"), &TMainForm::MdiVerticalTileClick);
+    add(m_windowMenu, "MdiCascade", QStringLiteral("重疊顯示"), &TMainForm::MdiCascadeClick);
+    add(m_windowMenu, "MdiArrangeIcons", QStringLiteral("排列圖示"), &TMainForm::MdiArrangeIconsClick);
+    add(m_windowMenu, "MdiMinimized", QStringLiteral("縮到最小"), &TMainForm::MdiMinimizedClick);
+    m_windowListSeparator = m_windowMenu->addSeparator();
+    connect(m_windowMenu, &QMenu::aboutToShow, this, [this] {
+        UpdateMenus();
+        FillWindowList();
+    });
+
+    QMenu *help = menuBar()->addMenu(QStringLiteral("說明 (&H)"));
+    help->setObjectName(QStringLiteral("HelpMenu"));
+    add(help, "AboutMenu", QStringLiteral("關於 ORVEL"), [] {});
+}
+
+QList<QMdiSubWindow *> TMainForm::SubWindows() const
+{
+    // Activation history runs from the longest inactive to the active window; index 0 is the
+    // most recently active one.
+    QList<QMdiSubWindow *> windows = m_mdi->subWindowList(QMdiArea::ActivationHistoryOrder);
+    std::reverse(windows.begin(), windows.end());
+    return windows;
+}
+
+QList<TProfileForm *> TMainForm::ProfileWindows() const
+{
+    QList<TProfileForm *> forms;
+    for (QMdiSubWindow *window : SubWindows())
+        if (auto *form = qobject_cast<TProfileForm *>(window->widget()))
+            forms << form;
+    return forms;
+}
+
+TProfileForm *TMainForm::ActiveProfileWindow() const
+{
+    QMdiSubWindow *window = m_mdi->currentSubWindow();
+    return window ? qobject_cast<TProfileForm *>(window->widget()) : nullptr;
+}
+
+void TMainForm::UpdateMenus()
+{
+    const bool any = !m_mdi->subWindowList().isEmpty();
+    const TProfileForm *active = ActiveProfileWindow();
+    for (const char *name : {"CloseMenu", "CloseAllMenu", "SaveAsMenu", "InfoMenu"})
+        findChild<QAction *>(QLatin1String(name))->setEnabled(any);
+    findChild<QAction *>(QStringLiteral("SaveMenu"))->setEnabled(active && active->profile().Modified);
+    for (const char *name : {"MdiHorizontalTile", "MdiVerticalTile", "MdiCascade", "MdiArrangeIcons", "MdiMinimized"})
+        findChild<QAction *>(QLatin1String(name))->setEnabled(any);
+}
+
+void TMainForm::FillWindowList()
+{
+    const QList<QAction *> actions = m_windowMenu->actions();
+    for (qsizetype i = actions.indexOf(m_windowListSeparator) + 1; i < actions.size(); ++i) {
+        m_windowMenu->removeAction(actions[i]);
+        delete actions[i];
+    }
+    const QList<QMdiSubWindow *> windows = m_mdi->subWindowList(QMdiArea::CreationOrder);
+    m_windowListSeparator->setVisible(!windows.isEmpty());
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow *window = windows[i];
+        QAction *action = m_windowMenu->addAction(QStringLiteral("%1 %2").arg(i + 1).arg(window->windowTitle()));
+        action->setCheckable(true);
+        action->setChecked(window == m_mdi->currentSubWindow());
+        connect(action, &QAction::triggered, this, [this, window] { m_mdi->setActiveSubWindow(window); });
+    }
+}
+
+void TMainForm::MergeEditMenu()
+{
+    TProfileForm *active = ActiveProfileWindow();
+    QMenu *menu = active ? active->EditMenu() : nullptr;
+    if (menu == m_mergedEditMenu)
+        return;
+    if (m_mergedEditMenu)
+        menuBar()->removeAction(m_mergedEditMenu->menuAction());
+    m_mergedEditMenu = menu;
+    if (menu)
+        menuBar()->insertMenu(m_toolMenu->menuAction(), menu);
+}
+
+TProfileForm *TMainForm::AddProfileWindow(TProfileForm *form)
+{
+    QMdiSubWindow *window = m_mdi->addSubWindow(form);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowIcon(TabIcon(3));
+    connect(form, &TProfileForm::ProfileChanged, this, &TMainForm::UpdateMenus);
+    connect(form, &QObject::destroyed, this, [this, form] {
+        if (m_mergedEditMenu && m_mergedEditMenu->parent() == form) {
+            menuBar()->removeAction(m_mergedEditMenu->menuAction());
+            m_mergedEditMenu = nullptr;
+        }
+        UpdateMenus();
+    });
+    window->showMaximized();
+    m_mdi->setActiveSubWindow(window);
+    MergeEditMenu();
+    UpdateMenus();
+    return form;
+}
+
+void TMainForm::NewMenuClick()
+{
+    RunCommand(this, [this] {
+        TDrawingLock lock(this);
+        AddProfileWindow(new TProfileForm(QDate::currentDate().year()));
+    });
+}
+
+TProfileForm *TMainForm::OpenProfile(const QString &path)
+{
+    TProfileForm *form = nullptr;
+    RunCommand(this, [&] {
+        ProfileReadResult read;
+        {
+            TWaitCursor wait;
+            read = ReadProfileFile(path);
+        }
+        if (!read.profile)
+            throw TAppError(read.error);
+        if (read.FormatWarning())
+            Dialogs().Error(this, ApplicationTitle(), ProfileFormatWarning);
+        TDrawingLock lock(this);
+        form = AddProfileWindow(new TProfileForm(std::move(*read.profile), QFileInfo(path).absoluteFilePath()));
+    });
+    return form;
+}
+
+void TMainForm::OpenMenuClick()
+{
+    const QString path = Dialogs().OpenFileName(this, QStringLiteral("開啟舊檔"), ProfileFolder(), ProfileFileFilter);
+    if (!path.isEmpty())
+        OpenProfile(path);
+}
+
+void TMainForm::WriteProfile(TProfileForm *form, const QString &path)
+{
+    const QString error = WriteProfileFile(form->profile(), path);
+    if (!error.isEmpty())
+        throw TAppError(error);
+    form->Saved(QFileInfo(path).absoluteFilePath());
+}
+
+void TMainForm::SaveMenuClick()
+{
+    TProfileForm *form = ActiveProfileWindow();
+    if (!form || !form->profile().Modified)
+        return;
+    // The window keeps the full path of its file: Save writes there and never into a file of the
+    // same name in another folder. A new profile, or one whose file is gone, goes to Save As.
+    if (!form->FilePath().isEmpty() && QFileInfo::exists(form->FilePath()))
+        RunCommand(this, [&] { WriteProfile(form, form->FilePath()); });
+    else
+        SaveAsMenuClick();
+}
+
+void TMainForm::SaveAsMenuClick()
+{
+    TProfileForm *form = ActiveProfileWindow();
+    if (!form)
+        return;
+    const QString folder = form->FilePath().isEmpty() ? ProfileFolder() : QFileInfo(form->FilePath()).absolutePath();
+    const QString path = Dialogs().SaveFileName(this, QStringLiteral("另存新檔"), folder,
+                                                form->windowTitle(), ProfileFileFilter, QStringLiteral("xml"));
+    if (!path.isEmpty())
+        RunCommand(this, [&] { WriteProfile(form, path); });
+}
+
+void TMainForm::CloseMenuClick()
+{
+    if (QMdiSubWindow *window = m_mdi->currentSubWindow())
+        window->close();
+}
+
+void TMainForm::CloseAllMenuClick()
+{
+    const QList<QMdiSubWindow *> windows = SubWindows();
+    for (qsizetype i = windows.size() - 1; i >= 0; --i)
+        windows[i]->close();
+}
+
+void TMainForm::InfoMenuClick()
+{
+    if (TProfileForm *form = ActiveProfileWindow())
+        Dialogs().Information(this, QStringLiteral("Information"), form->StatisticsText());
+}
+
+void TMainForm::ExitMenuClick()
+{
+    close();
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    // Every window is asked, the most recently active first; one refusal cancels the exit.
+    for (TProfileForm *form : ProfileWindows()) {
+        if (!form->CloseQuery()) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_sized || !screen())
+        return;
+    m_sized = true;
+    const int dpi = int(screen()->logicalDotsPerInchX());
+    resize(dpi * 640 / 96, dpi * 480 / 96);
+    const QRect area = screen()->availableGeometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+void TMainForm::SendTimeFormat(int timeMode)
+{
+    const QList<TProfileForm *> forms = ProfileWindows();
+    for (qsizetype i = forms.size() - 1; i >= 0; --i)
+        SendAppMessage(forms[i], m_timeFormatMessage, timeMode, 0);
+}
+
+namespace {
+
+QList<QMdiSubWindow *> Restored(QMdiArea *mdi)
+{
+    QList<QMdiSubWindow *> windows;
+    for (QMdiSubWindow *window : mdi->subWindowList(QMdiArea::CreationOrder)) {
+        if (window->isMinimized())
+            continue;
+        window->showNormal();
+        windows << window;
+    }
+    return windows;
+}
+
+} // namespace
+
+void TMainForm::MdiHorizontalTileClick()
+{
+    // One above the other, each as wide as the frame.
+    const QList<QMdiSubWindow *> windows = Restored(m_mdi);
+    const QRect area = m_mdi->viewport()->rect();
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        const int top = int(area.height() * i / windows.size());
+        const int bottom = int(area.height() * (i + 1) / windows.size());
+        windows[i]->setGeometry(0, top, area.width(), bottom - top);
+    }
+}
+
+void TMainForm::MdiVerticalTileClick()
+{
+    // Side by side, each as high as the frame.
+    const QList<QMdiSubWindow *> windows = Restored(m_mdi);
+    const QRect area = m_mdi->viewport()->rect();
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        const int left = int(area.width() * i / windows.size());
+        const int right = int(area.width() * (i + 1) / windows.size());
+        windows[i]->setGeometry(left, 0, right - left, area.height());
+    }
+}
+
+void TMainForm::MdiCascadeClick()
+{
+    Restored(m_mdi);
+    m_mdi->cascadeSubWindows();
+}
+
+void TMainForm::MdiArrangeIconsClick()
+{
+    // The minimised windows in a row along the bottom, from the left.
+    const QRect area = m_mdi->viewport()->rect();
+    int left = 0;
+    for (QMdiSubWindow *window : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
+        if (!window->isMinimized())
+            continue;
+        window->move(left, area.height() - window->height());
+        left += window->width();
+    }
+}
+
+void TMainForm::MdiMinimizedClick()
+{
+    const QList<QMdiSubWindow *> windows = SubWindows();
+    for (qsizetype i = windows.size() - 1; i >= 0; --i)
+        windows[i]->showMinimized();
+}

@@ -1,0 +1,261 @@
+#include "profileform.h"
+
+#include "appmessage.h"
+#include "dialogs.h"
+#include "icons.h"
+
+#include "settings/inifile.h"
+#include "settings/settingspath.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+const QString DailyHelpText = QStringLiteral(
+    "\n1.編輯欲設定的時間、音效、控制點及說明文字。\n2.在【狀態】欄位雙擊滑鼠左鍵以啟動或關閉此段定時。");
+const QString CloseQuestion = QStringLiteral("檔案尚未儲存,確定要結束?");
+
+TProfileForm::TProfileForm(int year, QWidget *parent) : QWidget(parent)
+{
+    m_profile = NewProfile(year).value_or(Profile{});
+    SetupEditor();
+}
+
+TProfileForm::TProfileForm(Profile profile, const QString &path, QWidget *parent)
+    : QWidget(parent), m_profile(std::move(profile)), m_path(path)
+{
+    SetupEditor();
+}
+
+void TProfileForm::SetupEditor()
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    // Settings are read once, when the window is made: the sounds and the time display.
+    const TIniFile ini(SettingsFilePath());
+    m_soundNames = ini.ReadSection(QStringLiteral("Tone"));
+    m_timeMode = ini.ReadString(QStringLiteral("System"), QStringLiteral("TimeFormat"), QStringLiteral("24"))
+                         == QLatin1String("24")
+                     ? 0
+                     : 1;
+    m_relayNames = ::RelayNames();
+    BuildPages();
+    BuildEditMenu();
+    m_timeFormatMessage = RegisterAppMessage(TimeFormatMessageName);
+    UpdateCaption();
+    RefreshViews();
+}
+
+void TProfileForm::BuildPages()
+{
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControl"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pages);
+
+    m_yearView = new QLabel(m_pages);
+    m_yearView->setObjectName(QStringLiteral("PlanStringGrid"));
+    m_yearView->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    m_pages->addTab(m_yearView, TabIcon(3), QStringLiteral("年曆"));
+
+    auto *regular = new QWidget(m_pages);
+    regular->setObjectName(QStringLiteral("RegularTabSheet"));
+    auto *regularLayout = new QVBoxLayout(regular);
+    regularLayout->setContentsMargins(6, 6, 6, 6);
+    auto *panel = new QWidget(regular);
+    panel->setFixedHeight(64);
+    auto *panelLayout = new QHBoxLayout(panel);
+    panelLayout->setContentsMargins(14, 6, 0, 0);
+    auto *image = new QLabel(panel);
+    image->setPixmap(DailyPicture());
+    image->setAlignment(Qt::AlignTop);
+    auto *help = new QLabel(DailyHelpText.mid(1), panel);
+    help->setObjectName(QStringLiteral("DailyStaticText"));
+    help->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    panelLayout->addWidget(image);
+    panelLayout->addSpacing(18);
+    panelLayout->addWidget(help, 1);
+    regularLayout->addWidget(panel);
+    m_dailyPages = new QTabWidget(regular);
+    m_dailyPages->setObjectName(QStringLiteral("DailyPageControl"));
+    regularLayout->addWidget(m_dailyPages, 1);
+    for (int code = 0; code < DayTypeCount; ++code) {
+        auto *view = new QLabel(m_dailyPages);
+        view->setObjectName(QStringLiteral("StringGrid%1").arg(code + 1));
+        view->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+        m_alarmViews << view;
+        m_dailyPages->addTab(view, TabIcon(code), DayTypeName(code));
+    }
+    m_pages->addTab(regular, TabIcon(4), QStringLiteral("每日定時"));
+
+    m_chimeView = new QLabel(m_pages);
+    m_chimeView->setObjectName(QStringLiteral("ChimeCheckListBox"));
+    m_chimeView->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    m_pages->addTab(m_chimeView, TabIcon(5), QStringLiteral("正點報時"));
+
+    // Every page shown hides the embedded pickers, so none stays over a page that was left.
+    connect(m_pages, &QTabWidget::currentChanged, this, &TProfileForm::HideEmbedComboBoxes);
+    connect(m_dailyPages, &QTabWidget::currentChanged, this, &TProfileForm::HideEmbedComboBoxes);
+}
+
+void TProfileForm::BuildEditMenu()
+{
+    m_editMenu = new QMenu(QStringLiteral("編輯 (&E)"), this);
+    m_editMenu->setObjectName(QStringLiteral("EditMenu"));
+    m_selAll = m_editMenu->addAction(QStringLiteral("全選"), this, &TProfileForm::SelAllMenuClick);
+    m_revSel = m_editMenu->addAction(QStringLiteral("反向全選"), this, &TProfileForm::RevSelMenuClick);
+    m_editMenu->addSeparator();
+    m_change = m_editMenu->addAction(QStringLiteral("變更年份"), this, &TProfileForm::ChangeMenuClick);
+    connect(m_editMenu, &QMenu::aboutToShow, this, &TProfileForm::EditMenuClick);
+    EditMenuClick();
+    connect(m_pages, &QTabWidget::currentChanged, this, &TProfileForm::EditMenuClick);
+}
+
+void TProfileForm::EditMenuClick()
+{
+    const bool notPlan = m_pages->currentIndex() != 0;
+    m_selAll->setEnabled(notPlan);
+    m_revSel->setEnabled(notPlan);
+    m_change->setEnabled(true);
+}
+
+void TProfileForm::HideEmbedComboBoxes()
+{
+    // The embedded sound and relay pickers come with the alarm tables.
+}
+
+QString TProfileForm::FormatTimeText(int hour, int minute) const
+{
+    const QLocale locale;
+    const QString separator = TimeSeparator(locale);
+    const QString mm = QStringLiteral("%1").arg(minute, 2, 10, QLatin1Char('0'));
+    if (m_timeMode == 1) {
+        const QString designator = hour >= 12 ? locale.pmText() : locale.amText();
+        const int shown = hour > 12 ? hour - 12 : (hour == 0 ? 12 : hour);
+        return designator + QLatin1Char(' ') + QStringLiteral("%1").arg(shown, 2, 10, QLatin1Char('0')) + separator + mm;
+    }
+    return QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0')) + separator + mm;
+}
+
+void TProfileForm::SetTimeMode(int mode)
+{
+    m_timeMode = mode;
+    RefreshViews();
+}
+
+QString TProfileForm::StatisticsText() const
+{
+    return StatisticsLines(m_profile.Plan).join(QStringLiteral("\n\r"));
+}
+
+void TProfileForm::SetModified()
+{
+    m_profile.Modified = true;
+    RefreshViews();
+    emit ProfileChanged();
+}
+
+void TProfileForm::Saved(const QString &path)
+{
+    m_path = path;
+    UpdateCaption();
+    emit ProfileChanged();
+}
+
+void TProfileForm::UpdateCaption()
+{
+    setWindowTitle(m_profile.Title);
+}
+
+void TProfileForm::SelAllMenuClick()
+{
+    if (m_pages->currentIndex() == 1) {
+        for (TAlarm &alarm : m_profile.Alarms[m_dailyPages->currentIndex()])
+            alarm.Active = true;
+    } else if (m_pages->currentIndex() == 2) {
+        m_profile.SetAllChimeHours();
+    } else {
+        return;
+    }
+    SetModified();
+}
+
+void TProfileForm::RevSelMenuClick()
+{
+    if (m_pages->currentIndex() == 1) {
+        for (TAlarm &alarm : m_profile.Alarms[m_dailyPages->currentIndex()])
+            alarm.Active = !alarm.Active;
+    } else if (m_pages->currentIndex() == 2) {
+        m_profile.ToggleAllChimeHours();
+    } else {
+        return;
+    }
+    SetModified();
+}
+
+void TProfileForm::ChangeMenuClick()
+{
+    QString text = QString::number(m_profile.Year);
+    if (!Dialogs().InputText(this, QStringLiteral("西元年份"), QStringLiteral("ex.2002"), 255, &text))
+        return;
+    bool ok = false;
+    qint64 year = text.trimmed().toLongLong(&ok);
+    if (!ok)
+        year = m_profile.Year; // not a number: the plan is rebuilt for the same year
+    const QString error = m_profile.ChangeYear(year);
+    if (!error.isEmpty()) {
+        Dialogs().Error(this, windowTitle(), error);
+        return;
+    }
+    SetModified();
+}
+
+bool TProfileForm::CloseQuery()
+{
+    return !m_profile.Modified || Dialogs().Confirm(this, windowTitle(), CloseQuestion);
+}
+
+void TProfileForm::closeEvent(QCloseEvent *event)
+{
+    if (CloseQuery())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool TProfileForm::event(QEvent *event)
+{
+    if (event->type() == TAppMessageEvent::EventType()) {
+        const auto *message = static_cast<TAppMessageEvent *>(event);
+        if (m_timeFormatMessage != 0 && message->Message == m_timeFormatMessage)
+            SetTimeMode(int(message->WParam));
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void TProfileForm::RefreshViews()
+{
+    // Plain summaries until the grids and the chime list take these pages over.
+    m_yearView->setText(QStringLiteral("%1\n\n%2").arg(m_profile.Year).arg(StatisticsLines(m_profile.Plan).join(QLatin1Char('\n'))));
+    for (int code = 0; code < DayTypeCount; ++code) {
+        QStringList lines;
+        for (int number = 1; number <= AlarmsPerTable; ++number) {
+            const TAlarm &alarm = m_profile.Alarm(code, number);
+            if (!alarm.Active)
+                continue;
+            const auto time = ParseAlarmTime(alarm.Time);
+            lines << QStringLiteral("%1  %2  %3").arg(number, 2).arg(time ? FormatTimeText(time->Hour, time->Minute) : alarm.Time, alarm.Text);
+        }
+        m_alarmViews[code]->setText(lines.join(QLatin1Char('\n')));
+    }
+    QStringList hours;
+    for (int hour = 0; hour < ChimeHourCount; ++hour)
+        if (m_profile.ChimeHour(hour))
+            hours << FormatTimeText(hour, 0);
+    m_chimeView->setText(hours.join(QLatin1Char('\n')));
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+// The window of one open profile: it owns the profile from creation to close and shows it on
+// three pages (year plan, daily alarm tables, hourly chime list). It keeps what belongs to the
+// open window rather than to the document: the time display, the sound and relay names, the full
+// path of its file. Questions and messages go through Dialogs(); nothing here writes files.
+
+#include "profile/profile.h"
+
+#include <QStringList>
+#include <QWidget>
+
+class QMenu;
+class QAction;
+class QTabWidget;
+class QLabel;
+
+class TProfileForm : public QWidget
+{
+    Q_OBJECT
+public:
+    // A new profile of the year (NewProfile); the year must be one NewProfile accepts.
+    TProfileForm(int year, QWidget *parent = nullptr);
+    // A profile read from the file at path.
+    TProfileForm(Profile profile, const QString &path, QWidget *parent = nullptr);
+
+    Profile &profile() { return m_profile; }
+    const Profile &profile() const { return m_profile; }
+    // The file the profile was opened from or last saved to; empty for a new profile.
+    const QString &FilePath() const { return m_path; }
+    // After the frame wrote the profile to path: the caption follows the new title.
+    void Saved(const QString &path);
+
+    // The window's own Edit menu ("編輯 (&E)"), shown in the frame's menu bar while it is active.
+    QMenu *EditMenu() const { return m_editMenu; }
+
+    // 0 = 24-hour, 1 = 12-hour.
+    int TimeMode() const { return m_timeMode; }
+    void SetTimeMode(int mode);
+    // The display of every time in the alarm tables and the chime list.
+    QString FormatTimeText(int hour, int minute) const;
+    const QStringList &SoundNames() const { return m_soundNames; }
+    const QStringList &RelayNames() const { return m_relayNames; }
+
+    // "工作日 %d 天\n\r休假日 %d 天\n\r列舉日 %d 天".
+    QString StatisticsText() const;
+
+    // The unsaved-changes guard: true when the window may close.
+    bool CloseQuery();
+    // The current outer page: 0 year plan, 1 daily timers, 2 chime hours.
+    QTabWidget *PageControl() const { return m_pages; }
+    QTabWidget *DailyPageControl() const { return m_dailyPages; }
+
+    // Marks the profile changed and tells the frame (Save's enabled state, the caption).
+    void SetModified();
+
+    QAction *SelAllMenu() const { return m_selAll; }
+    QAction *RevSelMenu() const { return m_revSel; }
+    QAction *ChangeMenu() const { return m_change; }
+
+signals:
+    void ProfileChanged();
+
+public slots:
+    void SelAllMenuClick();
+    void RevSelMenuClick();
+    void ChangeMenuClick();
+
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void SetupEditor();
+    void BuildPages();
+    void BuildEditMenu();
+    void EditMenuClick();
+    void HideEmbedComboBoxes();
+    void RefreshViews();
+    void UpdateCaption();
+
+    Profile m_profile;
+    QString m_path;
+    int m_timeMode = 0;
+    QStringList m_soundNames;
+    QStringList m_relayNames;
+    uint m_timeFormatMessage = 0;
+
+    QTabWidget *m_pages = nullptr;
+    QTabWidget *m_dailyPages = nullptr;
+    QLabel *m_yearView = nullptr;
+    QList<QLabel *> m_alarmViews;
+    QLabel *m_chimeView = nullptr;
+    QMenu *m_editMenu = nullptr;
+    QAction *m_selAll = nullptr;
+    QAction *m_revSel = nullptr;
+    QAction *m_change = nullptr;
+};
+
+// The help text of the daily timers page.
+extern const QString DailyHelpText;
+// The question of the unsaved-changes guard.
+extern const QString CloseQuestion;

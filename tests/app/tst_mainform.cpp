@@ -1,0 +1,291 @@
+#include "../editor/scripteddialogs.h"
+
+#include "app/exceptiondisplay.h"
+#include "app/mainform.h"
+#include "editor/profileform.h"
+#include "profile/profilefile.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+bool Enabled(const TMainForm &frame, const char *name)
+{
+    return frame.findChild<QAction *>(QLatin1String(name))->isEnabled();
+}
+
+QStringList MenuTitles(const TMainForm &frame)
+{
+    QStringList titles;
+    for (QAction *action : frame.menuBar()->actions())
+        titles << action->text();
+    return titles;
+}
+
+} // namespace
+
+class TestMainForm : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void enablingRules();
+    void newProfile();
+    void saveFallsBackToSaveAs();
+    void saveKeepsTheFullPath();
+    void saveError();
+    void openTwiceAndBrokenFiles();
+    void closeAllAndExitWithRefusal();
+    void timeFormatToEveryWindow();
+    void tiling();
+    void applicationTitle_data();
+    void applicationTitle();
+
+private:
+    QString WriteProfile(const QString &name, int year);
+    QTemporaryDir m_dir;
+};
+
+void TestMainForm::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    qputenv("ORVEL_SETTINGS", m_dir.filePath(QStringLiteral("ORVEL.INI")).toLocal8Bit());
+}
+
+QString TestMainForm::WriteProfile(const QString &name, int year)
+{
+    Profile profile = *NewProfile(year);
+    const QString path = m_dir.filePath(name);
+    if (!WriteProfileFile(profile, path).isEmpty())
+        qFatal("cannot write a fixture");
+    return path;
+}
+
+void TestMainForm::enablingRules()
+{
+    ScriptedDialogs dialogs;
+    TMainForm frame;
+    const QList<const char *> needWindow{"CloseMenu", "CloseAllMenu", "SaveAsMenu", "InfoMenu", "MdiHorizontalTile",
+                                         "MdiVerticalTile", "MdiCascade", "MdiArrangeIcons", "MdiMinimized"};
+    for (const char *name : needWindow)
+        QVERIFY2(!Enabled(frame, name), name);
+    QVERIFY(!Enabled(frame, "SaveMenu"));
+    for (const char *name : {"NewMenu", "OpenMenu", "ExitMenu", "XmitMenu", "ConfigMenu"})
+        QVERIFY2(Enabled(frame, name), name);
+    QVERIFY(!MenuTitles(frame).contains(QStringLiteral("編輯 (&E)")));
+
+    TProfileForm *clean = frame.OpenProfile(WriteProfile(QStringLiteral("clean.xml"), 2002));
+    QVERIFY(clean);
+    for (const char *name : needWindow)
+        QVERIFY2(Enabled(frame, name), name);
+    QVERIFY(!Enabled(frame, "SaveMenu"));
+    QCOMPARE(MenuTitles(frame), (QStringList{"檔案 (&F)", "編輯 (&E)", "工具 (&T)", "視窗 (&W)", "說明 (&H)"}));
+
+    clean->SelAllMenuClick(); // on the year plan: no command, no change
+    QVERIFY(!Enabled(frame, "SaveMenu"));
+    clean->ChangeMenuClick(); // cancelled by the script
+    clean->PageControl()->setCurrentIndex(2);
+    clean->RevSelMenuClick();
+    QVERIFY(Enabled(frame, "SaveMenu"));
+
+    frame.CloseMenuClick(); // modified: asks, and the script says OK
+    QVERIFY(frame.ProfileWindows().isEmpty());
+    QVERIFY(!Enabled(frame, "SaveMenu"));
+    QVERIFY(!MenuTitles(frame).contains(QStringLiteral("編輯 (&E)")));
+}
+
+void TestMainForm::newProfile()
+{
+    ScriptedDialogs dialogs;
+    TMainForm frame;
+    frame.NewMenuClick();
+    QCOMPARE(frame.ProfileWindows().size(), 1);
+    TProfileForm *form = frame.ActiveProfileWindow();
+    QCOMPARE(form->windowTitle(), QStringLiteral("新計劃檔"));
+    QCOMPARE(form->profile().Year, QDate::currentDate().year());
+    QVERIFY(Enabled(frame, "SaveMenu"));
+    QVERIFY(frame.MdiArea()->currentSubWindow()->isMaximized());
+    frame.InfoMenuClick();
+    QCOMPARE(dialogs.calls.last(), QStringLiteral("Information: Information: ") + form->StatisticsText());
+}
+
+void TestMainForm::saveFallsBackToSaveAs()
+{
+    ScriptedDialogs dialogs;
+    TMainForm frame;
+    frame.NewMenuClick();
+    const QString path = m_dir.filePath(QStringLiteral("typed.xml"));
+    dialogs.fileNames << path;
+    frame.SaveMenuClick();
+    QCOMPARE(dialogs.calls.last(), QStringLiteral("Save: 另存新檔: 新計劃檔: xml"));
+    QVERIFY(QFile::exists(path));
+    TProfileForm *form = frame.ActiveProfileWindow();
+    QCOMPARE(form->windowTitle(), QStringLiteral("typed"));
+    QCOMPARE(frame.MdiArea()->currentSubWindow()->windowTitle(), QStringLiteral("typed"));
+    QVERIFY(!form->profile().Modified);
+    QVERIFY(!Enabled(frame, "SaveMenu"));
+    QCOMPARE(form->FilePath(), path);
+}
+
+void TestMainForm::saveKeepsTheFullPath()
+{
+    // A file whose name holds a further full stop, opened from a folder other than the working
+    // directory, where a file of the same name also exists: Save writes the opened one.
+    ScriptedDialogs dialogs;
+    QDir(m_dir.path()).mkpath(QStringLiteral("plans"));
+    const QString path = WriteProfile(QStringLiteral("plans/school.2003.xml"), 2003);
+    const QString decoy = QDir::current().filePath(QStringLiteral("school.2003.xml"));
+    const bool decoyMade = !QFile::exists(decoy) && QFile(decoy).open(QIODevice::WriteOnly);
+    TMainForm frame;
+    TProfileForm *form = frame.OpenProfile(path);
+    QCOMPARE(form->windowTitle(), QStringLiteral("school.2003"));
+    form->PageControl()->setCurrentIndex(2);
+    form->RevSelMenuClick();
+    frame.SaveMenuClick();
+    QVERIFY(dialogs.calls.isEmpty()); // no dialog: the file exists
+    const ProfileReadResult read = ReadProfileFile(path);
+    QVERIFY(!read.profile->ChimeHour(0));
+    QCOMPARE(form->windowTitle(), QStringLiteral("school.2003"));
+    if (decoyMade) {
+        QCOMPARE(QFileInfo(decoy).size(), 0);
+        QFile::remove(decoy);
+    }
+}
+
+void TestMainForm::saveError()
+{
+    ScriptedDialogs dialogs;
+    TMainForm frame;
+    frame.NewMenuClick();
+    dialogs.fileNames << m_dir.filePath(QStringLiteral("no/such/folder/plan.xml"));
+    frame.SaveAsMenuClick();
+    QVERIFY2(dialogs.calls.last().startsWith(QStringLiteral("Error: ") + ApplicationTitle() + ": Cannot write"),
+             qPrintable(dialogs.calls.last()));
+    QCOMPARE(frame.ActiveProfileWindow()->windowTitle(), QStringLiteral("新計劃檔"));
+    QVERIFY(Enabled(frame, "SaveMenu"));
+}
+
+void TestMainForm::openTwiceAndBrokenFiles()
+{
+    ScriptedDialogs dialogs;
+    TMainForm frame;
+    const QString path = WriteProfile(QStringLiteral("twice.xml"), 2004);
+    dialogs.fileNames << path << path;
+    frame.OpenMenuClick();
+    frame.OpenMenuClick();
+    QCOMPARE(frame.ProfileWindows().size(), 2);
+    QVERIFY(frame.ProfileWindows()[0] != frame.ProfileWindows()[1]);
+    QCOMPARE(dialogs.calls, (QStringList{"Open: 開啟舊檔", "Open: 開啟舊檔"}));
+
+    const QString malformed = m_dir.filePath(QStringLiteral("nodesc.xml"));
+    QFile file(malformed);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<KAVRO><CALENDAR><MONTH>1</MONTH><DATE Week=\"2\">1</DATE><TYPE>0</TYPE><COORD X=\"1\" Y=\"2\"/></CALENDAR></KAVRO>");
+    file.close();
+    dialogs.calls.clear();
+    QVERIFY(frame.OpenProfile(malformed));
+    QCOMPARE(dialogs.calls, QStringList{QStringLiteral("Error: %1: 檔案格式不正確").arg(ApplicationTitle())});
+    QCOMPARE(frame.ActiveProfileWindow()->profile().Year, 0);
+
+    dialogs.calls.clear();
+    QVERIFY(!frame.OpenProfile(m_dir.filePath(QStringLiteral("missing.xml"))));
+    QCOMPARE(dialogs.calls.size(), 1);
+    QVERIFY(dialogs.calls.first().contains(QStringLiteral("missing.xml does not exist.")));
+    QCOMPARE(frame.ProfileWindows().size(), 3);
+}
+
+void TestMainForm::closeAllAndExitWithRefusal()
+{
+    ScriptedDialogs dialogs;
+    TMainForm frame;
+    frame.NewMenuClick();
+    frame.NewMenuClick();
+    frame.NewMenuClick();
+    frame.show();
+    // Exit: the first refusal keeps everything open.
+    dialogs.confirms << true << false;
+    QVERIFY(!frame.close());
+    QCOMPARE(dialogs.calls.size(), 2);
+    QCOMPARE(frame.ProfileWindows().size(), 3);
+
+    // Close All asks every window, the least recently active first; a refusal keeps that one.
+    dialogs.calls.clear();
+    dialogs.confirms = {true, false, true};
+    TProfileForm *middle = frame.ProfileWindows()[1];
+    frame.CloseAllMenuClick();
+    QCOMPARE(dialogs.calls.size(), 3);
+    QTRY_COMPARE(frame.ProfileWindows().size(), 1);
+    QCOMPARE(frame.ProfileWindows().first(), middle);
+
+    dialogs.confirms = {true};
+    QVERIFY(frame.close());
+}
+
+void TestMainForm::timeFormatToEveryWindow()
+{
+    ScriptedDialogs dialogs;
+    TMainForm frame;
+    frame.NewMenuClick();
+    frame.NewMenuClick();
+    frame.SendTimeFormat(1);
+    for (TProfileForm *form : frame.ProfileWindows())
+        QCOMPARE(form->FormatTimeText(0, 5), QLocale().amText() + " 12:05");
+    frame.SendTimeFormat(0);
+    for (TProfileForm *form : frame.ProfileWindows())
+        QCOMPARE(form->FormatTimeText(13, 30), QStringLiteral("13:30"));
+}
+
+void TestMainForm::tiling()
+{
+    ScriptedDialogs dialogs;
+    TMainForm frame;
+    frame.resize(800, 600);
+    frame.show();
+    frame.NewMenuClick();
+    frame.NewMenuClick();
+    const QList<QMdiSubWindow *> windows = frame.MdiArea()->subWindowList(QMdiArea::CreationOrder);
+    frame.MdiHorizontalTileClick();
+    QCOMPARE(windows[0]->width(), frame.MdiArea()->viewport()->width());
+    QCOMPARE(windows[0]->x(), windows[1]->x());
+    QVERIFY(windows[1]->y() > windows[0]->y());
+    frame.MdiVerticalTileClick();
+    QCOMPARE(windows[0]->height(), frame.MdiArea()->viewport()->height());
+    QCOMPARE(windows[0]->y(), windows[1]->y());
+    QVERIFY(windows[1]->x() > windows[0]->x());
+    frame.MdiMinimizedClick();
+    QVERIFY(windows[0]->isMinimized() && windows[1]->isMinimized());
+    frame.MdiArrangeIconsClick();
+    QCOMPARE(windows[0]->y(), windows[1]->y());
+    QVERIFY(windows[0]->x() != windows[1]->x());
+}
+
+void TestMainForm::applicationTitle_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("windows") << "C:\\Program Files\\ORVEL\\ORVEL.EXE" << "Orvel";
+    QTest::newRow("linux") << "/usr/bin/orvel" << "orvel"; // the first letter stays as it is
+    QTest::newRow("mixed") << "/opt/OrVeL" << "Orvel";
+    QTest::newRow("dotted") << "/opt/My.Orvel.bin" << "My";
+}
+
+void TestMainForm::applicationTitle()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(ApplicationTitle(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'))), title);
+    QCOMPARE(ExceptionText(QStringLiteral("Unable to write to x")), QStringLiteral("Unable to write to x."));
+    QCOMPARE(ExceptionText(QStringLiteral("done.")), QStringLiteral("done."));
+    QCOMPARE(ExceptionText(QStringLiteral("(1, 2)")), QStringLiteral("(1, 2)"));
+    QCOMPARE(ExceptionText(QStringLiteral("檔案")), QStringLiteral("檔案."));
+}
+
+QTEST_MAIN(TestMainForm)
+#include "tst_mainform.moc"

@@ -1,0 +1,242 @@
+#include "scripteddialogs.h"
+
+#include "editor/appmessage.h"
+#include "editor/profileform.h"
+
+#include <QFile>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestProfileForm : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void formatTimeText_data();
+    void formatTimeText();
+    void timeModeFromSettings_data();
+    void timeModeFromSettings();
+    void timeFormatMessage();
+    void pagesAndEditMenu();
+    void selectAllAndReverse();
+    void changeYear_data();
+    void changeYear();
+    void statistics();
+    void closeGuard();
+
+private:
+    void WriteSettings(const QByteArray &content);
+    QTemporaryDir m_dir;
+    QString m_ini;
+};
+
+void TestProfileForm::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_ini = m_dir.filePath(QStringLiteral("ORVEL.INI"));
+    qputenv("ORVEL_SETTINGS", m_ini.toLocal8Bit());
+}
+
+void TestProfileForm::init()
+{
+    QFile::remove(m_ini);
+}
+
+void TestProfileForm::WriteSettings(const QByteArray &content)
+{
+    QFile file(m_ini);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+void TestProfileForm::formatTimeText_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<int>("minute");
+    QTest::addColumn<QString>("text");
+    const QString am = QLocale().amText(), pm = QLocale().pmText();
+    QTest::newRow("00:05, 12-hour") << 1 << 0 << 5 << am + " 12:05";
+    QTest::newRow("12:00, 12-hour") << 1 << 12 << 0 << pm + " 12:00";
+    QTest::newRow("13:30, 12-hour") << 1 << 13 << 30 << pm + " 01:30";
+    QTest::newRow("11:59, 12-hour") << 1 << 11 << 59 << am + " 11:59";
+    QTest::newRow("07:05, 24-hour") << 0 << 7 << 5 << "07:05";
+    QTest::newRow("23:00, 24-hour") << 0 << 23 << 0 << "23:00";
+}
+
+void TestProfileForm::formatTimeText()
+{
+    QFETCH(int, mode);
+    QFETCH(int, hour);
+    QFETCH(int, minute);
+    QFETCH(QString, text);
+    TProfileForm form(2002);
+    form.SetTimeMode(mode);
+    QCOMPARE(form.FormatTimeText(hour, minute), text);
+}
+
+void TestProfileForm::timeModeFromSettings_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("no file") << QByteArray() << 0;
+    QTest::newRow("24") << QByteArray("[System]\r\nTimeFormat=24\r\n") << 0;
+    QTest::newRow("24 with blanks") << QByteArray("[System]\r\nTimeFormat= 24 \r\n") << 0;
+    QTest::newRow("12") << QByteArray("[System]\r\nTimeFormat=12\r\n") << 1;
+    QTest::newRow("empty") << QByteArray("[System]\r\nTimeFormat=\r\n") << 1;
+    QTest::newRow("24h") << QByteArray("[System]\r\nTimeFormat=24h\r\n") << 1;
+}
+
+void TestProfileForm::timeModeFromSettings()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(int, mode);
+    if (!settings.isEmpty())
+        WriteSettings(settings + "[Tone]\r\nbell=1\r\nchime=\r\n");
+    TProfileForm form(2002);
+    QCOMPARE(form.TimeMode(), mode);
+    QCOMPARE(form.SoundNames(), settings.isEmpty() ? QStringList() : (QStringList{"bell", "chime"}));
+    QCOMPARE(form.RelayNames(), (QStringList{QStringLiteral("關"), QStringLiteral("開")}));
+}
+
+void TestProfileForm::timeFormatMessage()
+{
+    TProfileForm form(2002);
+    const uint id = RegisterAppMessage(QStringLiteral("UDM_ORVEL_TIMEFMT"));
+    QCOMPARE(RegisterAppMessage(QStringLiteral("UDM_ORVEL_TIMEFMT")), id);
+    QVERIFY(id != 0);
+    SendAppMessage(&form, id, 1, 0);
+    QCOMPARE(form.TimeMode(), 1);
+    QCOMPARE(form.FormatTimeText(13, 30), QLocale().pmText() + " 01:30");
+    SendAppMessage(&form, RegisterAppMessage(QStringLiteral("another")), 0, 0);
+    QCOMPARE(form.TimeMode(), 1);
+    SendAppMessage(&form, id, 0, 0);
+    QCOMPARE(form.FormatTimeText(13, 30), QStringLiteral("13:30"));
+}
+
+void TestProfileForm::pagesAndEditMenu()
+{
+    TProfileForm form(2002);
+    QTabWidget *pages = form.PageControl();
+    QCOMPARE(pages->count(), 3);
+    QCOMPARE(pages->tabText(0), QStringLiteral("年曆"));
+    QCOMPARE(pages->tabText(1), QStringLiteral("每日定時"));
+    QCOMPARE(pages->tabText(2), QStringLiteral("正點報時"));
+    QCOMPARE(form.DailyPageControl()->tabText(1), QStringLiteral("休假日"));
+    QVERIFY(!pages->tabIcon(0).isNull());
+    QCOMPARE(form.EditMenu()->title(), QStringLiteral("編輯 (&E)"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("新計劃檔"));
+    emit form.EditMenu()->aboutToShow();
+    QVERIFY(!form.SelAllMenu()->isEnabled());
+    QVERIFY(!form.RevSelMenu()->isEnabled());
+    QVERIFY(form.ChangeMenu()->isEnabled());
+    pages->setCurrentIndex(2);
+    emit form.EditMenu()->aboutToShow();
+    QVERIFY(form.SelAllMenu()->isEnabled());
+    QVERIFY(form.RevSelMenu()->isEnabled());
+}
+
+void TestProfileForm::selectAllAndReverse()
+{
+    TProfileForm form(2002);
+    Profile &profile = form.profile();
+    profile.Modified = false;
+    form.PageControl()->setCurrentIndex(1);
+    form.DailyPageControl()->setCurrentIndex(1);
+    profile.Alarm(1, 7).Active = true;
+    profile.Alarm(1, 8).Active = true;
+    const TAlarmTable before = profile.Alarms[1];
+    form.RevSelMenuClick();
+    QVERIFY(profile.Modified);
+    QVERIFY(!profile.Alarm(1, 7).Active);
+    QVERIFY(profile.Alarm(1, 1).Active);
+    QVERIFY(!profile.Alarm(0, 1).Active); // only the table of the current inner page
+    form.RevSelMenuClick();
+    QCOMPARE(profile.Alarms[1], before);
+    form.SelAllMenuClick();
+    for (const TAlarm &alarm : profile.Alarms[1])
+        QVERIFY(alarm.Active);
+
+    form.PageControl()->setCurrentIndex(2);
+    profile.SetChimeHour(7, false);
+    const TChimeHours chime = profile.Chime;
+    form.RevSelMenuClick();
+    QVERIFY(profile.ChimeHour(7));
+    QVERIFY(!profile.ChimeHour(8));
+    form.RevSelMenuClick();
+    QCOMPARE(profile.Chime, chime);
+    form.SelAllMenuClick();
+    QVERIFY(profile.ChimeHour(7));
+
+    profile.Modified = false;
+    form.PageControl()->setCurrentIndex(0);
+    form.SelAllMenuClick(); // nothing to select on the year plan
+    QVERIFY(!profile.Modified);
+}
+
+void TestProfileForm::changeYear_data()
+{
+    QTest::addColumn<QString>("input"); // null: cancelled
+    QTest::addColumn<int>("year");
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<bool>("planReset");
+    QTest::addColumn<bool>("error");
+    QTest::newRow("abc keeps the year, rebuilds the plan") << "abc" << 2002 << true << true << false;
+    QTest::newRow("the same year resets the plan") << "2002" << 2002 << true << true << false;
+    QTest::newRow("another year") << " 2006 " << 2006 << true << true << false;
+    QTest::newRow("cancel") << QString() << 2002 << false << false << false;
+    QTest::newRow("10000 is refused") << "10000" << 2002 << false << false << true;
+}
+
+void TestProfileForm::changeYear()
+{
+    QFETCH(QString, input);
+    QFETCH(int, year);
+    QFETCH(bool, modified);
+    QFETCH(bool, planReset);
+    QFETCH(bool, error);
+    ScriptedDialogs dialogs;
+    dialogs.inputs << input;
+    TProfileForm form(2002);
+    form.profile().Modified = false;
+    form.profile().Plan.SetDayType(1, 2, dtCustom);
+    form.ChangeMenuClick();
+    QCOMPARE(dialogs.calls.first(), QStringLiteral("Input: 西元年份: ex.2002: 2002: 255"));
+    QCOMPARE(form.profile().Year, year);
+    QCOMPARE(form.profile().Modified, modified);
+    QCOMPARE(form.profile().Plan == NewProfile(year)->Plan, planReset);
+    QCOMPARE(dialogs.calls.size() == 2 && dialogs.calls[1].startsWith("Error: "), error);
+}
+
+void TestProfileForm::statistics()
+{
+    TProfileForm form(2002);
+    QCOMPARE(form.StatisticsText(), QStringLiteral("工作日 261 天\n\r休假日 104 天\n\r列舉日 0 天"));
+    form.profile().Plan.SetDayType(1, 2, dtCustom);
+    form.profile().Plan.SetDayType(1, 3, dtCustom);
+    QCOMPARE(form.StatisticsText(), QStringLiteral("工作日 259 天\n\r休假日 104 天\n\r列舉日 2 天"));
+}
+
+void TestProfileForm::closeGuard()
+{
+    ScriptedDialogs dialogs;
+    dialogs.confirms << false << true;
+    auto *fresh = new TProfileForm(2002);
+    QVERIFY(!fresh->close()); // a new, untouched profile still asks
+    QCOMPARE(dialogs.calls, QStringList{QStringLiteral("Confirm: 新計劃檔: 檔案尚未儲存,確定要結束?")});
+    QVERIFY(fresh->close());
+
+    Profile opened = *NewProfile(2002);
+    opened.Modified = false;
+    opened.Title = QStringLiteral("school");
+    auto *clean = new TProfileForm(opened, QStringLiteral("/tmp/school.xml"));
+    dialogs.calls.clear();
+    QVERIFY(clean->close());
+    QVERIFY(dialogs.calls.isEmpty());
+}
+
+QTEST_MAIN(TestProfileForm)
+#include "tst_profileform.moc"
