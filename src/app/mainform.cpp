@@ -294,7 +294,8 @@ void TMainForm::CloseAllMenuClick()
 void TMainForm::InfoMenuClick()
 {
     if (TProfileForm *form = ActiveProfileWindow())
-        Dialogs().Information(this, QStringLiteral("Information"), form->StatisticsText());
+        // The text's lines are parted by LF CR; a Qt label would turn that into an empty line.
+        Dialogs().Information(this, QStringLiteral("Information"), form->StatisticsText().remove(QLatin1Char('\r')));
 }
 
 void TMainForm::ExitMenuClick()

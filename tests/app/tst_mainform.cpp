@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,6 +46,7 @@ private slots:
     void closeAllAndExitWithRefusal();
     void timeFormatToEveryWindow();
     void tiling();
+    void sizeFromResolution();
     void applicationTitle_data();
     void applicationTitle();
 
@@ -113,7 +115,9 @@ void TestMainForm::newProfile()
     QVERIFY(Enabled(frame, "SaveMenu"));
     QVERIFY(frame.MdiArea()->currentSubWindow()->isMaximized());
     frame.InfoMenuClick();
-    QCOMPARE(dialogs.calls.last(), QStringLiteral("Information: Information: ") + form->StatisticsText());
+    QCOMPARE(dialogs.calls.last(), QStringLiteral("Information: Information: 工作日 %1 天\n休假日 %2 天\n列舉日 0 天")
+                                       .arg(CountDayTypes(form->profile().Plan).Work)
+                                       .arg(CountDayTypes(form->profile().Plan).Holiday));
 }
 
 void TestMainForm::saveFallsBackToSaveAs()
@@ -264,6 +268,16 @@ void TestMainForm::tiling()
     frame.MdiArrangeIconsClick();
     QCOMPARE(windows[0]->y(), windows[1]->y());
     QVERIFY(windows[0]->x() != windows[1]->x());
+}
+
+void TestMainForm::sizeFromResolution()
+{
+    TMainForm frame;
+    frame.show();
+    const int dpi = int(frame.screen()->logicalDotsPerInchX());
+    QCOMPARE(frame.size(), QSize(dpi * 640 / 96, dpi * 480 / 96));
+    QVERIFY((frame.geometry().center() - frame.screen()->availableGeometry().center()).manhattanLength() <= 2);
+    QCOMPARE(frame.windowTitle(), QStringLiteral("ORVEL"));
 }
 
 void TestMainForm::applicationTitle_data()
