@@ -3,11 +3,13 @@
 #include "appmessage.h"
 #include "dialogs.h"
 #include "icons.h"
+#include "plangrid.h"
 
 #include "settings/inifile.h"
 #include "settings/settingspath.h"
 
 #include <QCloseEvent>
+#include <QDate>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -57,10 +59,9 @@ void TProfileForm::BuildPages()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pages);
 
-    m_yearView = new QLabel(m_pages);
-    m_yearView->setObjectName(QStringLiteral("PlanStringGrid"));
-    m_yearView->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    m_pages->addTab(m_yearView, TabIcon(3), QStringLiteral("年曆"));
+    m_plan = new TPlanGrid(&m_profile, &m_soundNames, m_pages);
+    connect(m_plan, &TPlanGrid::Edited, this, &TProfileForm::SetModified);
+    m_pages->addTab(m_plan, TabIcon(3), QStringLiteral("年曆"));
 
     auto *regular = new QWidget(m_pages);
     regular->setObjectName(QStringLiteral("RegularTabSheet"));
@@ -206,17 +207,28 @@ void TProfileForm::ChangeMenuClick()
     qint64 year = text.trimmed().toLongLong(&ok);
     if (!ok)
         year = m_profile.Year; // not a number: the plan is rebuilt for the same year
-    const QString error = m_profile.ChangeYear(year);
-    if (!error.isEmpty()) {
-        Dialogs().Error(this, windowTitle(), error);
+    const QString refused = CheckPlanYear(year);
+    if (!refused.isEmpty()) {
+        Dialogs().Error(this, windowTitle(), refused);
         return;
     }
+    m_plan->ClearPlanSelection();
+    m_profile.ChangeYear(year);
     SetModified();
 }
 
 bool TProfileForm::CloseQuery()
 {
     return !m_profile.Modified || Dialogs().Confirm(this, windowTitle(), CloseQuestion);
+}
+
+void TProfileForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        m_plan->SelectToday(QDate::currentDate());
+    }
 }
 
 void TProfileForm::closeEvent(QCloseEvent *event)
@@ -241,7 +253,7 @@ bool TProfileForm::event(QEvent *event)
 void TProfileForm::RefreshViews()
 {
     // Plain summaries until the grids and the chime list take these pages over.
-    m_yearView->setText(QStringLiteral("%1\n\n%2").arg(m_profile.Year).arg(StatisticsLines(m_profile.Plan).join(QLatin1Char('\n'))));
+    m_plan->update();
     for (int code = 0; code < DayTypeCount; ++code) {
         QStringList lines;
         for (int number = 1; number <= AlarmsPerTable; ++number) {

@@ -14,6 +14,7 @@ class QMenu;
 class QAction;
 class QTabWidget;
 class QLabel;
+class TPlanGrid;
 
 class TProfileForm : public QWidget
 {
@@ -54,6 +55,7 @@ public:
     // Marks the profile changed and tells the frame (Save's enabled state, the caption).
     void SetModified();
 
+    TPlanGrid *PlanGrid() const { return m_plan; }
     QAction *SelAllMenu() const { return m_selAll; }
     QAction *RevSelMenu() const { return m_revSel; }
     QAction *ChangeMenu() const { return m_change; }
@@ -69,6 +71,7 @@ public slots:
 protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void SetupEditor();
@@ -88,7 +91,8 @@ private:
 
     QTabWidget *m_pages = nullptr;
     QTabWidget *m_dailyPages = nullptr;
-    QLabel *m_yearView = nullptr;
+    TPlanGrid *m_plan = nullptr;
+    bool m_shown = false;
     QList<QLabel *> m_alarmViews;
     QLabel *m_chimeView = nullptr;
     QMenu *m_editMenu = nullptr;

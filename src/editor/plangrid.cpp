@@ -1,0 +1,380 @@
+#include "plangrid.h"
+
+#include "dialogs.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDate>
+#include <QLocale>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+
+QString SoundDisplayName(const QStringList &names, int sound)
+{
+    if (names.isEmpty())
+        return {};
+    return sound >= 0 && sound < names.size() ? names[sound] : names.first();
+}
+
+THintWindowEx::THintWindowEx(QWidget *parent) : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint)
+{
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(9);
+    setFont(font);
+}
+
+void THintWindowEx::ShowText(const QString &text, const QPoint &globalTopLeft)
+{
+    m_text = text;
+    const QRect bounds = fontMetrics().boundingRect(QRect(0, 0, 400, 1000), Qt::TextWordWrap, text);
+    resize(bounds.width() + 8, bounds.height() + 6);
+    move(globalTopLeft);
+    show();
+    update();
+}
+
+void THintWindowEx::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRect area = rect().adjusted(2, 2, 0, 0);
+    painter.fillRect(area, palette().color(QPalette::ToolTipBase));
+    painter.setPen(Qt::black);
+    // Plain drawText does no prefix processing: "&" is drawn as it is.
+    painter.drawText(area, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, m_text);
+}
+
+TPlanGrid::TPlanGrid(Profile *profile, const QStringList *soundNames, QWidget *parent)
+    : QWidget(parent), m_profile(profile), m_soundNames(soundNames)
+{
+    setObjectName(QStringLiteral("PlanStringGrid"));
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_columnWidths.fill(60);
+
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("PopupMenu"));
+    m_workMenu = m_popup->addAction(QStringLiteral("工作日"), this, [this] { SetSelectionDayType(dtWork); });
+    m_holidayMenu = m_popup->addAction(QStringLiteral("休假日"), this, [this] { SetSelectionDayType(dtHoliday); });
+    m_customMenu = m_popup->addAction(QStringLiteral("列舉日"), this, [this] { SetSelectionDayType(dtCustom); });
+    m_popup->addSeparator();
+    m_remarkMenu = m_popup->addAction(QStringLiteral("說明文字"), this, &TPlanGrid::RemarkMenuClick);
+    m_popup->addSeparator();
+    m_propertyMenu = m_popup->addAction(QStringLiteral("內容"), this, &TPlanGrid::PropertyMenuClick);
+    m_workMenu->setObjectName(QStringLiteral("WorkMenu"));
+    m_holidayMenu->setObjectName(QStringLiteral("HolidayMenu"));
+    m_customMenu->setObjectName(QStringLiteral("CustomMenu"));
+    m_remarkMenu->setObjectName(QStringLiteral("RemarkMenu"));
+    m_propertyMenu->setObjectName(QStringLiteral("PropertyMenu"));
+    connect(m_popup, &QMenu::aboutToShow, this, &TPlanGrid::PopupMenuPopup);
+
+    m_hint = new THintWindowEx(this);
+    m_hintTimer.setSingleShot(true);
+    m_hintTimer.setInterval(HintDelayMs);
+    connect(&m_hintTimer, &QTimer::timeout, this, &TPlanGrid::ShowHint);
+    // The first cell after the fixed row and column, as a grid starts.
+    m_selection = {1, 1, 1, 1};
+}
+
+QRect TPlanGrid::CellRect(int column, int row) const
+{
+    int x = 0;
+    for (int c = 0; c < column; ++c)
+        x += m_columnWidths[c] + GridLineWidth;
+    return QRect(x, row * (m_rowHeight + GridLineWidth), m_columnWidths[column], m_rowHeight);
+}
+
+QPoint TPlanGrid::CellAt(const QPoint &position) const
+{
+    if (position.x() < 0 || position.y() < 0)
+        return {-1, -1};
+    const int row = position.y() / (m_rowHeight + GridLineWidth);
+    int x = 0;
+    for (int column = 0; column < ColumnCount; ++column) {
+        x += m_columnWidths[column] + GridLineWidth;
+        if (position.x() < x)
+            return row < RowCount ? QPoint(column, row) : QPoint(-1, -1);
+    }
+    return {-1, -1};
+}
+
+void TPlanGrid::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Every column goes back to the default width, also those the user dragged.
+    m_columnWidths.fill(qMax(1, width() / ColumnCount - 2 * GridLineWidth));
+    m_rowHeight = qMax(1, height() / RowCount - GridLineWidth);
+    update();
+}
+
+void TPlanGrid::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    const QPalette &pal = palette();
+    painter.fillRect(event->rect(), pal.color(QPalette::Dark));
+    const QFont normal = font();
+    QFont bold = normal;
+    bold.setBold(true);
+    for (int row = 0; row < RowCount; ++row) {
+        for (int column = 0; column < ColumnCount; ++column) {
+            const QRect rect = CellRect(column, row);
+            if (!rect.intersects(event->rect()))
+                continue;
+            const TDateStamp *record = column > 0 && row > 0 ? m_profile->Plan.RecordAt(column, row) : nullptr;
+            painter.setFont(record && (record->DayType == dtHoliday || record->DayType == dtCustom) ? bold : normal);
+            PaintCell(painter, column, row, rect);
+        }
+    }
+}
+
+void TPlanGrid::PaintCell(QPainter &painter, int column, int row, const QRect &rect)
+{
+    const QPalette &pal = palette();
+    const QLocale locale;
+    if (column == 0 || row == 0) {
+        painter.fillRect(rect, pal.color(QPalette::Button));
+        painter.setPen(pal.color(QPalette::Light));
+        painter.drawLine(rect.topLeft(), rect.topRight());
+        painter.drawLine(rect.topLeft(), rect.bottomLeft());
+        painter.setPen(pal.color(QPalette::Mid));
+        painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+        painter.drawLine(rect.topRight(), rect.bottomRight());
+        QString text;
+        if (column == 0 && row == 0)
+            text = QString::number(m_profile->Year);
+        else if (row == 0)
+            text = locale.monthName(column, QLocale::ShortFormat);
+        else
+            text = locale.dayName(row % 7 == 0 ? 7 : row % 7, QLocale::ShortFormat);
+        painter.setPen(pal.color(QPalette::WindowText));
+        painter.drawText(rect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text);
+        return;
+    }
+    const TDateStamp *record = m_profile->Plan.RecordAt(column, row);
+    if (!record) {
+        painter.fillRect(rect, pal.color(QPalette::Button));
+        return;
+    }
+    QColor ink(128, 128, 128);
+    if (record->DayType == dtHoliday)
+        ink = QColor(255, 0, 0);
+    else if (record->DayType == dtCustom)
+        ink = QColor(0, 0, 255);
+    const bool selected = m_selection.Contains(column, row);
+    painter.fillRect(rect, selected ? ink : pal.color(QPalette::Base));
+    painter.setPen(selected ? QColor(255, 255, 255) : ink);
+    const QString day = QString::number(record->Day);
+    const int box = painter.fontMetrics().horizontalAdvance(day) + 10;
+    painter.drawText(QRect(rect.left(), rect.top(), box, rect.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, day);
+    if (!record->Caption.isEmpty())
+        painter.drawText(QRect(rect.left() + box, rect.top(), rect.width() - box, rect.height()),
+                         Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, record->Caption);
+}
+
+void TPlanGrid::SetSelection(const TPlanSelection &selection)
+{
+    m_selection = selection;
+    update();
+}
+
+void TPlanGrid::ClearPlanSelection()
+{
+    SetSelection({});
+}
+
+void TPlanGrid::SelectRange(const QPoint &anchor, const QPoint &current)
+{
+    SetSelection({qMin(anchor.x(), current.x()), qMin(anchor.y(), current.y()), qMax(anchor.x(), current.x()),
+                  qMax(anchor.y(), current.y())});
+}
+
+void TPlanGrid::SelectToday(const QDate &today)
+{
+    for (const auto &entry : m_profile->Plan.Entries()) {
+        const TDateStamp &r = *entry.Record;
+        if (r.Year == today.year() && r.Month == today.month() && r.Day == today.day()) {
+            m_anchor = m_current = QPoint(entry.Column, entry.Row);
+            SelectRange(m_anchor, m_current);
+            return;
+        }
+    }
+}
+
+void TPlanGrid::mousePressEvent(QMouseEvent *event)
+{
+    HideHint();
+    const QPoint cell = CellAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || cell.x() < 0)
+        return;
+    // A press on the border at the right of a month's name starts resizing that column.
+    if (cell.y() == 0) {
+        const QRect rect = CellRect(cell.x(), 0);
+        if (event->position().x() >= rect.right() - 3) {
+            m_resizingColumn = cell.x();
+            return;
+        }
+    }
+    if (cell.x() < 1 || cell.y() < 1)
+        return;
+    m_current = cell;
+    if (!(event->modifiers() & Qt::ShiftModifier))
+        m_anchor = cell;
+    m_dragging = true;
+    SelectRange(m_anchor, m_current);
+}
+
+void TPlanGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint position = event->position().toPoint();
+    if (m_resizingColumn >= 0) {
+        m_columnWidths[m_resizingColumn] = qMax(8, position.x() - CellRect(m_resizingColumn, 0).left());
+        update();
+        return;
+    }
+    const QPoint cell = CellAt(position);
+    if (m_dragging && cell.x() >= 1 && cell.y() >= 1 && cell != m_current) {
+        m_current = cell;
+        SelectRange(m_anchor, m_current);
+    }
+    // The hint belongs to one cell: moving to another asks anew after the rest.
+    if (cell != m_hintCell) {
+        HideHint();
+        m_hintCell = cell;
+        m_hintTimer.start();
+    }
+}
+
+void TPlanGrid::mouseReleaseEvent(QMouseEvent *)
+{
+    m_dragging = false;
+    m_resizingColumn = -1;
+}
+
+void TPlanGrid::keyPressEvent(QKeyEvent *event)
+{
+    QPoint next = m_current;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        next.rx() = qMax(1, next.x() - 1);
+        break;
+    case Qt::Key_Right:
+        next.rx() = qMin(ColumnCount - 1, next.x() + 1);
+        break;
+    case Qt::Key_Up:
+        next.ry() = qMax(1, next.y() - 1);
+        break;
+    case Qt::Key_Down:
+        next.ry() = qMin(RowCount - 1, next.y() + 1);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    m_current = next;
+    if (!(event->modifiers() & Qt::ShiftModifier))
+        m_anchor = next;
+    SelectRange(m_anchor, m_current);
+}
+
+void TPlanGrid::contextMenuEvent(QContextMenuEvent *event)
+{
+    HideHint();
+    m_popup->exec(event->globalPos());
+}
+
+void TPlanGrid::leaveEvent(QEvent *)
+{
+    m_hintTimer.stop();
+    m_hintCell = {-1, -1};
+    HideHint();
+}
+
+void TPlanGrid::PopupMenuPopup()
+{
+    const bool any = !m_selection.IsEmpty();
+    m_workMenu->setEnabled(any);
+    m_holidayMenu->setEnabled(any);
+    m_customMenu->setEnabled(any);
+    m_remarkMenu->setEnabled(any);
+    m_propertyMenu->setEnabled(true);
+}
+
+void TPlanGrid::SetSelectionDayType(int code)
+{
+    if (m_selection.IsEmpty())
+        return;
+    for (int column = m_selection.Left; column <= m_selection.Right; ++column)
+        for (int row = m_selection.Top; row <= m_selection.Bottom; ++row)
+            m_profile->Plan.SetDayType(column, row, code);
+    ClearPlanSelection();
+    emit Edited();
+}
+
+void TPlanGrid::RemarkMenuClick()
+{
+    if (m_selection.IsEmpty())
+        return;
+    const TDateStamp *first = m_profile->Plan.RecordAt(m_selection.Left, m_selection.Top);
+    QString text = first ? first->Caption : QString();
+    if (Dialogs().InputText(this, QStringLiteral("說明文字"), QStringLiteral("輸入文字"), 255, &text)) {
+        for (int column = m_selection.Left; column <= m_selection.Right; ++column)
+            for (int row = m_selection.Top; row <= m_selection.Bottom; ++row)
+                m_profile->Plan.SetCaption(column, row, text);
+        ClearPlanSelection();
+        emit Edited();
+        return;
+    }
+    ClearPlanSelection();
+}
+
+void TPlanGrid::PropertyMenuClick()
+{
+    if (m_selection.IsEmpty())
+        return;
+    const TDateStamp *record = m_profile->Plan.RecordAt(m_selection.Left, m_selection.Top);
+    if (!record)
+        return;
+    // A day type from a file without an alarm table of its own shows an empty box.
+    QString lines;
+    if (const TAlarmTable *table = m_profile->AlarmTableOf(record->DayType))
+        for (const TAlarm &alarm : *table)
+            if (alarm.Active)
+                lines += alarm.Time + QStringLiteral(" [") + SoundDisplayName(*m_soundNames, alarm.Sound)
+                         + QStringLiteral("]\r\n");
+    Dialogs().Information(this, QStringLiteral("Information"), lines);
+}
+
+QString TPlanGrid::HintText(int column, int row) const
+{
+    const TDateStamp *record = m_profile->Plan.RecordAt(column, row);
+    if (!record)
+        return {};
+    const QDate date(record->Year, record->Month, record->Day);
+    if (!date.isValid() || record->Year < 1 || record->Year > 9999)
+        return {};
+    const QLocale locale;
+    const int dow = (record->DayOfWeek % 7 + 7) % 7; // stored, possibly odd from a file
+    const int weekday = dow == 0 ? 7 : dow;
+    return QStringLiteral("%1 %2\n日數 : %3\n週數 : %4")
+        .arg(locale.toString(date, QLocale::LongFormat), locale.dayName(weekday, QLocale::ShortFormat))
+        .arg(date.dayOfYear())
+        .arg(date.weekNumber());
+}
+
+void TPlanGrid::ShowHint()
+{
+    if (m_hintCell.x() < 1 || m_hintCell.y() < 1 || !underMouse())
+        return;
+    const QString text = HintText(m_hintCell.x(), m_hintCell.y());
+    if (text.isEmpty())
+        return;
+    m_hint->ShowText(text, mapToGlobal(CellRect(m_hintCell.x(), m_hintCell.y()).bottomLeft()));
+}
+
+void TPlanGrid::HideHint()
+{
+    m_hint->hide();
+}

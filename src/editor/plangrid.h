@@ -1,0 +1,118 @@
+#pragma once
+
+// The year plan page: the day plan as one grid of 13 columns by 38 rows, a column per month and
+// a row per weekday position, with a fixed row of month names, a fixed column of weekday names and
+// the year in the corner. The grid paints every cell itself, keeps only its selection (a
+// rectangle of cells, or none) and changes the plan through the context menu. The plan belongs to
+// the profile window; the grid holds a pointer to it.
+
+#include "profile/profile.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+class QMenu;
+class QAction;
+
+// The hint window of the grid: Arial in black on the hint colour, word-wrapped, no prefix
+// characters (an ampersand stays an ampersand), no border of its own.
+class THintWindowEx : public QWidget
+{
+public:
+    explicit THintWindowEx(QWidget *parent = nullptr);
+    void ShowText(const QString &text, const QPoint &globalTopLeft);
+    const QString &Text() const { return m_text; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+};
+
+struct TPlanSelection
+{
+    int Left = -1, Top = -1, Right = -1, Bottom = -1;
+    bool IsEmpty() const { return Left < 0 || Top < 0 || Right < 0 || Bottom < 0; }
+    bool Contains(int column, int row) const
+    {
+        return !IsEmpty() && column >= Left && column <= Right && row >= Top && row <= Bottom;
+    }
+    bool operator==(const TPlanSelection &) const = default;
+};
+
+class TPlanGrid : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int ColumnCount = TDayPlan::PlanColumns + 1;
+    static constexpr int RowCount = TDayPlan::PlanRows + 1;
+    static constexpr int GridLineWidth = 1;
+    static constexpr int HintDelayMs = 500;
+
+    TPlanGrid(Profile *profile, const QStringList *soundNames, QWidget *parent = nullptr);
+
+    const TPlanSelection &Selection() const { return m_selection; }
+    void SetSelection(const TPlanSelection &selection);
+    void ClearPlanSelection();
+    // Selects the cell holding today's date, if the plan has it.
+    void SelectToday(const QDate &today);
+
+    // The context menu and its commands.
+    QMenu *PopupMenu() const { return m_popup; }
+    void PopupMenuPopup();
+    void SetSelectionDayType(int code);
+    void RemarkMenuClick();
+    void PropertyMenuClick();
+
+    // The text of the cell's hint, or an empty text when the cell gets none.
+    QString HintText(int column, int row) const;
+    // The cell under a point of the widget, or (-1, -1).
+    QPoint CellAt(const QPoint &position) const;
+    QRect CellRect(int column, int row) const;
+    int ColumnWidth(int column) const { return m_columnWidths[column]; }
+    int RowHeight() const { return m_rowHeight; }
+
+    THintWindowEx *HintWindow() const { return m_hint; }
+
+signals:
+    // A command changed the plan; the window marks the profile modified.
+    void Edited();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    void PaintCell(QPainter &painter, int column, int row, const QRect &rect);
+    void SelectRange(const QPoint &anchor, const QPoint &current);
+    void ShowHint();
+    void HideHint();
+
+    Profile *m_profile;
+    const QStringList *m_soundNames;
+    std::array<int, ColumnCount> m_columnWidths{};
+    int m_rowHeight = 16;
+    TPlanSelection m_selection;
+    QPoint m_anchor{1, 1};
+    QPoint m_current{1, 1};
+    bool m_dragging = false;
+    int m_resizingColumn = -1;
+    QMenu *m_popup = nullptr;
+    QAction *m_workMenu = nullptr, *m_holidayMenu = nullptr, *m_customMenu = nullptr;
+    QAction *m_remarkMenu = nullptr, *m_propertyMenu = nullptr;
+    THintWindowEx *m_hint = nullptr;
+    QTimer m_hintTimer;
+    QPoint m_hintCell{-1, -1};
+};
+
+// The name a view shows for a sound: its entry, entry 0 for a value without one, nothing when
+// there are no sound names at all.
+QString SoundDisplayName(const QStringList &names, int sound);

@@ -1,0 +1,257 @@
+#include "scripteddialogs.h"
+
+#include "editor/plangrid.h"
+#include "editor/profileform.h"
+
+#include <QAction>
+#include <QDate>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+bool Enabled(const TPlanGrid &grid, const char *name)
+{
+    return grid.PopupMenu()->findChild<QAction *>(QLatin1String(name))->isEnabled();
+}
+
+} // namespace
+
+class TestPlanGrid : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { qputenv("ORVEL_SETTINGS", "/nonexistent/ORVEL.INI"); }
+    void layout2002();
+    void dayTypeOverEmptyAndFilledCells();
+    void remarks_data();
+    void remarks();
+    void property();
+    void hints_data();
+    void hints();
+    void selectionByMouseAndKeys();
+    void everyCommandMarksTheProfile();
+    void paintsOddRecords();
+};
+
+void TestPlanGrid::layout2002()
+{
+    Profile profile = *NewProfile(2002);
+    QStringList sounds;
+    TPlanGrid grid(&profile, &sounds);
+    grid.resize(13 * 62, 38 * 17);
+    QCOMPARE(grid.ColumnWidth(0), 13 * 62 / 13 - 2);
+    QCOMPARE(grid.RowHeight(), 38 * 17 / 38 - 1);
+    QCOMPARE(profile.Plan.RecordAt(1, 2)->Day, 1);  // 1 January, a Tuesday
+    QCOMPARE(profile.Plan.RecordAt(1, 7)->Day, 6);  // 6 January, a Sunday
+    QCOMPARE(profile.Plan.RecordAt(2, 5)->Day, 1);  // 1 February, a Friday
+    const QRect jan1 = grid.CellRect(1, 2);
+    QCOMPARE(grid.CellAt(jan1.center()), QPoint(1, 2));
+    QCOMPARE(grid.CellAt(grid.CellRect(12, 37).center()), QPoint(12, 37));
+    QCOMPARE(grid.CellAt(QPoint(-1, 5)), QPoint(-1, -1));
+    grid.SelectToday(QDate(2002, 2, 1));
+    QCOMPARE(grid.Selection(), (TPlanSelection{2, 5, 2, 5}));
+    grid.SelectToday(QDate(2003, 2, 1)); // not in the plan: the selection stays
+    QCOMPARE(grid.Selection(), (TPlanSelection{2, 5, 2, 5}));
+}
+
+void TestPlanGrid::dayTypeOverEmptyAndFilledCells()
+{
+    Profile profile = *NewProfile(2002);
+    QStringList sounds;
+    TPlanGrid grid(&profile, &sounds);
+    QSignalSpy edited(&grid, &TPlanGrid::Edited);
+    const TDayPlan before = profile.Plan;
+    // Column 1 rows 1 to 8 holds 1 to 7 January below an empty cell; the rest of the rectangle too.
+    grid.SetSelection({1, 1, 2, 8});
+    grid.SetSelectionDayType(dtCustom);
+    QCOMPARE(edited.count(), 1);
+    QVERIFY(grid.Selection().IsEmpty());
+    QVERIFY(!profile.Plan.RecordAt(1, 1));
+    QVERIFY(!profile.Plan.RecordAt(2, 1) && !profile.Plan.RecordAt(2, 4));
+    for (int column = 1; column <= 12; ++column)
+        for (int row = 1; row <= 37; ++row) {
+            const TDateStamp *now = profile.Plan.RecordAt(column, row);
+            const TDateStamp *was = before.RecordAt(column, row);
+            QCOMPARE(bool(now), bool(was));
+            if (!now)
+                continue;
+            const bool inside = column <= 2 && row <= 8;
+            QCOMPARE(now->DayType, inside ? int(dtCustom) : was->DayType);
+            QCOMPARE(now->Caption, was->Caption); // captions stay
+        }
+    // After a command only "內容" is enabled.
+    grid.PopupMenuPopup();
+    for (const char *name : {"WorkMenu", "HolidayMenu", "CustomMenu", "RemarkMenu"})
+        QVERIFY2(!Enabled(grid, name), name);
+    QVERIFY(Enabled(grid, "PropertyMenu"));
+    grid.SetSelection({3, 3, 3, 3});
+    grid.PopupMenuPopup();
+    QVERIFY(Enabled(grid, "WorkMenu"));
+    // A weekend day made a work day keeps its caption.
+    grid.SetSelection({1, 6, 1, 6});
+    grid.SetSelectionDayType(dtWork);
+    QCOMPARE(profile.Plan.RecordAt(1, 6)->DayType, int(dtWork));
+    QCOMPARE(profile.Plan.RecordAt(1, 6)->Caption, QStringLiteral("週休二日"));
+}
+
+void TestPlanGrid::remarks_data()
+{
+    QTest::addColumn<QString>("input"); // null: cancelled
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("edits");
+    QTest::newRow("text") << QStringLiteral("校慶") << QStringLiteral("校慶") << 1;
+    QTest::newRow("empty text removes captions") << QString("") << QString() << 1;
+    QTest::newRow("cancel") << QString() << QStringLiteral("週休二日") << 0;
+}
+
+void TestPlanGrid::remarks()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, caption);
+    QFETCH(int, edits);
+    ScriptedDialogs dialogs;
+    dialogs.inputs << input;
+    Profile profile = *NewProfile(2002);
+    QStringList sounds;
+    TPlanGrid grid(&profile, &sounds);
+    QSignalSpy edited(&grid, &TPlanGrid::Edited);
+    grid.SetSelection({1, 6, 2, 7}); // 5 and 6 January (weekend), 2 and 3 February
+    grid.RemarkMenuClick();
+    QCOMPARE(dialogs.calls, QStringList{QStringLiteral("Input: 說明文字: 輸入文字: 週休二日: 255")});
+    QCOMPARE(profile.Plan.RecordAt(1, 6)->Caption, caption);
+    QCOMPARE(profile.Plan.RecordAt(2, 7)->Caption, caption);
+    QCOMPARE(profile.Plan.RecordAt(1, 5)->Caption, QString()); // outside the selection
+    QCOMPARE(edited.count(), edits);
+    QVERIFY(grid.Selection().IsEmpty());
+}
+
+void TestPlanGrid::property()
+{
+    ScriptedDialogs dialogs;
+    Profile profile = *NewProfile(2002);
+    const QStringList sounds{QStringLiteral("鐘聲"), QStringLiteral("音樂")};
+    profile.Alarm(1, 9) = {true, QStringLiteral("13:30"), 1, false, QString()};
+    profile.Alarm(1, 2) = {true, QStringLiteral("07:05"), 0, true, QString()};
+    profile.Alarm(1, 4) = {false, QStringLiteral("08:00"), 1, false, QString()};
+    profile.Alarm(1, 20) = {true, QStringLiteral("9:00"), 7, false, QString()}; // no such sound
+    TPlanGrid grid(&profile, &sounds);
+    grid.SetSelection({1, 6, 3, 9}); // top-left: 5 January, a holiday
+    grid.PropertyMenuClick();
+    QCOMPARE(dialogs.calls, QStringList{QStringLiteral(
+                                "Information: Information: 07:05 [鐘聲]\r\n13:30 [音樂]\r\n9:00 [鐘聲]\r\n")});
+    QCOMPARE(grid.Selection(), (TPlanSelection{1, 6, 3, 9}));
+
+    dialogs.calls.clear();
+    profile.Plan.SetDayType(1, 6, 7); // a code from a file: no table of its own
+    grid.PropertyMenuClick();
+    QCOMPARE(dialogs.calls, QStringList{QStringLiteral("Information: Information: ")});
+
+    dialogs.calls.clear();
+    grid.SetSelection({1, 1, 1, 1}); // an empty cell
+    grid.PropertyMenuClick();
+    grid.ClearPlanSelection();
+    grid.PropertyMenuClick();
+    QVERIFY(dialogs.calls.isEmpty());
+}
+
+void TestPlanGrid::hints_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<QString>("tail");
+    QTest::newRow("1 January 2021, a Friday") << 2021 << 1 << 1 << "\n日數 : 1\n週數 : 53";
+    QTest::newRow("31 December 2018, a Monday") << 2018 << 12 << 31 << "\n日數 : 365\n週數 : 1";
+    QTest::newRow("31 December 2024") << 2024 << 12 << 31 << "\n日數 : 366\n週數 : 1";
+}
+
+void TestPlanGrid::hints()
+{
+    QFETCH(int, year);
+    QFETCH(int, month);
+    QFETCH(int, day);
+    QFETCH(QString, tail);
+    Profile profile = *NewProfile(year);
+    QStringList sounds;
+    TPlanGrid grid(&profile, &sounds);
+    const TSlot slot = SlotOfDate(year, month, day);
+    const QDate date(year, month, day);
+    const QString expected = QLocale().toString(date, QLocale::LongFormat) + QLatin1Char(' ')
+                             + QLocale().dayName(date.dayOfWeek(), QLocale::ShortFormat) + tail;
+    QCOMPARE(grid.HintText(slot.Column, slot.Row), expected);
+    QCOMPARE(grid.HintText(1, 1), year == 2021 ? QString() : grid.HintText(1, 1)); // empty cell in 2021
+    // A date no calendar has, from a file: no hint.
+    profile.Plan.PlaceRecord(2, 1, TDateStamp(year, 2, 30, 1, 0));
+    QCOMPARE(grid.HintText(2, 1), QString());
+}
+
+void TestPlanGrid::selectionByMouseAndKeys()
+{
+    Profile profile = *NewProfile(2002);
+    QStringList sounds;
+    TPlanGrid grid(&profile, &sounds);
+    grid.resize(800, 700);
+    grid.show();
+    QTest::mouseClick(&grid, Qt::LeftButton, {}, grid.CellRect(2, 3).center());
+    QCOMPARE(grid.Selection(), (TPlanSelection{2, 3, 2, 3}));
+    QTest::keyClick(&grid, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(&grid, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&grid, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(grid.Selection(), (TPlanSelection{2, 3, 3, 5}));
+    QTest::mouseClick(&grid, Qt::LeftButton, Qt::ShiftModifier, grid.CellRect(1, 1).center());
+    QCOMPARE(grid.Selection(), (TPlanSelection{1, 1, 2, 3}));
+    QTest::keyClick(&grid, Qt::Key_Left);
+    QCOMPARE(grid.Selection(), (TPlanSelection{1, 1, 1, 1}));
+    QTest::mouseClick(&grid, Qt::LeftButton, {}, grid.CellRect(0, 5).center()); // a fixed cell
+    QCOMPARE(grid.Selection(), (TPlanSelection{1, 1, 1, 1}));
+}
+
+void TestPlanGrid::everyCommandMarksTheProfile()
+{
+    ScriptedDialogs dialogs;
+    dialogs.inputs << QStringLiteral("x");
+    TProfileForm form(2002);
+    TPlanGrid *grid = form.PlanGrid();
+    for (int code : {0, 1, 2, -1}) {
+        form.profile().Modified = false;
+        grid->SetSelection({1, 2, 1, 2});
+        if (code >= 0)
+            grid->SetSelectionDayType(code);
+        else
+            grid->RemarkMenuClick();
+        QVERIFY(form.profile().Modified);
+    }
+    // "變更年份" discards the selection with the plan.
+    grid->SetSelection({1, 2, 1, 2});
+    dialogs.inputs << QStringLiteral("2003");
+    form.ChangeMenuClick();
+    QVERIFY(grid->Selection().IsEmpty());
+}
+
+void TestPlanGrid::paintsOddRecords()
+{
+    Profile profile = *NewProfile(2002);
+    profile.Plan.PlaceRecord(2, 1, TDateStamp(2002, 2, 31, -4, 9));
+    profile.Plan.SetCaption(2, 1, QString(300, QChar(u'長')));
+    QStringList sounds;
+    TPlanGrid grid(&profile, &sounds);
+    grid.resize(1920, 1080);
+    QImage image(grid.size(), QImage::Format_ARGB32);
+    grid.SetSelection({1, 1, 12, 37});
+    grid.render(&image);
+    QCOMPARE(grid.HintText(2, 1), QString());
+    // Selected cells take the colour of their day type; the code 9 is painted as a work day.
+    const auto background = [&](int column, int row) {
+        return image.pixelColor(grid.CellRect(column, row).topLeft() + QPoint(1, 1));
+    };
+    QCOMPARE(background(2, 1), QColor(128, 128, 128));
+    QCOMPARE(background(1, 6), QColor(255, 0, 0)); // 5 January, a holiday
+    grid.ClearPlanSelection();
+    grid.render(&image);
+    QCOMPARE(background(1, 6), grid.palette().color(QPalette::Base));
+}
+
+QTEST_MAIN(TestPlanGrid)
+#include "tst_plangrid.moc"
