@@ -10,6 +10,7 @@
 #include <QMap>
 
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -81,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzLine line(data, size);
     CountingReport report;
     const QList<TStation> stations{{"1", "A", true}, {"x", "B", true}, {"3", "C", false}, {"4", "D", true}};
-    const TTransmitResult result =
-        TTransmitRun(line, report).Send(profile, stations, QStringLiteral("/dev/null"));
+    static const QString trace = QStringLiteral("/dev/shm/orvel-fuzz-trace-%1.log").arg(getpid());
+    const TTransmitResult result = TTransmitRun(line, report).Send(profile, stations, trace);
     const int reached = result.Succeeded + result.Failed;
     if (reached > 3 || report.log.size() != reached + (result.PortError.isEmpty() ? 0 : 1))
         std::abort();

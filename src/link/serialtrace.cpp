@@ -1,6 +1,8 @@
 #include "serialtrace.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QSaveFile>
 
@@ -80,8 +82,17 @@ QString TSerialTrace::WriteFile(const QString &path) const
 {
     if (Count() == 0)
         return {};
-    QSaveFile file(path);
     const QByteArray text = Text();
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        // A device or pipe (DATA.LOG linked to /dev/null, say) is written to, never replaced.
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            return QStringLiteral("Cannot write the serial trace %1: %2")
+                .arg(QDir::toNativeSeparators(path), file.errorString());
+        return {};
+    }
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
         return QStringLiteral("Cannot write the serial trace %1: %2")
             .arg(QDir::toNativeSeparators(path), file.errorString());

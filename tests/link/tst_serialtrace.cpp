@@ -1,6 +1,7 @@
 #include "link/serialtrace.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -69,6 +70,14 @@ void TestSerialTrace::emptyTraceWritesNothing()
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("TX \"A\"\r\n"));
     QVERIFY(!trace.WriteFile(dir.filePath(QStringLiteral("no/folder/DATA.LOG"))).isEmpty());
+#ifdef Q_OS_UNIX
+    // A trace file linked to a device is written to, not replaced by a regular file.
+    const QString link = dir.filePath(QStringLiteral("null.log"));
+    QVERIFY(QFile::link(QStringLiteral("/dev/null"), link));
+    QCOMPARE(trace.WriteFile(link), QString());
+    QVERIFY(!QFileInfo(QStringLiteral("/dev/null")).isFile());
+    QVERIFY(QFileInfo(link).isSymLink());
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestSerialTrace)
