@@ -1,6 +1,9 @@
 #include "profileform.h"
 
+#include "alarmeditors.h"
+#include "alarmgrid.h"
 #include "appmessage.h"
+#include "chimelist.h"
 #include "dialogs.h"
 #include "icons.h"
 #include "plangrid.h"
@@ -31,6 +34,16 @@ TProfileForm::TProfileForm(Profile profile, const QString &path, QWidget *parent
     : QWidget(parent), m_profile(std::move(profile)), m_path(path)
 {
     SetupEditor();
+}
+
+TProfileForm::~TProfileForm()
+{
+    // The pages point into the profile, and an editor still open commits when it is destroyed:
+    // they go first, while the profile lives, and without calling back into this window.
+    for (QObject *child : findChildren<QObject *>())
+        disconnect(child, nullptr, this, nullptr);
+    delete m_pages;
+    m_pages = nullptr;
 }
 
 void TProfileForm::SetupEditor()
@@ -84,19 +97,22 @@ void TProfileForm::BuildPages()
     m_dailyPages = new QTabWidget(regular);
     m_dailyPages->setObjectName(QStringLiteral("DailyPageControl"));
     regularLayout->addWidget(m_dailyPages, 1);
+    const auto timeText = [this](int hour, int minute) { return FormatTimeText(hour, minute); };
+    m_editors = new TAlarmEditors(this, m_dailyPages, &m_soundNames, &m_relayNames, [this] { return m_timeMode; });
+    connect(m_editors, &TAlarmEditors::Edited, this, &TProfileForm::SetModified);
     for (int code = 0; code < DayTypeCount; ++code) {
-        auto *view = new QLabel(m_dailyPages);
-        view->setObjectName(QStringLiteral("StringGrid%1").arg(code + 1));
-        view->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-        m_alarmViews << view;
-        m_dailyPages->addTab(view, TabIcon(code), DayTypeName(code));
+        auto *grid = new TAlarmGrid(&m_profile, code, &m_soundNames, &m_relayNames, timeText,
+                                    m_editors->RowHeight(), m_editors->EditorWidths(), m_dailyPages);
+        connect(grid, &TAlarmGrid::Edited, this, &TProfileForm::SetModified);
+        m_editors->AddGrid(grid);
+        m_alarmGrids << grid;
+        m_dailyPages->addTab(grid, TabIcon(code), DayTypeName(code));
     }
     m_pages->addTab(regular, TabIcon(4), QStringLiteral("每日定時"));
 
-    m_chimeView = new QLabel(m_pages);
-    m_chimeView->setObjectName(QStringLiteral("ChimeCheckListBox"));
-    m_chimeView->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    m_pages->addTab(m_chimeView, TabIcon(5), QStringLiteral("正點報時"));
+    m_chime = new TChimeList(&m_profile, timeText, m_pages);
+    connect(m_chime, &TChimeList::Edited, this, &TProfileForm::SetModified);
+    m_pages->addTab(m_chime, TabIcon(5), QStringLiteral("正點報時"));
 
     // Every page shown hides the embedded pickers, so none stays over a page that was left.
     connect(m_pages, &QTabWidget::currentChanged, this, &TProfileForm::HideEmbedComboBoxes);
@@ -126,7 +142,8 @@ void TProfileForm::EditMenuClick()
 
 void TProfileForm::HideEmbedComboBoxes()
 {
-    // The embedded sound and relay pickers come with the alarm tables.
+    if (m_editors)
+        m_editors->HideEmbedComboBoxes();
 }
 
 QString TProfileForm::FormatTimeText(int hour, int minute) const
@@ -145,6 +162,7 @@ QString TProfileForm::FormatTimeText(int hour, int minute) const
 void TProfileForm::SetTimeMode(int mode)
 {
     m_timeMode = mode;
+    m_editors->UpdateTimeFormat();
     RefreshViews();
 }
 
@@ -252,22 +270,8 @@ bool TProfileForm::event(QEvent *event)
 
 void TProfileForm::RefreshViews()
 {
-    // Plain summaries until the grids and the chime list take these pages over.
     m_plan->update();
-    for (int code = 0; code < DayTypeCount; ++code) {
-        QStringList lines;
-        for (int number = 1; number <= AlarmsPerTable; ++number) {
-            const TAlarm &alarm = m_profile.Alarm(code, number);
-            if (!alarm.Active)
-                continue;
-            const auto time = ParseAlarmTime(alarm.Time);
-            lines << QStringLiteral("%1  %2  %3").arg(number, 2).arg(time ? FormatTimeText(time->Hour, time->Minute) : alarm.Time, alarm.Text);
-        }
-        m_alarmViews[code]->setText(lines.join(QLatin1Char('\n')));
-    }
-    QStringList hours;
-    for (int hour = 0; hour < ChimeHourCount; ++hour)
-        if (m_profile.ChimeHour(hour))
-            hours << FormatTimeText(hour, 0);
-    m_chimeView->setText(hours.join(QLatin1Char('\n')));
+    for (TAlarmGrid *grid : m_alarmGrids)
+        grid->Refresh();
+    m_chime->Refresh();
 }

@@ -15,6 +15,9 @@ class QAction;
 class QTabWidget;
 class QLabel;
 class TPlanGrid;
+class TAlarmGrid;
+class TAlarmEditors;
+class TChimeList;
 
 class TProfileForm : public QWidget
 {
@@ -24,6 +27,7 @@ public:
     TProfileForm(int year, QWidget *parent = nullptr);
     // A profile read from the file at path.
     TProfileForm(Profile profile, const QString &path, QWidget *parent = nullptr);
+    ~TProfileForm() override;
 
     Profile &profile() { return m_profile; }
     const Profile &profile() const { return m_profile; }
@@ -56,6 +60,9 @@ public:
     void SetModified();
 
     TPlanGrid *PlanGrid() const { return m_plan; }
+    TAlarmGrid *AlarmGrid(int code) const { return m_alarmGrids.value(code); }
+    TAlarmEditors *Editors() const { return m_editors; }
+    TChimeList *ChimeCheckListBox() const { return m_chime; }
     QAction *SelAllMenu() const { return m_selAll; }
     QAction *RevSelMenu() const { return m_revSel; }
     QAction *ChangeMenu() const { return m_change; }
@@ -93,8 +100,9 @@ private:
     QTabWidget *m_dailyPages = nullptr;
     TPlanGrid *m_plan = nullptr;
     bool m_shown = false;
-    QList<QLabel *> m_alarmViews;
-    QLabel *m_chimeView = nullptr;
+    QList<TAlarmGrid *> m_alarmGrids;
+    TAlarmEditors *m_editors = nullptr;
+    TChimeList *m_chime = nullptr;
     QMenu *m_editMenu = nullptr;
     QAction *m_selAll = nullptr;
     QAction *m_revSel = nullptr;

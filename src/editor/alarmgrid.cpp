@@ -1,0 +1,140 @@
+#include "alarmgrid.h"
+
+#include "icons.h"
+#include "plangrid.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+const QStringList TAlarmGrid::Titles = QStringLiteral("編號,狀態,時間,音效,控制點,說明").split(QLatin1Char(','));
+
+QPixmap StatusPicture(int picture)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (picture == 1000) {
+        p.setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
+        p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
+        return pixmap;
+    }
+    p.end();
+    return TabIcon(qBound(0, picture - 1001, 2)).pixmap(16, 16);
+}
+
+namespace {
+
+// Paints the status pictures and the times; every other cell as the view does.
+class TAlarmDelegate : public QStyledItemDelegate
+{
+public:
+    TAlarmDelegate(TAlarmGrid *grid, TAlarmGrid::TimeText timeText)
+        : QStyledItemDelegate(grid), m_grid(grid), m_timeText(std::move(timeText))
+    {
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        const TAlarm &alarm = m_grid->AlarmAt(index.row());
+        if (index.column() == TAlarmGrid::StatusColumn) {
+            opt.text.clear();
+            opt.widget->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+            const QPixmap picture = StatusPicture(alarm.Active ? 1001 + m_grid->DayType() : 1000);
+            painter->drawPixmap(opt.rect.left() + (opt.rect.width() - picture.width()) / 2,
+                                opt.rect.top() + (opt.rect.height() - picture.width()) / 2, picture);
+            return;
+        }
+        if (index.column() == TAlarmGrid::TimeColumn) {
+            if (const auto time = ParseAlarmTime(alarm.Time)) {
+                opt.text = m_timeText(time->Hour, time->Minute);
+                opt.displayAlignment = Qt::AlignCenter;
+            }
+        }
+        opt.widget->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+    }
+
+private:
+    TAlarmGrid *m_grid;
+    TAlarmGrid::TimeText m_timeText;
+};
+
+} // namespace
+
+TAlarmGrid::TAlarmGrid(Profile *profile, int code, const QStringList *soundNames, const QStringList *relayNames,
+                       TimeText timeText, int rowHeight, const QList<int> &editorWidths, QWidget *parent)
+    : QTableWidget(AlarmsPerTable, Titles.size(), parent), m_profile(profile), m_code(code),
+      m_soundNames(soundNames), m_relayNames(relayNames)
+{
+    setObjectName(QStringLiteral("StringGrid%1").arg(code + 1));
+    setHorizontalHeaderLabels(Titles);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(rowHeight);
+    setColumnWidth(NumberColumn, 30);
+    setColumnWidth(StatusColumn, 32);
+    setColumnWidth(TimeColumn, editorWidths.value(0, 100));
+    setColumnWidth(SoundColumn, editorWidths.value(1, 200));
+    setColumnWidth(RelayColumn, editorWidths.value(2, 80));
+    setColumnWidth(TextColumn, 300);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed);
+    setItemDelegate(new TAlarmDelegate(this, std::move(timeText)));
+    for (int row = 0; row < AlarmsPerTable; ++row) {
+        for (int column = 0; column < Titles.size(); ++column) {
+            auto *item = new QTableWidgetItem;
+            // Only the remark is typed into the grid; the number column is not a cell to stand on.
+            Qt::ItemFlags flags = Qt::ItemIsEnabled;
+            if (column != NumberColumn)
+                flags |= Qt::ItemIsSelectable;
+            if (column == TextColumn)
+                flags |= Qt::ItemIsEditable;
+            item->setFlags(flags);
+            setItem(row, column, item);
+        }
+        item(row, NumberColumn)->setText(QString::number(row + 1));
+        item(row, NumberColumn)->setTextAlignment(Qt::AlignCenter);
+    }
+    connect(this, &QTableWidget::itemChanged, this, &TAlarmGrid::ItemChanged);
+    connect(this, &QTableWidget::cellDoubleClicked, this, &TAlarmGrid::CellDoubleClicked);
+    Refresh();
+    setCurrentCell(0, StatusColumn);
+}
+
+void TAlarmGrid::Refresh()
+{
+    m_refreshing = true;
+    for (int row = 0; row < AlarmsPerTable; ++row) {
+        const TAlarm &alarm = AlarmAt(row);
+        item(row, TimeColumn)->setText(alarm.Time);
+        item(row, SoundColumn)->setText(SoundDisplayName(*m_soundNames, alarm.Sound));
+        item(row, RelayColumn)->setText(m_relayNames->value(alarm.Relay ? 1 : 0));
+        item(row, TextColumn)->setText(alarm.Text);
+    }
+    m_refreshing = false;
+    viewport()->update();
+}
+
+void TAlarmGrid::ItemChanged(QTableWidgetItem *changed)
+{
+    if (m_refreshing || changed->column() != TextColumn)
+        return;
+    AlarmAt(changed->row()).Text = changed->text();
+    emit Edited();
+}
+
+void TAlarmGrid::CellDoubleClicked(int row, int column)
+{
+    if (column != StatusColumn)
+        return;
+    TAlarm &alarm = AlarmAt(row);
+    alarm.Active = !alarm.Active;
+    viewport()->update();
+    emit Edited();
+}

@@ -1,0 +1,323 @@
+// The daily alarm tables and the hourly chime list of a profile window, driven as a user would.
+
+#include "scripteddialogs.h"
+
+#include "editor/alarmeditors.h"
+#include "editor/alarmgrid.h"
+#include "editor/chimelist.h"
+#include "editor/profileform.h"
+#include "profile/profilefile.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeEdit>
+
+class TestAlarmPages : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void firstRowOfANewTable();
+    void toggleStatus();
+    void timeEditorEnterIn12Hour();
+    void timeEditorEscape();
+    void unparsableTimeOpensNoEditor();
+    void arrowIntoSoundColumn();
+    void relayPicker();
+    void noSoundNames();
+    void remarkMakesCloseAsk();
+    void pageChangeHidesPicker();
+    void chimeHourZeroSavedAndReopened();
+    void chimeReverseSelection();
+    void chimeTexts12Hour();
+    void pictures();
+
+private:
+    void WriteSettings(const QByteArray &content);
+    TProfileForm *ShowForm(int code);
+    QTemporaryDir m_dir;
+    QString m_ini;
+    std::unique_ptr<TProfileForm> m_form;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+};
+
+void TestAlarmPages::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_ini = m_dir.filePath(QStringLiteral("ORVEL.INI"));
+    qputenv("ORVEL_SETTINGS", m_ini.toLocal8Bit());
+}
+
+void TestAlarmPages::init()
+{
+    m_form.reset();
+    m_dialogs.reset(); // the old script must go before the new one takes its place
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    WriteSettings("[System]\r\nTimeFormat=24\r\n[Tone]\r\nbell=\r\nmusic=\r\nsiren=\r\n");
+}
+
+void TestAlarmPages::WriteSettings(const QByteArray &content)
+{
+    QFile file(m_ini);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+TProfileForm *TestAlarmPages::ShowForm(int code)
+{
+    m_form = std::make_unique<TProfileForm>(2002);
+    m_form->resize(900, 700);
+    m_form->show();
+    m_form->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_form.get()))
+        qWarning("window not active");
+    m_form->PageControl()->setCurrentIndex(1);
+    m_form->DailyPageControl()->setCurrentIndex(code);
+    m_form->profile().Modified = false;
+    return m_form.get();
+}
+
+void TestAlarmPages::firstRowOfANewTable()
+{
+    TProfileForm *form = ShowForm(0);
+    TAlarmGrid *grid = form->AlarmGrid(0);
+    QCOMPARE(grid->columnCount(), 6);
+    QCOMPARE(grid->rowCount(), 32);
+    QStringList titles;
+    for (int column = 0; column < 6; ++column)
+        titles << grid->horizontalHeaderItem(column)->text();
+    QCOMPARE(titles, (QStringList{"編號", "狀態", "時間", "音效", "控制點", "說明"}));
+    QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("1"));
+    QCOMPARE(grid->item(0, 2)->text(), QStringLiteral("00:00"));
+    QCOMPARE(grid->item(0, 3)->text(), QStringLiteral("bell"));
+    QCOMPARE(grid->item(0, 4)->text(), QStringLiteral("關"));
+    QCOMPARE(grid->item(0, 5)->text(), QString());
+    QCOMPARE(grid->rowHeight(0), form->Editors()->RowHeight());
+    QCOMPARE(grid->columnWidth(3), form->Editors()->SoundComboBox()->width());
+    QVERIFY(form->Editors()->AlarmTimePicker()->isHidden());
+}
+
+void TestAlarmPages::toggleStatus()
+{
+    TProfileForm *form = ShowForm(1);
+    TAlarmGrid *grid = form->AlarmGrid(1);
+    const QPoint status = grid->visualItemRect(grid->item(4, 1)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, status);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, status);
+    QVERIFY(form->profile().Alarm(1, 5).Active);
+    QVERIFY(form->profile().Modified);
+    form->profile().Modified = false;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, status);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, status);
+    QVERIFY(!form->profile().Alarm(1, 5).Active);
+    QVERIFY(form->profile().Modified);
+    QVERIFY(!form->profile().Alarm(0, 5).Active);
+}
+
+void TestAlarmPages::timeEditorEnterIn12Hour()
+{
+    TProfileForm *form = ShowForm(0);
+    form->SetTimeMode(1);
+    form->profile().Alarm(0, 3).Time = QStringLiteral("13:30");
+    TAlarmGrid *grid = form->AlarmGrid(0);
+    grid->Refresh();
+    grid->setCurrentCell(2, 2);
+    QTimeEdit *picker = form->Editors()->AlarmTimePicker();
+    QVERIFY(picker->isVisible());
+    QCOMPARE(picker->displayFormat(), QStringLiteral("AP hh:mm"));
+    QCOMPARE(picker->time(), QTime(13, 30));
+    QCOMPARE(picker->text(), QLocale().pmText().toUpper() + QStringLiteral(" 01:30"));
+    QCOMPARE(picker->geometry().size(), grid->visualItemRect(grid->item(2, 2)).size());
+    QTest::keyClick(picker, Qt::Key_Return);
+    QVERIFY(!picker->isVisible());
+    QCOMPARE(form->profile().Alarm(0, 3).Time, QStringLiteral("13:30"));
+    QVERIFY(form->profile().Modified);
+    QCOMPARE(form->FormatTimeText(13, 30), QLocale().pmText() + QStringLiteral(" 01:30"));
+}
+
+void TestAlarmPages::timeEditorEscape()
+{
+    TProfileForm *form = ShowForm(2);
+    form->profile().Alarm(2, 1).Time = QStringLiteral("08:00");
+    TAlarmGrid *grid = form->AlarmGrid(2);
+    grid->Refresh();
+    grid->setCurrentCell(0, 2);
+    QTimeEdit *picker = form->Editors()->AlarmTimePicker();
+    QVERIFY(picker->isVisible());
+    picker->setTime(QTime(8, 15));
+    QTest::keyClick(picker, Qt::Key_Escape);
+    QVERIFY(!picker->isVisible());
+    QCOMPARE(form->profile().Alarm(2, 1).Time, QStringLiteral("08:15"));
+    QCOMPARE(grid->item(0, 2)->text(), QStringLiteral("08:15"));
+    // Leaving the editor by the focus writes as well.
+    grid->setCurrentCell(1, 2);
+    picker->setTime(QTime(9, 45));
+    grid->setFocus();
+    QTRY_VERIFY(!picker->isVisible());
+    QCOMPARE(form->profile().Alarm(2, 2).Time, QStringLiteral("09:45"));
+}
+
+void TestAlarmPages::unparsableTimeOpensNoEditor()
+{
+    TProfileForm *form = ShowForm(0);
+    form->profile().Alarm(0, 4).Time = QStringLiteral("7h30");
+    TAlarmGrid *grid = form->AlarmGrid(0);
+    grid->Refresh();
+    QCOMPARE(grid->item(3, 2)->text(), QStringLiteral("7h30"));
+    grid->setCurrentCell(3, 2);
+    QVERIFY(!form->Editors()->AlarmTimePicker()->isVisible());
+    QCOMPARE(form->profile().Alarm(0, 4).Time, QStringLiteral("7h30"));
+}
+
+void TestAlarmPages::arrowIntoSoundColumn()
+{
+    TProfileForm *form = ShowForm(0);
+    TAlarmGrid *grid = form->AlarmGrid(0);
+    grid->setFocus();
+    grid->setCurrentCell(4, 1);
+    QTest::keyClick(grid, Qt::Key_Right); // the time editor opens over column 2
+    QTimeEdit *picker = form->Editors()->AlarmTimePicker();
+    QVERIFY(picker->isVisible());
+    QTest::keyClick(picker, Qt::Key_Return);
+    QTest::keyClick(grid, Qt::Key_Right); // column 3: the sound picker
+    QComboBox *sound = form->Editors()->SoundComboBox();
+    QVERIFY(sound->isVisible());
+    QCOMPARE(sound->currentText(), QStringLiteral("bell"));
+    form->profile().Modified = false;
+    QTest::keyClick(sound, Qt::Key_Down);
+    QVERIFY(!sound->isVisible());
+    QCOMPARE(form->profile().Alarm(0, 5).Sound, 1);
+    QCOMPARE(grid->item(4, 3)->text(), QStringLiteral("music"));
+    QVERIFY(grid->hasFocus());
+    QVERIFY(form->profile().Modified);
+}
+
+void TestAlarmPages::relayPicker()
+{
+    TProfileForm *form = ShowForm(1);
+    TAlarmGrid *grid = form->AlarmGrid(1);
+    grid->setCurrentCell(6, 4);
+    QComboBox *relay = form->Editors()->RelayComboBox();
+    QVERIFY(relay->isVisible());
+    relay->setCurrentIndex(1);
+    emit relay->activated(1);
+    QVERIFY(form->profile().Alarm(1, 7).Relay);
+    QCOMPARE(grid->item(6, 4)->text(), QStringLiteral("開"));
+    QVERIFY(!relay->isVisible());
+}
+
+void TestAlarmPages::noSoundNames()
+{
+    WriteSettings("[System]\r\nTimeFormat=24\r\n");
+    TProfileForm *form = ShowForm(0);
+    TAlarmGrid *grid = form->AlarmGrid(0);
+    QCOMPARE(grid->item(0, 3)->text(), QString());
+    grid->setCurrentCell(0, 3);
+    QVERIFY(!form->Editors()->SoundComboBox()->isVisible());
+    QCOMPARE(form->profile().Alarm(0, 1).Sound, 0);
+}
+
+void TestAlarmPages::remarkMakesCloseAsk()
+{
+    TProfileForm *form = ShowForm(0);
+    TAlarmGrid *grid = form->AlarmGrid(0);
+    grid->setFocus();
+    grid->setCurrentCell(1, 5);
+    QTest::keyClick(grid, Qt::Key_B); // typing starts the cell's own editor
+    QWidget *editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != grid);
+    QTest::keyClicks(editor, QStringLiteral("ell test"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(form->profile().Alarm(0, 2).Text, QStringLiteral("bell test"));
+    QVERIFY(form->profile().Modified);
+    m_dialogs->confirms << false;
+    QVERIFY(!form->close());
+    // A window destroyed while a remark is being typed keeps its hands off the gone profile.
+    grid->setCurrentCell(2, 5);
+    QTest::keyClick(grid, Qt::Key_X);
+    QVERIFY(QApplication::focusWidget() != grid);
+    m_form.reset();
+    QCOMPARE(m_dialogs->calls.last(), QStringLiteral("Confirm: 新計劃檔: 檔案尚未儲存,確定要結束?"));
+}
+
+void TestAlarmPages::pageChangeHidesPicker()
+{
+    TProfileForm *form = ShowForm(0);
+    form->AlarmGrid(0)->setCurrentCell(2, 3);
+    QVERIFY(form->Editors()->SoundComboBox()->isVisible());
+    form->PageControl()->setCurrentIndex(2);
+    QVERIFY(!form->Editors()->SoundComboBox()->isVisible());
+    form->PageControl()->setCurrentIndex(1);
+    form->AlarmGrid(0)->setCurrentCell(3, 4);
+    QVERIFY(form->Editors()->RelayComboBox()->isVisible());
+    form->DailyPageControl()->setCurrentIndex(2);
+    QVERIFY(!form->Editors()->RelayComboBox()->isVisible());
+}
+
+void TestAlarmPages::chimeHourZeroSavedAndReopened()
+{
+    TProfileForm *form = ShowForm(0);
+    form->PageControl()->setCurrentIndex(2);
+    TChimeList *list = form->ChimeCheckListBox();
+    QCOMPARE(list->count(), 24);
+    for (int hour = 0; hour < 24; ++hour)
+        QCOMPARE(list->item(hour)->checkState(), Qt::Checked);
+    list->setFocus();
+    list->setCurrentRow(0);
+    QTest::keyClick(list, Qt::Key_Space);
+    QVERIFY(!form->profile().ChimeHour(0));
+    QVERIFY(form->profile().Modified);
+    const QString path = m_dir.filePath(QStringLiteral("chime.xml"));
+    QCOMPARE(WriteProfileFile(form->profile(), path), QString());
+    ProfileReadResult read = ReadProfileFile(path);
+    TProfileForm reopened(std::move(*read.profile), path);
+    QCOMPARE(reopened.ChimeCheckListBox()->item(0)->checkState(), Qt::Unchecked);
+    QCOMPARE(reopened.ChimeCheckListBox()->item(1)->checkState(), Qt::Checked);
+}
+
+void TestAlarmPages::chimeReverseSelection()
+{
+    TProfileForm *form = ShowForm(0);
+    form->PageControl()->setCurrentIndex(2);
+    form->profile().Chime.fill(false);
+    form->profile().SetChimeHour(7, true);
+    form->profile().SetChimeHour(8, true);
+    form->ChimeCheckListBox()->Refresh();
+    form->RevSelMenuClick();
+    for (int hour = 0; hour < 24; ++hour)
+        QCOMPARE(form->ChimeCheckListBox()->item(hour)->checkState() == Qt::Checked, hour != 7 && hour != 8);
+}
+
+void TestAlarmPages::chimeTexts12Hour()
+{
+    TProfileForm *form = ShowForm(0);
+    TChimeList *list = form->ChimeCheckListBox();
+    QCOMPARE(list->ItemText(8), QStringLiteral("08:00"));
+    form->SetTimeMode(1);
+    const QString am = QLocale().amText(), pm = QLocale().pmText();
+    QCOMPARE(list->ItemText(0), am + QStringLiteral(" 12:00"));
+    QCOMPARE(list->ItemText(12), pm + QStringLiteral(" 12:00"));
+    QCOMPARE(list->ItemText(13), pm + QStringLiteral(" 01:00"));
+    QCOMPARE(list->item(13)->checkState(), Qt::Checked); // ticks stay
+}
+
+void TestAlarmPages::pictures()
+{
+    // The cross and three clocks differ from each other; the dials of 3 and 15 o'clock differ.
+    const QImage cross = StatusPicture(1000).toImage();
+    QCOMPARE(cross.size(), QSize(16, 16));
+    QVERIFY(StatusPicture(1001).toImage() != StatusPicture(1002).toImage());
+    QVERIFY(StatusPicture(1002).toImage() != StatusPicture(1003).toImage());
+    QVERIFY(cross != StatusPicture(1001).toImage());
+    QCOMPARE(ChimeDial(3).size(), QSize(32, 32));
+    QVERIFY(ChimeDial(3).toImage() != ChimeDial(15).toImage());
+    QVERIFY(ChimeDial(0).toImage() != ChimeDial(1).toImage());
+}
+
+QTEST_MAIN(TestAlarmPages)
+#include "tst_alarmpages.moc"
