@@ -1,11 +1,14 @@
 #include "mainform.h"
 
+#include "configform.h"
 #include "exceptiondisplay.h"
+#include "platform.h"
 
 #include "editor/appmessage.h"
 #include "editor/dialogs.h"
 #include "editor/icons.h"
 #include "editor/profileform.h"
+#include "link/windows/xmitform.h"
 #include "profile/profilefile.h"
 
 #include <QActionGroup>
@@ -101,11 +104,11 @@ void TMainForm::BuildMenus()
 
     m_toolMenu = menuBar()->addMenu(QStringLiteral("工具 (&T)"));
     m_toolMenu->setObjectName(QStringLiteral("ToolMenu"));
-    add(m_toolMenu, "ConfigMenu", QStringLiteral("選項"), [] {});
+    add(m_toolMenu, "ConfigMenu", QStringLiteral("選項"), &TMainForm::ConfigMenuClick);
     add(m_toolMenu, "SntpMenu", QStringLiteral("網路對時"), [] {});
-    add(m_toolMenu, "AdjustMenu", QStringLiteral("調整系統時間"), [] {});
+    add(m_toolMenu, "AdjustMenu", QStringLiteral("調整系統時間"), &TMainForm::AdjustMenuClick);
     m_toolMenu->addSeparator();
-    add(m_toolMenu, "XmitMenu", QStringLiteral("傳輸"), [] {}, QKeySequence(Qt::Key_F9));
+    add(m_toolMenu, "XmitMenu", QStringLiteral("傳輸"), &TMainForm::XmitMenuClick, QKeySequence(Qt::Key_F9));
 
     m_windowMenu = menuBar()->addMenu(QStringLiteral("視窗 (&W)"));
     m_windowMenu->setObjectName(QStringLiteral("ChildListMenu"));
@@ -398,4 +401,32 @@ void TMainForm::MdiMinimizedClick()
     const QList<QMdiSubWindow *> windows = SubWindows();
     for (qsizetype i = windows.size() - 1; i >= 0; --i)
         windows[i]->showMinimized();
+}
+
+void TMainForm::ShowError(const QString &message)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    ShowException(message, modal ? modal : this);
+}
+
+void TMainForm::ConfigMenuClick()
+{
+    TConfigForm dialog([this](const QString &message) { ShowError(message); }, this);
+    if (dialog.exec() == QDialog::Accepted)
+        SendTimeFormat(dialog.TimeFormat());
+}
+
+void TMainForm::AdjustMenuClick()
+{
+    QString error;
+    if (!StartDateTimeSettings(&error))
+        ShowError(error);
+}
+
+void TMainForm::XmitMenuClick()
+{
+    TProfileForm *active = ActiveProfileWindow();
+    TXmitForm window(active ? &active->profile() : nullptr, [this](const QString &message) { ShowError(message); },
+                     this);
+    window.exec();
 }

@@ -50,6 +50,9 @@ public slots:
     void MdiCascadeClick();
     void MdiArrangeIconsClick();
     void MdiMinimizedClick();
+    void ConfigMenuClick();
+    void AdjustMenuClick();
+    void XmitMenuClick();
     // The enabling rules of the File and Window menus.
     void UpdateMenus();
 
@@ -64,6 +67,7 @@ private:
     TProfileForm *AddProfileWindow(TProfileForm *form);
     void WriteProfile(TProfileForm *form, const QString &path);
     QList<QMdiSubWindow *> SubWindows() const;
+    void ShowError(const QString &message);
 
     QMdiArea *m_mdi = nullptr;
     QMenu *m_fileMenu = nullptr;

@@ -8,6 +8,10 @@
 
 QStringList NumberedSerialDevices()
 {
+    // A site (or a test) can name the devices behind the numbers itself, in order.
+    const QString listed = qEnvironmentVariable("ORVEL_SERIAL_PORTS");
+    if (!listed.isEmpty())
+        return listed.split(QDir::listSeparator(), Qt::SkipEmptyParts);
 #ifdef Q_OS_WIN
     QStringList devices;
     for (int n = 1; n <= 256; ++n)
@@ -34,12 +38,8 @@ QStringList NumberedSerialDevices()
 
 QString PortDeviceName(int number)
 {
-#ifdef Q_OS_WIN
-    return number >= 1 ? QStringLiteral("COM%1").arg(number) : QString();
-#else
     const QStringList devices = NumberedSerialDevices();
     return number >= 1 && number <= devices.size() ? devices[number - 1] : QString();
-#endif
 }
 
 QString ResolvePort(const QString &spec, QString *error)

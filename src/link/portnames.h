@@ -5,7 +5,8 @@
 // stable list: first the USB serial adapters by their /dev/serial/by-id names (which carry the
 // adapter's maker and serial number, so a number stays with its adapter across reboots and
 // re-plugging), sorted by name, then the built-in ports that exist (/dev/ttyS*), in number order.
-// Where a port is named, a full device path is always accepted as well.
+// Where a port is named, a full device path is always accepted as well. The environment variable
+// ORVEL_SERIAL_PORTS (device paths separated by the path-list separator) replaces the list.
 
 #include <QString>
 #include <QStringList>

@@ -1,0 +1,313 @@
+#include "configform.h"
+
+#include "settings/inifile.h"
+#include "settings/settingspath.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The station number's cell editor: an "=" is refused as it is typed, a number that another row
+// has is refused when the edit ends.
+class TKeyDelegate : public QStyledItemDelegate
+{
+public:
+    TKeyDelegate(TConfigForm *form, std::function<void(const QString &)> showError)
+        : QStyledItemDelegate(form), m_form(form), m_showError(std::move(showError))
+    {
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor); line && index.column() == 0) {
+            QObject::connect(line, &QLineEdit::textEdited, line, [this, line](const QString &text) {
+                if (!text.contains(QLatin1Char('=')))
+                    return;
+                line->setText(QString(text).remove(QLatin1Char('=')));
+                m_showError(EqualsInKeyMessage);
+            });
+        }
+        return editor;
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (index.column() == 0) {
+            const QString key = static_cast<QLineEdit *>(editor)->text().trimmed();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                if (row != index.row() && !key.isEmpty()
+                    && model->index(row, 0).data().toString().trimmed().compare(key, Qt::CaseInsensitive) == 0) {
+                    m_showError(RepeatedKeyMessage.arg(key));
+                    return; // the refused number is not taken
+                }
+            }
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    TConfigForm *m_form;
+    std::function<void(const QString &)> m_showError;
+};
+
+} // namespace
+
+TConfigForm::TConfigForm(std::function<void(const QString &)> showError, QWidget *parent)
+    : QDialog(parent), m_showError(std::move(showError))
+{
+    setWindowTitle(QStringLiteral("設定"));
+    resize(350, 400);
+    m_pages = new QTabWidget(this);
+
+    auto *system = new QWidget(m_pages);
+    auto *formatBox = new QGroupBox(QStringLiteral("時間格式"), system);
+    auto *formatLayout = new QHBoxLayout(formatBox);
+    m_format = new QButtonGroup(this);
+    for (const QString &text : {QStringLiteral("24小時制"), QStringLiteral("12小時制")}) {
+        auto *button = new QRadioButton(text, formatBox);
+        m_format->addButton(button, m_format->buttons().size());
+        formatLayout->addWidget(button);
+    }
+    auto *methodBox = new QGroupBox(QStringLiteral("傳輸方式"), system);
+    auto *methodLayout = new QGridLayout(methodBox);
+    m_method = new QButtonGroup(this);
+    auto *serial = new QRadioButton(QStringLiteral("串列"), methodBox);
+    auto *tcp = new QRadioButton(QStringLiteral("TCP/IP : 通訊埠"), methodBox);
+    m_method->addButton(serial, 0);
+    m_method->addButton(tcp, 1);
+    m_port = new QLineEdit(methodBox);
+    m_port->setObjectName(QStringLiteral("PortEdit"));
+    m_port->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_port));
+    m_port->setFixedWidth(60);
+    methodLayout->addWidget(serial, 0, 0);
+    methodLayout->addWidget(tcp, 1, 0);
+    methodLayout->addWidget(m_port, 1, 1, Qt::AlignLeft);
+    methodLayout->setColumnStretch(2, 1);
+    connect(m_method, &QButtonGroup::idClicked, this, &TConfigForm::MethodRadioGroupClick);
+    auto *systemLayout = new QVBoxLayout(system);
+    systemLayout->addWidget(formatBox);
+    systemLayout->addWidget(methodBox);
+    systemLayout->addStretch();
+    m_pages->addTab(system, QStringLiteral("系統"));
+
+    m_nodes = new QTableWidget(0, 2, m_pages);
+    m_nodes->setObjectName(QStringLiteral("NodesValueListEditor"));
+    m_nodes->setHorizontalHeaderLabels({QStringLiteral("站號"), QStringLiteral("說明")});
+    m_nodes->verticalHeader()->hide();
+    m_nodes->setColumnWidth(0, 56);
+    m_nodes->horizontalHeader()->setStretchLastSection(true);
+    m_nodes->setItemDelegate(new TKeyDelegate(this, m_showError));
+    m_nodes->installEventFilter(this);
+    connect(m_nodes, &QTableWidget::currentCellChanged, this,
+            [this](int, int, int previousRow) { DropEmptyRow(previousRow); });
+    connect(m_nodes, &QTableWidget::itemChanged, this, &TConfigForm::MarkRepeats);
+    m_pages->addTab(m_nodes, QStringLiteral("傳輸"));
+
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(m_pages, 1);
+    layout->addLayout(buttons);
+}
+
+QString TConfigForm::Key(int row) const
+{
+    const QTableWidgetItem *item = m_nodes->item(row, 0);
+    return item ? item->text().trimmed() : QString();
+}
+
+void TConfigForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_loaded) {
+        m_loaded = true;
+        FormShow();
+    }
+}
+
+void TConfigForm::FormShow()
+{
+    const TIniFile ini(SettingsFilePath());
+    const QStringList nodes = ini.ReadSectionValues(QStringLiteral("Nodes"));
+    const QString format = ini.ReadString(QStringLiteral("System"), QStringLiteral("TimeFormat"), QStringLiteral("24"));
+    const bool serial = ini.ReadBool(QStringLiteral("System"), QStringLiteral("SerialTransmit"), true);
+    m_port->setText(ini.ReadString(QStringLiteral("TCPIP"), QStringLiteral("TcpPort"), QStringLiteral("5001")));
+    m_method->button(serial ? 0 : 1)->setChecked(true);
+    m_format->button(format == QLatin1String("24") ? 0 : 1)->setChecked(true);
+    const QSignalBlocker block(m_nodes);
+    for (const QString &line : nodes) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        const int row = m_nodes->rowCount();
+        m_nodes->insertRow(row);
+        m_nodes->setItem(row, 0, new QTableWidgetItem(line.left(equals)));
+        m_nodes->setItem(row, 1, new QTableWidgetItem(line.mid(equals + 1)));
+    }
+    if (m_nodes->rowCount() == 0)
+        AddRowAfterLast();
+    // A station number written twice by hand: every station is loaded so none is lost, the
+    // repeats are marked, and OK waits until they are mended.
+    const QList<int> repeated = RepeatedRows();
+    MarkRepeats();
+    if (!repeated.isEmpty())
+        m_showError(RepeatedKeyMessage.arg(Key(repeated.first())));
+}
+
+QList<int> TConfigForm::RepeatedRows() const
+{
+    QList<int> rows;
+    for (int a = 0; a < m_nodes->rowCount(); ++a)
+        for (int b = 0; b < m_nodes->rowCount(); ++b)
+            if (a != b && !Key(a).isEmpty() && Key(a).compare(Key(b), Qt::CaseInsensitive) == 0) {
+                rows << a;
+                break;
+            }
+    return rows;
+}
+
+void TConfigForm::MarkRepeats()
+{
+    const QSignalBlocker block(m_nodes);
+    const QList<int> repeated = RepeatedRows();
+    for (int row = 0; row < m_nodes->rowCount(); ++row)
+        if (QTableWidgetItem *item = m_nodes->item(row, 0))
+            item->setBackground(repeated.contains(row) ? QBrush(QColor(0xFF, 0xC0, 0xC0)) : QBrush());
+}
+
+void TConfigForm::MethodRadioGroupClick(int id)
+{
+    if (id == 1)
+        m_port->setFocus();
+}
+
+void TConfigForm::AddRowAfterLast()
+{
+    const int last = m_nodes->rowCount() - 1;
+    if (last >= 0 && Key(last).isEmpty())
+        return;
+    m_nodes->insertRow(last + 1);
+    m_nodes->setCurrentCell(last + 1, 0);
+}
+
+void TConfigForm::InsertRow()
+{
+    const int row = qMax(0, m_nodes->currentRow());
+    if (m_nodes->rowCount() > 0 && Key(row).isEmpty())
+        return;
+    m_nodes->insertRow(row);
+    m_nodes->setCurrentCell(row, 0);
+}
+
+void TConfigForm::DeleteRow()
+{
+    if (m_nodes->currentRow() >= 0)
+        m_nodes->removeRow(m_nodes->currentRow());
+    if (m_nodes->rowCount() == 0)
+        m_nodes->insertRow(0);
+    MarkRepeats();
+}
+
+void TConfigForm::DropEmptyRow(int row)
+{
+    if (row < 0 || row >= m_nodes->rowCount() || m_nodes->rowCount() == 1)
+        return;
+    const QTableWidgetItem *value = m_nodes->item(row, 1);
+    if (Key(row).isEmpty() && (!value || value->text().isEmpty()))
+        m_nodes->removeRow(row);
+}
+
+bool TConfigForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_nodes && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Down && m_nodes->currentRow() == m_nodes->rowCount() - 1) {
+            AddRowAfterLast();
+            return true;
+        }
+        if (key->key() == Qt::Key_Insert) {
+            InsertRow();
+            return true;
+        }
+        if (key->key() == Qt::Key_Delete && (key->modifiers() & Qt::ControlModifier)) {
+            DeleteRow();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TConfigForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        return; // Cancel is not bound to the Esc key
+    QDialog::keyPressEvent(event);
+}
+
+void TConfigForm::done(int result)
+{
+    if (result == QDialog::Accepted && !StoreSettings())
+        return; // the dialog stays open with its contents
+    QDialog::done(result);
+}
+
+bool TConfigForm::StoreSettings()
+{
+    const QList<int> repeated = RepeatedRows();
+    if (!repeated.isEmpty()) {
+        m_showError(RepeatedKeyMessage.arg(Key(repeated.first())));
+        return false;
+    }
+    TIniFile ini(SettingsFilePath());
+    bool ok = false;
+    int port = m_port->text().toInt(&ok, 10);
+    if (!ok)
+        port = 5001;
+    const auto fail = [&] {
+        m_showError(ini.ErrorString());
+        return false;
+    };
+    if (!ini.WriteString(QStringLiteral("System"), QStringLiteral("TimeFormat"),
+                         m_format->checkedId() == 0 ? QStringLiteral("24") : QStringLiteral("12")))
+        return fail();
+    if (!ini.WriteBool(QStringLiteral("System"), QStringLiteral("SerialTransmit"), m_method->checkedId() == 0))
+        return fail();
+    if (!ini.WriteInteger(QStringLiteral("TCPIP"), QStringLiteral("TcpPort"), port))
+        return fail();
+    if (ini.SectionExists(QStringLiteral("Nodes")) && !ini.EraseSection(QStringLiteral("Nodes")))
+        return fail();
+    for (int row = 0; row < m_nodes->rowCount(); ++row) {
+        const QString key = Key(row);
+        if (key.isEmpty())
+            continue; // a blank row is no station
+        QTableWidgetItem *value = m_nodes->item(row, 1);
+        if (!value)
+            m_nodes->setItem(row, 1, value = new QTableWidgetItem);
+        if (value->text().isEmpty())
+            value->setText(QStringLiteral("未命名"));
+        if (!ini.WriteString(QStringLiteral("Nodes"), key, value->text()))
+            return fail();
+    }
+    m_timeFormat = m_format->checkedId() == 0 ? 0 : 1;
+    return true;
+}

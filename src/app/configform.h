@@ -1,0 +1,64 @@
+#pragma once
+
+// The options dialog "設定": the time display, the transmission method with its TCP port, and the
+// station list of the settings file. It loads the file when shown and writes it on OK; a failed
+// write keeps it open with its contents. Errors go to showError (the exception display).
+
+#include <QDialog>
+
+#include <functional>
+
+class QButtonGroup;
+class QLineEdit;
+class QTableWidget;
+class QTabWidget;
+
+class TConfigForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TConfigForm(std::function<void(const QString &)> showError, QWidget *parent = nullptr);
+
+    // 0 = 24-hour, 1 = 12-hour: set when the dialog was closed with OK.
+    int TimeFormat() const { return m_timeFormat; }
+
+    QButtonGroup *FormatRadioGroup() const { return m_format; }
+    QButtonGroup *MethodRadioGroup() const { return m_method; }
+    QLineEdit *PortEdit() const { return m_port; }
+    QTableWidget *NodesValueListEditor() const { return m_nodes; }
+    QTabWidget *PageControl() const { return m_pages; }
+
+    // The station editor's commands (keys Down, Insert, Ctrl+Delete).
+    void AddRowAfterLast();
+    void InsertRow();
+    void DeleteRow();
+    // Rows whose station number another row has too (letter case not counting).
+    QList<int> RepeatedRows() const;
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormShow();
+    bool StoreSettings();
+    void MethodRadioGroupClick(int id);
+    void MarkRepeats();
+    void DropEmptyRow(int row);
+    QString Key(int row) const;
+
+    std::function<void(const QString &)> m_showError;
+    QTabWidget *m_pages;
+    QButtonGroup *m_format;
+    QButtonGroup *m_method;
+    QLineEdit *m_port;
+    QTableWidget *m_nodes;
+    int m_timeFormat = 0;
+    bool m_loaded = false;
+};
+
+inline const QString EqualsInKeyMessage = QStringLiteral("Key may not contain equals sign (\"=\")");
+inline const QString RepeatedKeyMessage = QStringLiteral("A key with the name of \"%1\" already exists");

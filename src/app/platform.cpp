@@ -1,0 +1,39 @@
+#include "platform.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+bool StartDateTimeSettings(QString *error)
+{
+#ifdef Q_OS_WIN
+    wchar_t folder[MAX_PATH] = {};
+    GetSystemDirectoryW(folder, MAX_PATH);
+    const QString applet = QString::fromWCharArray(folder) + QStringLiteral("\\timedate.cpl");
+    if (QProcess::startDetached(QStringLiteral("RunDll32.exe"), {QStringLiteral("shell32.dll,Control_RunDLL"), applet}))
+        return true;
+    *error = QStringLiteral("The date and time settings could not be started.");
+    return false;
+#else
+    // The desktops' own date and time settings, the first one installed.
+    const QList<QStringList> candidates = {
+        {QStringLiteral("gnome-control-center"), QStringLiteral("datetime")},
+        {QStringLiteral("kcmshell6"), QStringLiteral("kcm_clock")},
+        {QStringLiteral("kcmshell5"), QStringLiteral("clock")},
+        {QStringLiteral("cinnamon-settings"), QStringLiteral("calendar")},
+        {QStringLiteral("mate-time-admin")},
+        {QStringLiteral("time-admin")},
+    };
+    for (const QStringList &command : candidates) {
+        const QString program = QStandardPaths::findExecutable(command.first());
+        if (!program.isEmpty() && QProcess::startDetached(program, command.mid(1)))
+            return true;
+    }
+    *error = QStringLiteral("No date and time settings program is installed on this computer. "
+                            "Set the clock with the desktop's settings or with timedatectl.");
+    return false;
+#endif
+}

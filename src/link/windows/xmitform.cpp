@@ -1,0 +1,297 @@
+#include "xmitform.h"
+
+#include "scomdialog.h"
+#include "xmitdlg.h"
+
+#include "link/portnames.h"
+#include "link/transmitrun.h"
+#include "settings/inifile.h"
+#include "settings/settingspath.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QListView>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QThread>
+#include <QTimer>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+QIcon StationIcon()
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    // A station: a cabinet with a bell.
+    p.setPen(QPen(Qt::darkGray, 1.5));
+    p.setBrush(QColor(0xE8, 0xE8, 0xE8));
+    p.drawRoundedRect(QRectF(5, 3, 22, 26), 3, 3);
+    p.setBrush(QColor(0xF0, 0xC0, 0x30));
+    p.drawEllipse(QRectF(10, 8, 12, 12));
+    p.setBrush(QColor(0x40, 0xA0, 0x40));
+    p.drawEllipse(QRectF(14, 23, 4, 4));
+    return QIcon(pixmap);
+}
+
+namespace {
+
+// Reports of the run, made on the run's thread, carried out on the window's.
+class TWindowReport : public ITransmitReport
+{
+public:
+    TWindowReport(TXmitDlgForm *note, QListWidget *log) : m_note(note), m_log(log) {}
+    void SetNoteText(int kind, const QString &text) override
+    {
+        // Returns once the note shows the text.
+        QMetaObject::invokeMethod(m_note, [this, kind, text] { m_note->SetNoteText(kind, text); }, Qt::BlockingQueuedConnection);
+    }
+    void ClearLog() override
+    {
+        QMetaObject::invokeMethod(m_log, [this] { m_log->clear(); }, Qt::BlockingQueuedConnection);
+    }
+    void AddLogLine(const QString &line) override
+    {
+        QMetaObject::invokeMethod(m_log, [this, line] { m_log->addItem(line); }, Qt::BlockingQueuedConnection);
+    }
+
+private:
+    TXmitDlgForm *m_note;
+    QListWidget *m_log;
+};
+
+} // namespace
+
+TXmitForm::TXmitForm(const Profile *profile, std::function<void(const QString &)> showError, QWidget *parent)
+    : QDialog(parent), m_profile(profile), m_showError(std::move(showError))
+{
+    setObjectName(QStringLiteral("XmitForm"));
+    setWindowTitle(QStringLiteral("傳輸"));
+    resize(400, 400);
+    m_pages = new QTabWidget(this);
+    m_stations = new QStandardItemModel(0, 2, this);
+    m_stations->setHorizontalHeaderLabels({QStringLiteral("說明"), QStringLiteral("站號")});
+
+    auto *views = new QStackedWidget(m_pages);
+    m_iconView = new QListView(views);
+    m_iconView->setObjectName(QStringLiteral("StationListView"));
+    m_iconView->setViewMode(QListView::IconMode);
+    m_iconView->setIconSize(QSize(32, 32));
+    m_iconView->setMovement(QListView::Static);
+    m_iconView->setResizeMode(QListView::Adjust);
+    m_iconView->setGridSize(QSize(88, 64));
+    m_iconView->setModel(m_stations);
+    m_detailsView = new QTreeView(views);
+    m_detailsView->setRootIsDecorated(false);
+    m_detailsView->setModel(m_stations);
+    views->addWidget(m_iconView);
+    views->addWidget(m_detailsView);
+    m_pages->addTab(views, QStringLiteral("串列傳輸"));
+
+    m_log = new QListWidget(m_pages);
+    m_log->setObjectName(QStringLiteral("LogListBox"));
+    m_log->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded); // a long line scrolls into view
+    m_pages->addTab(m_log, QStringLiteral("通訊狀態"));
+
+    m_send = new QPushButton(QStringLiteral("傳輸"), this);
+    m_sync = new QPushButton(QStringLiteral("對時"), this);
+    m_exit = new QPushButton(QStringLiteral("結束"), this);
+    m_send->setObjectName(QStringLiteral("SendButton"));
+    m_sync->setObjectName(QStringLiteral("SyncButton"));
+    m_exit->setObjectName(QStringLiteral("ExitButton"));
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *button : {m_send, m_sync, m_exit}) {
+        button->setMinimumSize(75, 23);
+        button->setAutoDefault(false);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(m_pages, 1);
+    layout->addLayout(buttons);
+    connect(m_send, &QPushButton::clicked, this, &TXmitForm::SendButtonClick);
+    connect(m_sync, &QPushButton::clicked, this, &TXmitForm::SyncButtonClick);
+    connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
+
+    m_popup = new QMenu(this);
+    m_byIcon = m_popup->addAction(QStringLiteral("圖示"), this, &TXmitForm::ByIconMenuClick);
+    m_byReport = m_popup->addAction(QStringLiteral("詳細資料"), this, &TXmitForm::ByReportMenuClick);
+    m_popup->addSeparator();
+    m_popup->addAction(QStringLiteral("全選"), this, &TXmitForm::SelAllMenuClick);
+    m_popup->addAction(QStringLiteral("反向全選"), this, &TXmitForm::SelInvMenuClick);
+    m_byIcon->setCheckable(true);
+    m_byReport->setCheckable(true);
+    m_byIcon->setChecked(true);
+    for (QWidget *view : {static_cast<QWidget *>(m_iconView), static_cast<QWidget *>(m_detailsView)}) {
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this,
+                [this, view](const QPoint &at) { m_popup->exec(view->mapToGlobal(at)); });
+    }
+    m_send->setEnabled(false);
+    m_sync->setEnabled(false);
+    // The window sees every key before the focused control (Ctrl+Backspace).
+    qApp->installEventFilter(this);
+}
+
+TXmitForm::~TXmitForm()
+{
+    qApp->removeEventFilter(this);
+}
+
+void TXmitForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TXmitForm::FormShow()
+{
+    const TIniFile ini(SettingsFilePath());
+    for (const TStation &station : StationsFromNodes(ini.ReadSectionValues(QStringLiteral("Nodes")))) {
+        auto *description = new QStandardItem(StationIcon(), station.Description);
+        description->setCheckable(true);
+        description->setCheckState(Qt::Checked);
+        description->setEditable(false);
+        description->setData(station.Key, Qt::UserRole);
+        auto *key = new QStandardItem(station.Key);
+        key->setEditable(false);
+        m_stations->appendRow({description, key});
+    }
+    OpenPort(ini.ReadInteger(QStringLiteral("SerialComm"), QStringLiteral("ComNumber"), 0));
+    m_sync->setEnabled(m_line.IsOpen());
+    m_send->setEnabled(m_line.IsOpen() && m_profile);
+}
+
+void TXmitForm::OpenPort(int number)
+{
+    m_line.Close();
+    if (number >= 1) {
+        m_portNumber = number;
+        const QString device = PortDeviceName(number);
+        if (!device.isEmpty() && m_line.Open(device) != TSerialLine::OpenResult::Opened)
+            m_line.Close();
+        if (m_line.IsOpen())
+            return;
+    }
+    TScomDialogForm chooser(m_showError, this);
+    if (chooser.exec() == TScomDialogForm::Ok)
+        OpenPort(chooser.ChosenPort()); // a chosen port that fails brings up a new chooser
+}
+
+void TXmitForm::done(int result)
+{
+    if (FormClose())
+        QDialog::done(result);
+}
+
+bool TXmitForm::FormClose()
+{
+    m_line.Close();
+    // About half a second for the line to settle, still answering the window system.
+    QEventLoop settle;
+    QTimer::singleShot(9 * 55, &settle, &QEventLoop::quit);
+    settle.exec();
+    TIniFile ini(SettingsFilePath());
+    if (!ini.WriteInteger(QStringLiteral("SerialComm"), QStringLiteral("ComNumber"), m_portNumber)) {
+        m_showError(ini.ErrorString());
+        return false; // the window stays open
+    }
+    return true;
+}
+
+void TXmitForm::SendButtonClick()
+{
+    if (!m_profile)
+        return;
+    QList<TStation> stations;
+    for (int row = 0; row < m_stations->rowCount(); ++row) {
+        const QStandardItem *item = m_stations->item(row, 0);
+        stations.append({item->data(Qt::UserRole).toString(), item->text(), item->checkState() == Qt::Checked});
+    }
+    auto *note = new TXmitDlgForm(this);
+    note->show();
+    TWindowReport report(note, m_log);
+    TTransmitResult result;
+    QEventLoop wait;
+    QThread *run = QThread::create([&] { result = TTransmitRun(m_line, report).Send(*m_profile, stations); });
+    connect(run, &QThread::finished, &wait, &QEventLoop::quit);
+    run->start();
+    wait.exec(); // the window system is answered and painted meanwhile; the note keeps input away
+    run->wait();
+    delete run;
+    note->close();
+    delete note;
+    if (!result.Refused.isEmpty())
+        m_showError(result.Refused.join(QLatin1Char('\n')));
+    else if (!result.TraceError.isEmpty())
+        m_showError(result.TraceError);
+}
+
+void TXmitForm::SyncButtonClick()
+{
+    if (m_line.IsOpen())
+        m_line.SendFrame(ClockFrame(QDateTime::currentDateTime()));
+}
+
+void TXmitForm::ZeroWrite()
+{
+    if (!m_line.IsOpen()) {
+        m_showError(QStringLiteral("The serial port is not open."));
+        return;
+    }
+    m_line.SendFrame(ZeroWriteFrame());
+}
+
+void TXmitForm::ByIconMenuClick()
+{
+    static_cast<QStackedWidget *>(m_iconView->parentWidget())->setCurrentWidget(m_iconView);
+    m_byIcon->setChecked(true);
+    m_byReport->setChecked(false);
+}
+
+void TXmitForm::ByReportMenuClick()
+{
+    static_cast<QStackedWidget *>(m_detailsView->parentWidget())->setCurrentWidget(m_detailsView);
+    m_byIcon->setChecked(false);
+    m_byReport->setChecked(true);
+}
+
+void TXmitForm::SelAllMenuClick()
+{
+    for (int row = 0; row < m_stations->rowCount(); ++row)
+        m_stations->item(row, 0)->setCheckState(Qt::Checked);
+}
+
+void TXmitForm::SelInvMenuClick()
+{
+    for (int row = 0; row < m_stations->rowCount(); ++row) {
+        QStandardItem *item = m_stations->item(row, 0);
+        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+}
+
+bool TXmitForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == this) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Backspace && (key->modifiers() & Qt::ControlModifier) && !key->isAutoRepeat()) {
+            ZeroWrite();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

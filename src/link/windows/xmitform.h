@@ -1,0 +1,82 @@
+#pragma once
+
+// The transmit window "傳輸": the stations of the settings with a tick each, the serial port, and
+// the buttons Send (the transmit run), clock setting and Exit; the log of the last run on a second
+// page. The run itself is the link's TTransmitRun: it runs on a thread of its own while this
+// window shows the progress note, so the program keeps painting and no other window takes input.
+// Errors are handed to showError (the application's exception display).
+
+#include "link/serialline.h"
+#include "profile/profile.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QListView;
+class QListWidget;
+class QPushButton;
+class QStandardItemModel;
+class QTabWidget;
+class QTreeView;
+class QMenu;
+class QAction;
+
+QIcon StationIcon();
+
+class TXmitForm : public QDialog
+{
+    Q_OBJECT
+public:
+    // profile: the active profile window's profile, or nullptr (then nothing can be sent).
+    TXmitForm(const Profile *profile, std::function<void(const QString &)> showError, QWidget *parent = nullptr);
+    ~TXmitForm() override;
+
+    // Leaves the port open on the given port number, on one the user picks, or closed.
+    void OpenPort(int number);
+    int PortNumber() const { return m_portNumber; }
+    const Profile *HandedProfile() const { return m_profile; }
+    TSerialLine &Line() { return m_line; }
+
+    void SendButtonClick();
+    void SyncButtonClick();
+    void ZeroWrite();
+    void ByIconMenuClick();
+    void ByReportMenuClick();
+    void SelAllMenuClick();
+    void SelInvMenuClick();
+
+    QStandardItemModel *Stations() const { return m_stations; }
+    QListView *IconView() const { return m_iconView; }
+    QTreeView *DetailsView() const { return m_detailsView; }
+    QListWidget *LogListBox() const { return m_log; }
+    QTabWidget *PageControl() const { return m_pages; }
+    QPushButton *SendButton() const { return m_send; }
+    QPushButton *SyncButton() const { return m_sync; }
+    QMenu *PopupMenu() const { return m_popup; }
+    QAction *ByIconMenu() const { return m_byIcon; }
+    QAction *ByReportMenu() const { return m_byReport; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void done(int result) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormShow();
+    bool FormClose();
+
+    const Profile *m_profile;
+    std::function<void(const QString &)> m_showError;
+    TSerialLine m_line;
+    int m_portNumber = 0;
+    bool m_shown = false;
+    QTabWidget *m_pages;
+    QStandardItemModel *m_stations;
+    QListView *m_iconView;
+    QTreeView *m_detailsView;
+    QListWidget *m_log;
+    QPushButton *m_send, *m_sync, *m_exit;
+    QMenu *m_popup;
+    QAction *m_byIcon, *m_byReport;
+};

@@ -1,0 +1,288 @@
+// The transmit window and the port chooser, over pseudo-terminal pairs against orvel-station.
+
+#include "link/windows/scomdialog.h"
+#include "link/windows/xmitdlg.h"
+#include "link/windows/xmitform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QListView>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QSerialPort>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+namespace {
+
+class Simulator
+{
+public:
+    Simulator(const QStringList &arguments, const QString &log)
+    {
+        m_process.start(QStringLiteral(ORVEL_STATION), arguments + QStringList{"--log", log});
+        if (m_process.waitForReadyRead(10000))
+            m_device = QString::fromLocal8Bit(m_process.readLine()).trimmed();
+    }
+    ~Simulator()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    const QString &Device() const { return m_device; }
+    void Kill() { m_process.kill(); }
+
+private:
+    QProcess m_process;
+    QString m_device;
+};
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestXmitForm : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void stationsAndSend();
+    void tickCommandsAndViews();
+    void zeroWriteKey();
+    void noProfile();
+    void chooserWithOnePortInUse();
+    void noUsablePort();
+    void portFailsDuringRun();
+
+private:
+    void WriteSettings(const QByteArray &content);
+    QString Log() const { return m_dir.filePath(QStringLiteral("station.log")); }
+    QTemporaryDir m_dir;
+    QString m_ini;
+    QStringList m_errors;
+    Profile m_profile;
+};
+
+void TestXmitForm::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_ini = m_dir.filePath(QStringLiteral("ORVEL.INI"));
+    qputenv("ORVEL_SETTINGS", m_ini.toLocal8Bit());
+    QDir::setCurrent(m_dir.path()); // DATA.LOG lands here
+    m_profile = *NewProfile(2002);
+    m_profile.Alarm(1, 5).Active = true;
+}
+
+void TestXmitForm::init()
+{
+    m_errors.clear();
+    QFile::remove(Log());
+}
+
+void TestXmitForm::WriteSettings(const QByteArray &content)
+{
+    QFile file(m_ini);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+void TestXmitForm::stationsAndSend()
+{
+    Simulator sim({"--stations", "1,2", "--no-pacing"}, Log());
+    qputenv("ORVEL_SERIAL_PORTS", sim.Device().toLocal8Bit());
+    // 1=大門, 2=操場 in Big5; the remembered port 1 opens without a chooser.
+    WriteSettings("[Nodes]\r\n1=\xa4\x6a\xaa\xf9\r\n2=\xbe\xde\xb3\xf5\r\n[SerialComm]\r\nComNumber=1\r\n");
+    TXmitForm form(&m_profile, [this](const QString &m) { m_errors << m; });
+    bool chooserSeen = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] { chooserSeen |= qobject_cast<TScomDialogForm *>(QApplication::activeModalWidget()) != nullptr; });
+    watch.start(10);
+    form.show();
+    QVERIFY(!chooserSeen);
+    QVERIFY(form.Line().IsOpen());
+    QCOMPARE(form.windowTitle(), QStringLiteral("傳輸"));
+    QCOMPARE(form.Stations()->rowCount(), 2);
+    QCOMPARE(form.Stations()->item(0, 0)->text(), QStringLiteral("大門"));
+    QCOMPARE(form.Stations()->item(1, 0)->text(), QStringLiteral("操場"));
+    QCOMPARE(form.Stations()->item(1, 1)->text(), QStringLiteral("2"));
+    QCOMPARE(form.Stations()->item(0, 0)->checkState(), Qt::Checked);
+    QVERIFY(form.SendButton()->isEnabled());
+    QVERIFY(form.SyncButton()->isEnabled());
+
+    // During the run the note shows the station and the block, and holds all input.
+    QStringList seen;
+    QTimer spy;
+    connect(&spy, &QTimer::timeout, [&] {
+        if (auto *note = qobject_cast<TXmitDlgForm *>(QApplication::activeModalWidget()))
+            seen << note->windowTitle() + QLatin1Char('|') + note->Message();
+    });
+    spy.start(1);
+    form.SendButtonClick();
+    spy.stop();
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(form.LogListBox()->count(), 2);
+    QVERIFY(form.LogListBox()->item(0)->text().endsWith(QStringLiteral("大門 傳輸成功")));
+    QVERIFY(form.LogListBox()->item(1)->text().endsWith(QStringLiteral("操場 傳輸成功")));
+    const QByteArray frames = ReadAll(Log());
+    QVERIFY(frames.contains("01 W 1800"));
+    QVERIFY(frames.contains("02 W 1800"));
+    QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("DATA.LOG"))));
+    seen.removeAll(QStringLiteral("XmitDlgForm|MsgLabel")); // the design texts, before the first block
+    QVERIFY(!seen.isEmpty());
+    for (const QString &text : seen)
+        QVERIFY2(text.contains(QStringLiteral("筆資料...")), qPrintable(text));
+    QVERIFY(m_errors.isEmpty());
+
+    form.SyncButtonClick();
+    QTRY_VERIFY(ReadAll(Log()).contains("FF W 0010 "));
+    form.reject();
+    QVERIFY(ReadAll(m_ini).contains("ComNumber=1"));
+}
+
+void TestXmitForm::tickCommandsAndViews()
+{
+    qputenv("ORVEL_SERIAL_PORTS", "/nonexistent/tty");
+    WriteSettings("[Nodes]\r\n1=A\r\n2=B\r\n3=C\r\n");
+    TXmitForm form(&m_profile, [this](const QString &m) { m_errors << m; });
+    form.show();
+    QCOMPARE(m_errors, QStringList{QStringLiteral("No available port for open.")});
+    QVERIFY(!form.SendButton()->isEnabled());
+    QVERIFY(!form.SyncButton()->isEnabled());
+    QStandardItemModel *stations = form.Stations();
+    stations->item(1, 0)->setCheckState(Qt::Unchecked);
+    const auto ticks = [&] {
+        QString t;
+        for (int row = 0; row < stations->rowCount(); ++row)
+            t += stations->item(row, 0)->checkState() == Qt::Checked ? 'x' : '-';
+        return t;
+    };
+    QCOMPARE(ticks(), QStringLiteral("x-x"));
+    form.SelInvMenuClick();
+    QCOMPARE(ticks(), QStringLiteral("-x-"));
+    form.SelInvMenuClick();
+    QCOMPARE(ticks(), QStringLiteral("x-x"));
+    form.SelAllMenuClick();
+    QCOMPARE(ticks(), QStringLiteral("xxx"));
+    QVERIFY(form.ByIconMenu()->isChecked());
+    form.ByReportMenuClick();
+    QVERIFY(form.DetailsView()->isVisible());
+    QVERIFY(form.ByReportMenu()->isChecked() && !form.ByIconMenu()->isChecked());
+    form.ByIconMenuClick();
+    QVERIFY(form.IconView()->isVisible());
+    QVERIFY(form.ByIconMenu()->isChecked() && !form.ByReportMenu()->isChecked());
+    form.reject();
+    QVERIFY(ReadAll(m_ini).contains("ComNumber=0"));
+}
+
+void TestXmitForm::zeroWriteKey()
+{
+    Simulator sim({"--stations", "1", "--no-pacing"}, Log());
+    qputenv("ORVEL_SERIAL_PORTS", sim.Device().toLocal8Bit());
+    WriteSettings("[SerialComm]\r\nComNumber=1\r\n");
+    TXmitForm form(nullptr, [this](const QString &m) { m_errors << m; });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(form.IconView(), Qt::Key_Backspace);
+    QTest::keyClick(form.IconView(), Qt::Key_Backspace, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY(ReadAll(Log()).contains("FF W 0000 00"));
+    QTest::qWait(200);
+    QCOMPARE(ReadAll(Log()).count(" W "), 1); // once, and nothing for Backspace alone
+    form.Line().Close();
+    form.ZeroWrite();
+    QCOMPARE(m_errors, QStringList{QStringLiteral("The serial port is not open.")});
+    form.reject();
+}
+
+void TestXmitForm::noProfile()
+{
+    Simulator sim({"--stations", "1", "--no-pacing"}, Log());
+    qputenv("ORVEL_SERIAL_PORTS", sim.Device().toLocal8Bit());
+    WriteSettings("[SerialComm]\r\nComNumber=1\r\n");
+    TXmitForm form(nullptr, [this](const QString &m) { m_errors << m; });
+    form.show();
+    QVERIFY(!form.SendButton()->isEnabled());
+    QVERIFY(form.SyncButton()->isEnabled());
+    form.reject();
+}
+
+void TestXmitForm::chooserWithOnePortInUse()
+{
+    Simulator first({"--stations", "1", "--no-pacing"}, Log());
+    Simulator second({"--stations", "1", "--no-pacing"}, m_dir.filePath(QStringLiteral("second.log")));
+    qputenv("ORVEL_SERIAL_PORTS", (first.Device() + QDir::listSeparator() + second.Device()).toLocal8Bit());
+    QSerialPort busy(first.Device());
+    QVERIFY(busy.open(QIODevice::ReadWrite)); // port 1 is in use elsewhere
+    WriteSettings("[SerialComm]\r\nComNumber=0\r\n");
+    TXmitForm form(&m_profile, [this](const QString &m) { m_errors << m; });
+    QStringList captions;
+    bool clickedBusy = false;
+    QTimer driver;
+    connect(&driver, &QTimer::timeout, [&] {
+        auto *chooser = qobject_cast<TScomDialogForm *>(QApplication::activeModalWidget());
+        if (!chooser || chooser->PortListView()->count() == 0)
+            return;
+        QListWidget *list = chooser->PortListView();
+        captions.clear();
+        for (int i = 0; i < list->count(); ++i)
+            captions << list->item(i)->text().section(QLatin1Char('\n'), 0, 0)
+                            + (list->item(i)->data(Qt::UserRole).isValid() ? QStringLiteral(" usable") : QString());
+        if (!clickedBusy) {
+            clickedBusy = true;
+            emit list->itemClicked(list->item(0)); // in use: nothing happens
+            QVERIFY(chooser->isVisible());
+        }
+        emit list->itemClicked(list->item(1));
+    });
+    driver.start(20);
+    form.show();
+    driver.stop();
+    QCOMPARE(captions, (QStringList{"COM1", "COM2 usable"}));
+    QVERIFY(form.Line().IsOpen());
+    QVERIFY2(second.Device().endsWith(form.Line().DeviceName()), qPrintable(form.Line().DeviceName()));
+    QCOMPARE(form.PortNumber(), 2);
+    form.reject();
+    QVERIFY(ReadAll(m_ini).contains("ComNumber=2"));
+}
+
+void TestXmitForm::noUsablePort()
+{
+    qputenv("ORVEL_SERIAL_PORTS", "/nonexistent/ttyA:/nonexistent/ttyB");
+    WriteSettings("[SerialComm]\r\nComNumber=3\r\n");
+    TXmitForm form(&m_profile, [this](const QString &m) { m_errors << m; });
+    form.show();
+    QCOMPARE(m_errors, QStringList{QStringLiteral("No available port for open.")});
+    QVERIFY(!form.Line().IsOpen());
+    QVERIFY(!form.SendButton()->isEnabled());
+    form.reject();
+    QVERIFY(ReadAll(m_ini).contains("ComNumber=3")); // written back unchanged
+}
+
+void TestXmitForm::portFailsDuringRun()
+{
+    auto sim = std::make_unique<Simulator>(QStringList{"--stations", "1,2"}, Log());
+    qputenv("ORVEL_SERIAL_PORTS", sim->Device().toLocal8Bit());
+    WriteSettings("[Nodes]\r\n1=A\r\n2=B\r\n[SerialComm]\r\nComNumber=1\r\n");
+    TXmitForm form(&m_profile, [this](const QString &m) { m_errors << m; });
+    form.show();
+    QTimer::singleShot(300, [&] { sim->Kill(); });
+    form.SendButtonClick();
+    QVERIFY(!QApplication::activeModalWidget()); // the note is gone, every window usable
+    QVERIFY(form.isEnabled());
+    QVERIFY(form.LogListBox()->count() >= 2);
+    QVERIFY(form.LogListBox()->item(form.LogListBox()->count() - 1)->text().contains(QStringLiteral("通訊埠錯誤")));
+    form.reject();
+}
+
+QTEST_MAIN(TestXmitForm)
+#include "tst_xmitform.moc"
