@@ -150,19 +150,18 @@ void TConfigForm::showEvent(QShowEvent *event)
 void TConfigForm::FormShow()
 {
     const TIniFile ini(SettingsFilePath());
-    const QStringList nodes = ini.ReadSectionValues(QStringLiteral("Nodes"));
+    const auto nodes = ini.ReadSectionEntries(QStringLiteral("Nodes"));
     const QString format = ini.ReadString(QStringLiteral("System"), QStringLiteral("TimeFormat"), QStringLiteral("24"));
     const bool serial = ini.ReadBool(QStringLiteral("System"), QStringLiteral("SerialTransmit"), true);
     m_port->setText(ini.ReadString(QStringLiteral("TCPIP"), QStringLiteral("TcpPort"), QStringLiteral("5001")));
     m_method->button(serial ? 0 : 1)->setChecked(true);
     m_format->button(format == QLatin1String("24") ? 0 : 1)->setChecked(true);
     const QSignalBlocker block(m_nodes);
-    for (const QString &line : nodes) {
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
+    for (const auto &[key, value] : nodes) {
         const int row = m_nodes->rowCount();
         m_nodes->insertRow(row);
-        m_nodes->setItem(row, 0, new QTableWidgetItem(line.left(equals)));
-        m_nodes->setItem(row, 1, new QTableWidgetItem(line.mid(equals + 1)));
+        m_nodes->setItem(row, 0, new QTableWidgetItem(key));
+        m_nodes->setItem(row, 1, new QTableWidgetItem(value));
     }
     if (m_nodes->rowCount() == 0)
         AddRowAfterLast();

@@ -226,6 +226,16 @@ QStringList TIniFile::ReadSectionValues(const QString &section) const
     return lines;
 }
 
+QList<QPair<QString, QString>> TIniFile::ReadSectionEntries(const QString &section) const
+{
+    QList<QPair<QString, QString>> entries;
+    const Range range = FindSection(section);
+    for (qsizetype i = range.header + 1; range.header >= 0 && i < range.end; ++i)
+        if (m_lines[i].kind == Line::Entry)
+            entries.append({m_lines[i].name, EntryValue(DecodeBig5(m_lines[i].raw)).left(ValueBufferChars - 1)});
+    return entries;
+}
+
 bool TIniFile::SectionExists(const QString &section) const
 {
     return !ReadSection(section).isEmpty();

@@ -38,6 +38,9 @@ public:
     // "key=value" for each key of ReadSection, the value as ReadString gives it.
     QStringList ReadSectionValues(const QString &section) const;
     bool SectionExists(const QString &section) const;
+    // Every entry line of the section with its own value, repeated keys included (ReadSectionValues
+    // gives a repeated key the value of its first occurrence, as the Windows call does).
+    QList<QPair<QString, QString>> ReadSectionEntries(const QString &section) const;
 
     [[nodiscard]] bool WriteString(const QString &section, const QString &key, const QString &value);
     [[nodiscard]] bool WriteInteger(const QString &section, const QString &key, int value);

@@ -1,11 +1,16 @@
 #include "../editor/scripteddialogs.h"
 
 #include "app/exceptiondisplay.h"
+#include "app/configform.h"
 #include "app/mainform.h"
+#include "link/windows/xmitform.h"
 #include "editor/profileform.h"
 #include "profile/profilefile.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -14,6 +19,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -47,6 +53,8 @@ private slots:
     void timeFormatToEveryWindow();
     void tiling();
     void sizeFromResolution();
+    void optionsCommand();
+    void transmitCommand();
     void applicationTitle_data();
     void applicationTitle();
 
@@ -278,6 +286,65 @@ void TestMainForm::sizeFromResolution()
     QCOMPARE(frame.size(), QSize(dpi * 640 / 96, dpi * 480 / 96));
     QVERIFY((frame.geometry().center() - frame.screen()->availableGeometry().center()).manhattanLength() <= 2);
     QCOMPARE(frame.windowTitle(), QStringLiteral("ORVEL"));
+}
+
+void TestMainForm::optionsCommand()
+{
+    ScriptedDialogs dialogs;
+    QFile::remove(m_dir.filePath(QStringLiteral("ORVEL.INI")));
+    TMainForm frame;
+    frame.NewMenuClick();
+    frame.NewMenuClick();
+    // Cancel after choosing 12-hour: no window changes.
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<TConfigForm *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->FormatRadioGroup()->button(1)->setChecked(true);
+        dialog->reject();
+    });
+    frame.ConfigMenuClick();
+    for (TProfileForm *form : frame.ProfileWindows())
+        QCOMPARE(form->TimeMode(), 0);
+    // OK: every window switches at once, and a window opened afterwards starts so.
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<TConfigForm *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->FormatRadioGroup()->button(1)->setChecked(true);
+        dialog->accept();
+    });
+    frame.ConfigMenuClick();
+    for (TProfileForm *form : frame.ProfileWindows())
+        QCOMPARE(form->FormatTimeText(13, 30), QLocale().pmText() + QStringLiteral(" 01:30"));
+    frame.NewMenuClick();
+    QCOMPARE(frame.ActiveProfileWindow()->TimeMode(), 1);
+}
+
+void TestMainForm::transmitCommand()
+{
+    ScriptedDialogs dialogs;
+    qputenv("ORVEL_SERIAL_PORTS", "/nonexistent/ttyA");
+    TMainForm frame;
+    const Profile *handed = reinterpret_cast<const Profile *>(1);
+    QTimer poll; // the port chooser comes and goes before the transmit window is the modal one
+    connect(&poll, &QTimer::timeout, [&] {
+        if (auto *window = qobject_cast<TXmitForm *>(QApplication::activeModalWidget())) {
+            handed = window->HandedProfile();
+            poll.stop();
+            window->reject();
+        }
+    });
+    const auto grab = [&poll] { poll.start(20); };
+    grab();
+    frame.XmitMenuClick();
+    QCOMPARE(handed, nullptr); // no profile window: nothing to send
+    frame.NewMenuClick();
+    frame.NewMenuClick();
+    TProfileForm *second = frame.ActiveProfileWindow();
+    grab();
+    frame.findChild<QAction *>(QStringLiteral("XmitMenu"))->trigger();
+    QCOMPARE(handed, &second->profile());
+    QCOMPARE(frame.findChild<QAction *>(QStringLiteral("XmitMenu"))->shortcut(), QKeySequence(Qt::Key_F9));
+    QVERIFY(dialogs.calls.contains(QStringLiteral("Error: %1: No available port for open.").arg(ApplicationTitle())));
 }
 
 void TestMainForm::applicationTitle_data()

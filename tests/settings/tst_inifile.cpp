@@ -157,6 +157,8 @@ void TestIniFile::sections()
     QCOMPARE(ini.ReadSection(QStringLiteral("nodes")), (QStringList{"1", "2"}));
     QCOMPARE(ini.ReadSectionValues(QStringLiteral("Nodes")), (QStringList{"1=Gate", "2=Field"}));
     QCOMPARE(ini.ReadSectionValues(QStringLiteral("Dup")), (QStringList{"a=1", "A=1"}));
+    QCOMPARE(ini.ReadSectionEntries(QStringLiteral("dup")),
+             (QList<QPair<QString, QString>>{{"a", "1"}, {"A", "2"}}));
     QVERIFY(ini.SectionExists(QStringLiteral("System")));
     QVERIFY(!ini.SectionExists(QStringLiteral("Empty")));
     QVERIFY(!ini.SectionExists(QStringLiteral("Tone")));

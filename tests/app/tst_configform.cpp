@@ -1,0 +1,217 @@
+#include "app/configform.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFile>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+}
+
+} // namespace
+
+class TestConfigForm : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void noSettingsFile();
+    void okWithoutChange();
+    void cancelTouchesNothing();
+    void ports_data();
+    void ports();
+    void missingDescription();
+    void repeatedKeyInFile();
+    void typedKeys();
+    void rowCommands();
+    void failedWriteKeepsTheDialogOpen();
+
+private:
+    void Write(const QByteArray &content);
+    std::unique_ptr<TConfigForm> Show();
+    QTemporaryDir m_dir;
+    QString m_ini;
+    QStringList m_errors;
+};
+
+void TestConfigForm::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_ini = m_dir.filePath(QStringLiteral("ORVEL.INI"));
+}
+
+void TestConfigForm::init()
+{
+    qputenv("ORVEL_SETTINGS", m_ini.toLocal8Bit());
+    QFile::remove(m_ini);
+    m_errors.clear();
+}
+
+void TestConfigForm::Write(const QByteArray &content)
+{
+    QFile file(m_ini);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+std::unique_ptr<TConfigForm> TestConfigForm::Show()
+{
+    auto form = std::make_unique<TConfigForm>([this](const QString &m) { m_errors << m; });
+    form->show();
+    return form;
+}
+
+void TestConfigForm::noSettingsFile()
+{
+    auto form = Show();
+    QCOMPARE(form->windowTitle(), QStringLiteral("設定"));
+    QCOMPARE(form->FormatRadioGroup()->checkedId(), 0);
+    QCOMPARE(form->FormatRadioGroup()->checkedButton()->text(), QStringLiteral("24小時制"));
+    QCOMPARE(form->MethodRadioGroup()->checkedButton()->text(), QStringLiteral("串列"));
+    QCOMPARE(form->PortEdit()->text(), QStringLiteral("5001"));
+    QCOMPARE(form->NodesValueListEditor()->rowCount(), 1); // one blank row to type into
+    form->accept();
+    QVERIFY(!form->isVisible());
+    QCOMPARE(ReadAll(m_ini), QByteArray("[System]\r\nTimeFormat=24\r\nSerialTransmit=1\r\n[TCPIP]\r\nTcpPort=5001\r\n"));
+    QCOMPARE(form->TimeFormat(), 0);
+}
+
+void TestConfigForm::okWithoutChange()
+{
+    Write("; kept\r\n[Nodes]\r\n7=Gate\r\n3=Field\r\n[System]\r\nTimeFormat=12\r\nSerialTransmit=0x0\r\n[TCPIP]\r\nTcpPort=abc\r\n");
+    auto form = Show();
+    QCOMPARE(form->FormatRadioGroup()->checkedId(), 1);
+    QCOMPARE(form->MethodRadioGroup()->checkedId(), 1);
+    QCOMPARE(form->PortEdit()->text(), QStringLiteral("abc")); // shown as it stands
+    form->accept();
+    QCOMPARE(ReadAll(m_ini), QByteArray("; kept\r\n[System]\r\nTimeFormat=12\r\nSerialTransmit=0\r\n[TCPIP]\r\nTcpPort=5001\r\n"
+                                        "[Nodes]\r\n7=Gate\r\n3=Field\r\n"));
+    QCOMPARE(form->TimeFormat(), 1);
+}
+
+void TestConfigForm::cancelTouchesNothing()
+{
+    const QByteArray content = "[System]\r\nTimeFormat=24\r\n[Nodes]\r\n1=A\r\n";
+    Write(content);
+    auto form = Show();
+    form->FormatRadioGroup()->button(1)->setChecked(true);
+    form->PortEdit()->setText(QStringLiteral("80"));
+    form->NodesValueListEditor()->item(0, 1)->setText(QStringLiteral("changed"));
+    form->reject();
+    QCOMPARE(ReadAll(m_ini), content);
+}
+
+void TestConfigForm::ports_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("empty") << "" << QByteArray("TcpPort=5001");
+    QTest::newRow("70000") << "70000" << QByteArray("TcpPort=70000");
+    QTest::newRow("80") << "80" << QByteArray("TcpPort=80");
+}
+
+void TestConfigForm::ports()
+{
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, stored);
+    auto form = Show();
+    form->PortEdit()->clear();
+    QTest::keyClicks(form->PortEdit(), typed + QStringLiteral("x-"));
+    QCOMPARE(form->PortEdit()->text(), typed); // digits only
+    form->accept();
+    QVERIFY(ReadAll(m_ini).contains(stored + "\r\n"));
+}
+
+void TestConfigForm::missingDescription()
+{
+    Write("[Nodes]\r\n12=\r\n");
+    auto form = Show();
+    QCOMPARE(form->NodesValueListEditor()->item(0, 0)->text(), QStringLiteral("12"));
+    QCOMPARE(form->NodesValueListEditor()->item(0, 1)->text(), QString());
+    form->accept();
+    QVERIFY(ReadAll(m_ini).contains("[Nodes]\r\n12=\xa5\xbc\xa9\x52\xa6\x57\r\n")); // 未命名 in Big5
+}
+
+void TestConfigForm::repeatedKeyInFile()
+{
+    Write("[Nodes]\r\n1=A\r\n2=B\r\n1=C\r\n3=D\r\n");
+    auto form = Show();
+    QCOMPARE(m_errors, QStringList{QStringLiteral("A key with the name of \"1\" already exists")});
+    QTableWidget *nodes = form->NodesValueListEditor();
+    QCOMPARE(nodes->rowCount(), 4); // every station, the repeat marked, none lost
+    QCOMPARE(form->RepeatedRows(), (QList<int>{0, 2}));
+    form->accept(); // refused while a number is repeated
+    QVERIFY(form->isVisible());
+    QCOMPARE(m_errors.size(), 2);
+    QCOMPARE(ReadAll(m_ini), QByteArray("[Nodes]\r\n1=A\r\n2=B\r\n1=C\r\n3=D\r\n"));
+    nodes->item(2, 0)->setText(QStringLiteral("4"));
+    form->accept();
+    QVERIFY(!form->isVisible());
+    QVERIFY(ReadAll(m_ini).endsWith("[Nodes]\r\n1=A\r\n2=B\r\n4=C\r\n3=D\r\n")); // C kept its own text
+}
+
+void TestConfigForm::typedKeys()
+{
+    Write("[Nodes]\r\n1=A\r\n2=B\r\n");
+    auto form = Show();
+    QTableWidget *nodes = form->NodesValueListEditor();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    nodes->setCurrentCell(1, 0);
+    nodes->editItem(nodes->item(1, 0));
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("a=b"));
+    QCOMPARE(editor->text(), QStringLiteral("ab"));
+    QCOMPARE(m_errors, QStringList{QStringLiteral("Key may not contain equals sign (\"=\")")});
+    editor->setText(QStringLiteral("1"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(m_errors.size(), 2);
+    QCOMPARE(m_errors.last(), QStringLiteral("A key with the name of \"1\" already exists"));
+    QCOMPARE(nodes->item(1, 0)->text(), QStringLiteral("2")); // the refused number is not taken
+}
+
+void TestConfigForm::rowCommands()
+{
+    Write("[Nodes]\r\n1=A\r\n2=B\r\n");
+    auto form = Show();
+    QTableWidget *nodes = form->NodesValueListEditor();
+    nodes->setCurrentCell(1, 1);
+    form->AddRowAfterLast();
+    QCOMPARE(nodes->rowCount(), 3);
+    form->AddRowAfterLast(); // the new row has no number yet: no further row
+    QCOMPARE(nodes->rowCount(), 3);
+    nodes->setCurrentCell(0, 0); // leaving the blank row removes it
+    QCOMPARE(nodes->rowCount(), 2);
+    nodes->setCurrentCell(0, 0);
+    form->DeleteRow();
+    QCOMPARE(nodes->rowCount(), 1);
+    QCOMPARE(nodes->item(0, 0)->text(), QStringLiteral("2"));
+}
+
+void TestConfigForm::failedWriteKeepsTheDialogOpen()
+{
+#ifdef Q_OS_LINUX
+    qputenv("ORVEL_SETTINGS", "/proc/version");
+    auto form = Show();
+    form->accept();
+    QVERIFY(form->isVisible());
+    QCOMPARE(m_errors.size(), 1);
+    QVERIFY(m_errors.first().startsWith(QStringLiteral("Unable to write to /proc/version")));
+#else
+    QSKIP("needs a file that cannot be written");
+#endif
+}
+
+QTEST_MAIN(TestConfigForm)
+#include "tst_configform.moc"
