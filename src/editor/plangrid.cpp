@@ -366,7 +366,8 @@ QString TPlanGrid::HintText(int column, int row) const
 
 void TPlanGrid::ShowHint()
 {
-    if (m_hintCell.x() < 1 || m_hintCell.y() < 1 || !underMouse())
+    // No hint over an open menu, and only while the pointer rests on the grid.
+    if (m_hintCell.x() < 1 || m_hintCell.y() < 1 || !underMouse() || QApplication::activePopupWidget())
         return;
     const QString text = HintText(m_hintCell.x(), m_hintCell.y());
     if (text.isEmpty())
@@ -376,5 +377,6 @@ void TPlanGrid::ShowHint()
 
 void TPlanGrid::HideHint()
 {
+    m_hintTimer.stop();
     m_hint->hide();
 }
