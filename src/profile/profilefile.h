@@ -33,6 +33,10 @@ struct ProfileReadResult
     bool FormatWarning() const { return profile && !problems.isEmpty(); }
 };
 
+// A profile file holds about 50 KB; a file far larger is refused before it is parsed, so a wrong
+// file cannot keep the program busy or fill its memory.
+constexpr qint64 MaxProfileFileSize = 8 * 1024 * 1024;
+
 // Reads the file at path; the profile's Title comes from the path and Modified is false.
 ProfileReadResult ReadProfileFile(const QString &path);
 // The same from an open device; name is used in messages, path for the title.

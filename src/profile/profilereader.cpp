@@ -384,6 +384,14 @@ ProfileReadResult ReadProfileFile(const QString &path)
         result.error = QStringLiteral("%1 is a folder, not a profile file.").arg(shown);
         return result;
     }
+    if (info.size() > MaxProfileFileSize) {
+        result.error = QStringLiteral("%1 is %2 MB large; a profile file is never larger than %3 MB, so this "
+                                      "is no profile file.")
+                           .arg(shown)
+                           .arg(info.size() / (1024 * 1024))
+                           .arg(MaxProfileFileSize / (1024 * 1024));
+        return result;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         result.error = QStringLiteral("Cannot open %1: %2").arg(shown, file.errorString());

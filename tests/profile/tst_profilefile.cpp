@@ -492,7 +492,7 @@ void TestProfileFile::failingDevice()
 
 void TestProfileFile::largeFile()
 {
-    // 50 MB of dates, as a runaway script might produce: read as a plan of at most 444 slots.
+    // 50 MB of dates, as a runaway script might produce: refused by its size, before parsing.
     QByteArray xml = "<KAVRO><DESCRIPTION><YEAR Value=\"2002\"/></DESCRIPTION>";
     xml.reserve(51 * 1024 * 1024);
     int n = 0;
@@ -505,8 +505,16 @@ void TestProfileFile::largeFile()
         ++n;
     }
     xml += "</KAVRO>";
-    const ProfileReadResult result = ReadText(xml);
-    QVERIFY(result.profile);
+    ProfileReadResult result = ReadText(xml);
+    QVERIFY(!result.profile);
+    QVERIFY2(result.error.contains(QStringLiteral("case.xml is 50 MB large")), qPrintable(result.error));
+
+    // Just under the limit it is read: at most 444 slots, the later record in each.
+    xml.truncate(MaxProfileFileSize - 200);
+    xml.truncate(xml.lastIndexOf("</CALENDAR>") + 11);
+    xml += "</KAVRO>";
+    result = ReadText(xml);
+    QVERIFY2(result.profile, qPrintable(result.error));
     QCOMPARE(result.profile->Plan.Count(), 12 * 37);
     QCOMPARE(result.problems, QStringList());
 }
