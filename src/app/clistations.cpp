@@ -56,18 +56,18 @@ QList<TStation> ChooseStations(const TIniFile &ini, const QStringList &keys)
 // Opens the named port, or the remembered one. Returns the exit code of a failure, or -1.
 int OpenLine(TSerialLine &line, const StationOptions &options, const TIniFile &ini, QTextStream &err)
 {
-    QString spec = options.port;
-    if (spec.isEmpty()) {
+    QString port = options.port;
+    if (port.isEmpty()) {
         const int remembered = ini.ReadInteger(QStringLiteral("SerialComm"), QStringLiteral("ComNumber"), 0);
         if (remembered < 1) {
             err << "No serial port is remembered in " << QDir::toNativeSeparators(ini.FileName())
                 << "; name one with --port." << Qt::endl;
             return BadInput;
         }
-        spec = QString::number(remembered);
+        port = QString::number(remembered);
     }
     QString error;
-    const QString device = ResolvePort(spec, &error);
+    const QString device = ResolvePort(port, &error);
     if (device.isEmpty()) {
         err << error << Qt::endl;
         return BadInput;

@@ -42,9 +42,9 @@ QString PortDeviceName(int number)
     return number >= 1 && number <= devices.size() ? devices[number - 1] : QString();
 }
 
-QString ResolvePort(const QString &spec, QString *error)
+QString ResolvePort(const QString &name, QString *error)
 {
-    const QString text = spec.trimmed();
+    const QString text = name.trimmed();
     QString digits = text;
     if (text.startsWith(QLatin1String("COM"), Qt::CaseInsensitive))
         digits = text.mid(3);

@@ -19,7 +19,7 @@ QString PortDeviceName(int number);
 
 // A port as the user names it: a number ("3"), "COM3" (any case) or a device path. Gives the
 // device to open, or an empty text with *error set.
-QString ResolvePort(const QString &spec, QString *error);
+QString ResolvePort(const QString &name, QString *error);
 
 // The user-facing name of port number n: "COM" and the number.
 inline QString PortCaption(int number)

@@ -4,6 +4,8 @@
 #include "link/stationimage.h"
 #include "link/transmitrun.h"
 
+#include "stationsimulator.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -23,29 +25,6 @@ public:
     void SetNoteText(int, const QString &) override {}
     void ClearLog() override { log.clear(); }
     void AddLogLine(const QString &line) override { log << line.mid(11); } // without the time
-};
-
-// One simulator process; the device to open is the first line it prints.
-class Simulator
-{
-public:
-    Simulator(const QStringList &arguments, const QString &logPath)
-    {
-        m_process.start(QStringLiteral(ORVEL_STATION), arguments + QStringList{"--log", logPath});
-        if (m_process.waitForReadyRead(10000))
-            m_device = QString::fromLocal8Bit(m_process.readLine()).trimmed();
-    }
-    ~Simulator()
-    {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-    QString Device() const { return m_device; }
-    void Kill() { m_process.kill(); }
-
-private:
-    QProcess m_process;
-    QString m_device;
 };
 
 Profile Example()
@@ -109,7 +88,7 @@ void TestStationLink::runs()
     QFETCH(bool, emptyLists);
     QFETCH(QStringList, log);
     QFile::remove(LogPath());
-    Simulator sim(simulator, LogPath());
+    StationSimulator sim(simulator, LogPath());
     QVERIFY(!sim.Device().isEmpty());
     TSerialLine line;
     QString error;
@@ -136,7 +115,7 @@ void TestStationLink::silentFirstStation()
 {
     // Key x addresses FF, which no station answers a read for; then the silent station 1; then 7.
     QFile::remove(LogPath());
-    Simulator sim({"--stations", "1,7", "--silent", "1"}, LogPath());
+    StationSimulator sim({"--stations", "1,7", "--silent", "1"}, LogPath());
     TSerialLine line;
     QCOMPARE(line.Open(sim.Device()), TSerialLine::OpenResult::Opened);
     Report report;
@@ -158,7 +137,7 @@ void TestStationLink::silentFirstStation()
 
 void TestStationLink::portDisappears()
 {
-    Simulator sim({"--stations", "1,2", "--delay", "1:2000"}, LogPath());
+    StationSimulator sim({"--stations", "1,2", "--delay", "1:2000"}, LogPath());
     TSerialLine line;
     QCOMPARE(line.Open(sim.Device()), TSerialLine::OpenResult::Opened);
     Report report;
@@ -186,7 +165,7 @@ void TestStationLink::portDisappears()
 void TestStationLink::clockFrame()
 {
     QFile::remove(LogPath());
-    Simulator sim({"--stations", "3,4", "--no-pacing"}, LogPath());
+    StationSimulator sim({"--stations", "3,4", "--no-pacing"}, LogPath());
     TSerialLine line;
     QCOMPARE(line.Open(sim.Device()), TSerialLine::OpenResult::Opened);
     QCOMPARE(line.SendFrame(ClockFrame(QDateTime(QDate(2003, 1, 5), QTime(9, 3, 4)))), ILine::Sent::Queued);

@@ -1,5 +1,6 @@
 // The transmit window and the port chooser, over pseudo-terminal pairs against orvel-station.
 
+#include "../stationsimulator.h"
 #include "link/windows/scomdialog.h"
 #include "link/windows/xmitdlg.h"
 #include "link/windows/xmitform.h"
@@ -20,28 +21,6 @@
 #include <QTreeView>
 
 namespace {
-
-class Simulator
-{
-public:
-    Simulator(const QStringList &arguments, const QString &log)
-    {
-        m_process.start(QStringLiteral(ORVEL_STATION), arguments + QStringList{"--log", log});
-        if (m_process.waitForReadyRead(10000))
-            m_device = QString::fromLocal8Bit(m_process.readLine()).trimmed();
-    }
-    ~Simulator()
-    {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-    const QString &Device() const { return m_device; }
-    void Kill() { m_process.kill(); }
-
-private:
-    QProcess m_process;
-    QString m_device;
-};
 
 QByteArray ReadAll(const QString &path)
 {
@@ -99,7 +78,7 @@ void TestXmitForm::WriteSettings(const QByteArray &content)
 
 void TestXmitForm::stationsAndSend()
 {
-    Simulator sim({"--stations", "1,2", "--no-pacing"}, Log());
+    StationSimulator sim({"--stations", "1,2", "--no-pacing"}, Log());
     qputenv("ORVEL_SERIAL_PORTS", sim.Device().toLocal8Bit());
     // 1=大門, 2=操場 in Big5; the remembered port 1 opens without a chooser.
     WriteSettings("[Nodes]\r\n1=\xa4\x6a\xaa\xf9\r\n2=\xbe\xde\xb3\xf5\r\n[SerialComm]\r\nComNumber=1\r\n");
@@ -138,10 +117,12 @@ void TestXmitForm::stationsAndSend()
     QVERIFY(frames.contains("01 W 1800"));
     QVERIFY(frames.contains("02 W 1800"));
     QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("DATA.LOG"))));
-    seen.removeAll(QStringLiteral("XmitDlgForm|MsgLabel")); // the design texts, before the first block
+    // Before the first block the note may still show its design message for a moment.
+    seen.erase(std::remove_if(seen.begin(), seen.end(), [](const QString &t) { return t.endsWith(QStringLiteral("|MsgLabel")); }),
+               seen.end());
     QVERIFY(!seen.isEmpty());
     for (const QString &text : seen)
-        QVERIFY2(text.contains(QStringLiteral("筆資料...")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("筆資料...")) && !text.startsWith(QStringLiteral("XmitDlgForm")), qPrintable(text));
     QVERIFY(m_errors.isEmpty());
 
     form.SyncButtonClick();
@@ -187,7 +168,7 @@ void TestXmitForm::tickCommandsAndViews()
 
 void TestXmitForm::zeroWriteKey()
 {
-    Simulator sim({"--stations", "1", "--no-pacing"}, Log());
+    StationSimulator sim({"--stations", "1", "--no-pacing"}, Log());
     qputenv("ORVEL_SERIAL_PORTS", sim.Device().toLocal8Bit());
     WriteSettings("[SerialComm]\r\nComNumber=1\r\n");
     TXmitForm form(nullptr, [this](const QString &m) { m_errors << m; });
@@ -206,7 +187,7 @@ void TestXmitForm::zeroWriteKey()
 
 void TestXmitForm::noProfile()
 {
-    Simulator sim({"--stations", "1", "--no-pacing"}, Log());
+    StationSimulator sim({"--stations", "1", "--no-pacing"}, Log());
     qputenv("ORVEL_SERIAL_PORTS", sim.Device().toLocal8Bit());
     WriteSettings("[SerialComm]\r\nComNumber=1\r\n");
     TXmitForm form(nullptr, [this](const QString &m) { m_errors << m; });
@@ -218,8 +199,8 @@ void TestXmitForm::noProfile()
 
 void TestXmitForm::chooserWithOnePortInUse()
 {
-    Simulator first({"--stations", "1", "--no-pacing"}, Log());
-    Simulator second({"--stations", "1", "--no-pacing"}, m_dir.filePath(QStringLiteral("second.log")));
+    StationSimulator first({"--stations", "1", "--no-pacing"}, Log());
+    StationSimulator second({"--stations", "1", "--no-pacing"}, m_dir.filePath(QStringLiteral("second.log")));
     qputenv("ORVEL_SERIAL_PORTS", (first.Device() + QDir::listSeparator() + second.Device()).toLocal8Bit());
     QSerialPort busy(first.Device());
     QVERIFY(busy.open(QIODevice::ReadWrite)); // port 1 is in use elsewhere
@@ -270,7 +251,7 @@ void TestXmitForm::noUsablePort()
 
 void TestXmitForm::portFailsDuringRun()
 {
-    auto sim = std::make_unique<Simulator>(QStringList{"--stations", "1,2"}, Log());
+    auto sim = std::make_unique<StationSimulator>(QStringList{"--stations", "1,2"}, Log());
     qputenv("ORVEL_SERIAL_PORTS", sim->Device().toLocal8Bit());
     WriteSettings("[Nodes]\r\n1=A\r\n2=B\r\n[SerialComm]\r\nComNumber=1\r\n");
     TXmitForm form(&m_profile, [this](const QString &m) { m_errors << m; });
