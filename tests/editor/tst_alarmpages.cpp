@@ -265,6 +265,7 @@ void TestAlarmPages::chimeHourZeroSavedAndReopened()
     form->PageControl()->setCurrentIndex(2);
     TChimeList *list = form->ChimeCheckListBox();
     QCOMPARE(list->count(), 24);
+    QCOMPARE(list->visualItemRect(list->item(0)).height(), TChimeList::ItemHeight);
     for (int hour = 0; hour < 24; ++hour)
         QCOMPARE(list->item(hour)->checkState(), Qt::Checked);
     list->setFocus();
