@@ -14,10 +14,6 @@
 
 namespace Cli {
 
-namespace {
-
-// Reads a profile for a command: the format warning and its details go to err and the profile is
-// still used; a file that cannot be read at all gives nothing.
 std::optional<Profile> Load(const QString &path, QTextStream &err)
 {
     ProfileReadResult result = ReadProfileFile(path);
@@ -32,6 +28,8 @@ std::optional<Profile> Load(const QString &path, QTextStream &err)
     }
     return std::move(result.profile);
 }
+
+namespace {
 
 QJsonObject AlarmJson(const TAlarm &alarm)
 {

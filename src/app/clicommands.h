@@ -4,13 +4,21 @@
 // command writes its result to out and its messages to err and returns the process exit code:
 // 0 success, 1 the work ran and failed, 2 bad usage or unreadable input.
 
+#include "profile/profile.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
 
+#include <optional>
+
 namespace Cli {
 
 enum ExitCode { Success = 0, Failed = 1, BadInput = 2 };
+
+// Reads a profile for a command: the format warning and its details go to err and the profile is
+// still used; a file that cannot be read at all gives nothing (its error on err).
+std::optional<Profile> Load(const QString &path, QTextStream &err);
 
 int Export(const QString &path, QTextStream &out, QTextStream &err);
 int Stats(const QString &path, QTextStream &out, QTextStream &err);

@@ -6,7 +6,6 @@
 #include "settings/settingspath.h"
 #include "link/portnames.h"
 #include "link/transmitrun.h"
-#include "profile/profilefile.h"
 
 #include <QDir>
 
@@ -83,19 +82,15 @@ int OpenLine(TSerialLine &line, const StationOptions &options, const TIniFile &i
 
 int Send(const QString &path, const StationOptions &options, QTextStream &out, QTextStream &err)
 {
-    ProfileReadResult read = ReadProfileFile(path);
-    if (!read.profile) {
-        err << read.error << Qt::endl;
+    const auto profile = Load(path, err);
+    if (!profile)
         return BadInput;
-    }
-    if (read.FormatWarning())
-        err << ProfileFormatWarning << Qt::endl;
     const TIniFile ini(options.settings.isEmpty() ? SettingsFilePath() : options.settings);
     TSerialLine line;
     if (const int code = OpenLine(line, options, ini, err); code >= 0)
         return code;
     TConsoleReport report(out, err);
-    const TTransmitResult result = TTransmitRun(line, report).Send(*read.profile, ChooseStations(ini, options.stations));
+    const TTransmitResult result = TTransmitRun(line, report).Send(*profile, ChooseStations(ini, options.stations));
     for (const QString &reason : result.Refused)
         err << reason << Qt::endl;
     if (!result.TraceError.isEmpty())
@@ -105,17 +100,15 @@ int Send(const QString &path, const StationOptions &options, QTextStream &out, Q
 
 int Verify(const QString &path, const StationOptions &options, QTextStream &out, QTextStream &err)
 {
-    ProfileReadResult read = ReadProfileFile(path);
-    if (!read.profile) {
-        err << read.error << Qt::endl;
+    const auto profile = Load(path, err);
+    if (!profile)
         return BadInput;
-    }
     const TIniFile ini(options.settings.isEmpty() ? SettingsFilePath() : options.settings);
     TSerialLine line;
     if (const int code = OpenLine(line, options, ini, err); code >= 0)
         return code;
     TConsoleReport report(out, err);
-    return TTransmitRun(line, report).Verify(*read.profile, ChooseStations(ini, options.stations))
+    return TTransmitRun(line, report).Verify(*profile, ChooseStations(ini, options.stations))
                ? Success
                : Failed;
 }

@@ -26,6 +26,14 @@ Frames BuildFrames(const TAscp2 &ascp, const Profile &profile)
     return frames;
 }
 
+// Addresses the station, builds its frames and puts it into the progress note's caption.
+Frames BeginStation(ITransmitReport &report, TAscp2 &ascp, const TStation &station, const Profile &profile)
+{
+    ascp.SetStation(StationNumber(station.Key));
+    report.SetNoteText(0, station.Description);
+    return BuildFrames(ascp, profile);
+}
+
 QString ProgressText(int block)
 {
     return QStringLiteral("傳送第 %1 筆資料...").arg(block);
@@ -84,9 +92,7 @@ TTransmitResult TTransmitRun::Send(const Profile &profile, const QList<TStation>
     for (const TStation &station : stations) {
         if (!station.Ticked)
             continue;
-        ascp.SetStation(StationNumber(station.Key));
-        const Frames frames = BuildFrames(ascp, profile);
-        m_report.SetNoteText(0, station.Description);
+        const Frames frames = BeginStation(m_report, ascp, station, profile);
         bool answered = true;
         bool equal = true;
         for (int k = 0; k < StationBlockCount && answered; ++k) {
@@ -104,8 +110,9 @@ TTransmitResult TTransmitRun::Send(const Profile &profile, const QList<TStation>
             answered = reply == ILine::Reply::Answered;
             equal = equal && answered && data == frames.content[k];
         }
-        LogStation(station, answered && equal && result.PortError.isEmpty());
-        ++(answered && equal && result.PortError.isEmpty() ? result.Succeeded : result.Failed);
+        const bool success = answered && equal && result.PortError.isEmpty();
+        LogStation(station, success);
+        ++(success ? result.Succeeded : result.Failed);
         if (!result.PortError.isEmpty()) {
             m_report.AddLogLine(QStringLiteral("[%1] 通訊埠錯誤, 傳輸中止: %2").arg(Stamp(), result.PortError));
             break;
@@ -123,19 +130,19 @@ bool TTransmitRun::Verify(const Profile &profile, const QList<TStation> &station
     for (const TStation &station : stations) {
         if (!station.Ticked)
             continue;
-        ascp.SetStation(StationNumber(station.Key));
-        const Frames frames = BuildFrames(ascp, profile);
+        const Frames frames = BeginStation(m_report, ascp, station, profile);
         const QString name = QStringLiteral("%1 (%2)").arg(station.Description,
                                                             QString::fromLatin1(ascp.StationText()));
-        m_report.SetNoteText(0, station.Description);
         QStringList differing;
         QString failure;
+        bool portFailed = false;
         for (int k = 0; k < StationBlockCount && failure.isEmpty(); ++k) {
             m_report.SetNoteText(1, ProgressText(k + 1));
             QByteArray data;
             const ILine::Reply reply = m_line.RequestReply(frames.read[k], &data);
             const QString block = QString::fromLatin1(HexDigits(frames.address[k], 4));
-            if (reply == ILine::Reply::PortFailed)
+            portFailed = reply == ILine::Reply::PortFailed;
+            if (portFailed)
                 failure = QStringLiteral("the serial port failed: %1").arg(m_line.FailureText());
             else if (reply == ILine::Reply::TimedOut)
                 failure = QStringLiteral("no answer to the read of block %1").arg(block);
@@ -149,7 +156,7 @@ bool TTransmitRun::Verify(const Profile &profile, const QList<TStation> &station
         else
             m_report.AddLogLine(QStringLiteral("%1: holds the profile").arg(name));
         all = all && failure.isEmpty() && differing.isEmpty();
-        if (failure.startsWith(QStringLiteral("the serial port failed")))
+        if (portFailed)
             break;
     }
     return all;
