@@ -50,7 +50,8 @@ bool Measure(int count, const QString &tracePath)
     const double seconds = timer.nsecsElapsed() / 1e9;
     const qint64 characters = line.BytesSent() + line.BytesReceived();
     const double wire = characters * 10.0 / 9600.0;
-    std::printf("%2d station%s: %6lld characters, wire %7.3f s, run %7.3f s, ratio %.4f, %d of %d succeeded\n",
+    std::printf("%2d station%s: %6lld characters, wire %7.3f s, run %7.3f s, ratio %.4f, %d of %d "
+                "succeeded\n",
                 count, count == 1 ? " " : "s", static_cast<long long>(characters), wire, seconds,
                 seconds / wire, report.succeeded, count);
     sim.kill();

@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (packet) {
             sinceArm += chunk;
             // A packet is only delivered while armed, holds no EOT, and stood in what came in.
-            if (!armed || packet->contains(Frame::EOT) || !sinceArm.contains(*packet) || collector.Armed())
+            if (!armed || packet->contains(Frame::EOT) || !sinceArm.contains(*packet) ||
+                collector.Armed())
                 std::abort();
             const QByteArray answer = AnswerData(*packet);
             if (!packet->endsWith(answer))
@@ -42,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (const auto time = ParseAlarmTime(text, QStringLiteral(":"))) {
         if (time->Hour < 0 || time->Hour > 23 || time->Minute < 0 || time->Minute > 59)
             std::abort();
-        if (ParseAlarmTime(FormatAlarmTime(time->Hour, time->Minute, QStringLiteral(":")), QStringLiteral(":")) != time)
+        if (ParseAlarmTime(FormatAlarmTime(time->Hour, time->Minute, QStringLiteral(":")),
+                           QStringLiteral(":")) != time)
             std::abort();
     }
     return 0;

@@ -37,14 +37,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             return 0;
     }
     TIniFile ini(path);
-    for (const QString &section : {QStringLiteral("Nodes"), QStringLiteral("System"), QStringLiteral("Tone")}) {
+    for (const QString &section :
+         {QStringLiteral("Nodes"), QStringLiteral("System"), QStringLiteral("Tone")}) {
         ini.ReadSectionValues(section);
         ini.ReadInteger(section, QStringLiteral("ComNumber"), 0);
         ini.ReadBool(section, QStringLiteral("SerialTransmit"), true);
     }
-    if (!ini.WriteString(QStringLiteral("FuzzSection"), QStringLiteral("FuzzKey"), QStringLiteral("v1")))
+    if (!ini.WriteString(QStringLiteral("FuzzSection"), QStringLiteral("FuzzKey"),
+                         QStringLiteral("v1")))
         std::abort();
-    if (TIniFile(path).ReadString(QStringLiteral("FuzzSection"), QStringLiteral("FuzzKey"), QString()) != QLatin1String("v1"))
+    if (TIniFile(path).ReadString(QStringLiteral("FuzzSection"), QStringLiteral("FuzzKey"),
+                                  QString()) != QLatin1String("v1"))
         std::abort();
 
     // The new file is the old one with one line replaced, one inserted, or two appended (after
@@ -54,10 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         qsizetype i = 0;
         while (i < old.size() && i < now.size() && old[i] == now[i])
             ++i;
-        const auto tailEquals = [&](qsizetype from, qsizetype to) { return now.mid(to) == old.mid(from); };
-        return (now.size() == old.size() && tailEquals(i + 1, i + 1))
-               || (now.size() == old.size() + 1 && tailEquals(i, i + 1))
-               || (now.size() == old.size() + 2 && i == old.size());
+        const auto tailEquals = [&](qsizetype from, qsizetype to) {
+            return now.mid(to) == old.mid(from);
+        };
+        return (now.size() == old.size() && tailEquals(i + 1, i + 1)) ||
+               (now.size() == old.size() + 1 && tailEquals(i, i + 1)) ||
+               (now.size() == old.size() + 2 && i == old.size());
     };
     const bool ended = before.isEmpty() || before.endsWith('\n');
     if (!changedOnce(Lines(before)) && (ended || !changedOnce(Lines(before + "\r\n"))))

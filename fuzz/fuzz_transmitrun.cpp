@@ -81,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }();
     FuzzLine line(data, size);
     CountingReport report;
-    const QList<TStation> stations{{"1", "A", true}, {"x", "B", true}, {"3", "C", false}, {"4", "D", true}};
+    const QList<TStation> stations{
+        {"1", "A", true}, {"x", "B", true}, {"3", "C", false}, {"4", "D", true}};
     static const QString trace = QStringLiteral("/dev/shm/orvel-fuzz-trace-%1.log").arg(getpid());
     const TTransmitResult result = TTransmitRun(line, report).Send(profile, stations, trace);
     const int reached = result.Succeeded + result.Failed;

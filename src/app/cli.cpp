@@ -34,19 +34,37 @@ int main(int argc, char *argv[])
     QTextStream err(stderr);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("ORVEL profiles and stations from the command line.\n\n")
-                                     + QString::fromUtf8(Usage));
+    parser.setApplicationDescription(
+        QStringLiteral("ORVEL profiles and stations from the command line.\n\n") +
+        QString::fromUtf8(Usage));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("export, stats, image or new"));
+    parser.addPositionalArgument(QStringLiteral("command"),
+                                 QStringLiteral("export, stats, image or new"));
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("the profile file"));
-    const QCommandLineOption yearOption(QStringLiteral("year"), QStringLiteral("Year of the new profile (default: this year)."), QStringLiteral("Y"));
-    const QCommandLineOption fromOption(QStringLiteral("from"), QStringLiteral("Keep the alarm tables and chime hours of this profile."), QStringLiteral("PROFILE"));
-    const QCommandLineOption forceOption(QStringLiteral("force"), QStringLiteral("Replace an existing file."));
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Serial port: a device path, a number or COMn (default: the remembered one)."), QStringLiteral("P"));
-    const QCommandLineOption stationsOption(QStringLiteral("stations"), QStringLiteral("Keys of the stations (default: every station of the settings)."), QStringLiteral("K1,K2"));
-    const QCommandLineOption settingsOption(QStringLiteral("settings"), QStringLiteral("The settings file to use."), QStringLiteral("INI"));
-    parser.addOptions({yearOption, fromOption, forceOption, portOption, stationsOption, settingsOption});
+    const QCommandLineOption yearOption(
+        QStringLiteral("year"), QStringLiteral("Year of the new profile (default: this year)."),
+        QStringLiteral("Y"));
+    const QCommandLineOption fromOption(
+        QStringLiteral("from"),
+        QStringLiteral("Keep the alarm tables and chime hours of this profile."),
+        QStringLiteral("PROFILE"));
+    const QCommandLineOption forceOption(QStringLiteral("force"),
+                                         QStringLiteral("Replace an existing file."));
+    const QCommandLineOption portOption(
+        QStringLiteral("port"),
+        QStringLiteral(
+            "Serial port: a device path, a number or COMn (default: the remembered one)."),
+        QStringLiteral("P"));
+    const QCommandLineOption stationsOption(
+        QStringLiteral("stations"),
+        QStringLiteral("Keys of the stations (default: every station of the settings)."),
+        QStringLiteral("K1,K2"));
+    const QCommandLineOption settingsOption(QStringLiteral("settings"),
+                                            QStringLiteral("The settings file to use."),
+                                            QStringLiteral("INI"));
+    parser.addOptions(
+        {yearOption, fromOption, forceOption, portOption, stationsOption, settingsOption});
 
     if (!parser.parse(app.arguments()))
         return BadUsage(err, parser.errorText());
@@ -69,15 +87,22 @@ int main(int argc, char *argv[])
         return BadUsage(err, clock ? QStringLiteral("sync-clock takes no file.")
                                    : QStringLiteral("%1 takes exactly one file.").arg(command));
     const QString file = clock ? QString() : args[1];
-    const bool newOptions = parser.isSet(yearOption) || parser.isSet(fromOption) || parser.isSet(forceOption);
+    const bool newOptions =
+        parser.isSet(yearOption) || parser.isSet(fromOption) || parser.isSet(forceOption);
     if (command != QLatin1String("new") && newOptions)
         return BadUsage(err, QStringLiteral("--year, --from and --force belong to new."));
-    const bool stationCommand = clock || command == QLatin1String("send") || command == QLatin1String("verify");
-    const bool lineOptions = parser.isSet(portOption) || parser.isSet(stationsOption) || parser.isSet(settingsOption);
+    const bool stationCommand =
+        clock || command == QLatin1String("send") || command == QLatin1String("verify");
+    const bool lineOptions =
+        parser.isSet(portOption) || parser.isSet(stationsOption) || parser.isSet(settingsOption);
     if (!stationCommand && lineOptions)
-        return BadUsage(err, QStringLiteral("--port, --stations and --settings belong to send, verify and sync-clock."));
+        return BadUsage(
+            err, QStringLiteral(
+                     "--port, --stations and --settings belong to send, verify and sync-clock."));
     if (clock && parser.isSet(stationsOption))
-        return BadUsage(err, QStringLiteral("sync-clock speaks to every station at once; it takes no --stations."));
+        return BadUsage(
+            err,
+            QStringLiteral("sync-clock speaks to every station at once; it takes no --stations."));
     Cli::StationOptions station;
     station.port = parser.value(portOption);
     station.stations = parser.value(stationsOption).split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -101,7 +126,8 @@ int main(int argc, char *argv[])
             bool ok = false;
             year = parser.value(yearOption).toLongLong(&ok);
             if (!ok)
-                return BadUsage(err, QStringLiteral("\"%1\" is no year.").arg(parser.value(yearOption)));
+                return BadUsage(err,
+                                QStringLiteral("\"%1\" is no year.").arg(parser.value(yearOption)));
         }
         return Cli::New(file, year, parser.value(fromOption), parser.isSet(forceOption), err);
     }

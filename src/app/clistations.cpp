@@ -2,10 +2,10 @@
 
 #include "clicommands.h"
 
-#include "settings/inifile.h"
-#include "settings/settingspath.h"
 #include "link/portnames.h"
 #include "link/transmitrun.h"
+#include "settings/inifile.h"
+#include "settings/settingspath.h"
 
 #include <QDir>
 
@@ -53,11 +53,13 @@ QList<TStation> ChooseStations(const TIniFile &ini, const QStringList &keys)
 }
 
 // Opens the named port, or the remembered one. Returns the exit code of a failure, or -1.
-int OpenLine(TSerialLine &line, const StationOptions &options, const TIniFile &ini, QTextStream &err)
+int OpenLine(TSerialLine &line, const StationOptions &options, const TIniFile &ini,
+             QTextStream &err)
 {
     QString port = options.port;
     if (port.isEmpty()) {
-        const int remembered = ini.ReadInteger(QStringLiteral("SerialComm"), QStringLiteral("ComNumber"), 0);
+        const int remembered =
+            ini.ReadInteger(QStringLiteral("SerialComm"), QStringLiteral("ComNumber"), 0);
         if (remembered < 1) {
             err << "No serial port is remembered in " << QDir::toNativeSeparators(ini.FileName())
                 << "; name one with --port." << Qt::endl;
@@ -90,7 +92,8 @@ int Send(const QString &path, const StationOptions &options, QTextStream &out, Q
     if (const int code = OpenLine(line, options, ini, err); code >= 0)
         return code;
     TConsoleReport report(out, err);
-    const TTransmitResult result = TTransmitRun(line, report).Send(*profile, ChooseStations(ini, options.stations));
+    const TTransmitResult result =
+        TTransmitRun(line, report).Send(*profile, ChooseStations(ini, options.stations));
     for (const QString &reason : result.Refused)
         err << reason << Qt::endl;
     if (!result.TraceError.isEmpty())

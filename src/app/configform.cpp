@@ -30,7 +30,8 @@ public:
     {
     }
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
     {
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto *line = qobject_cast<QLineEdit *>(editor); line && index.column() == 0) {
@@ -44,13 +45,15 @@ public:
         return editor;
     }
 
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    void setModelData(QWidget *editor, QAbstractItemModel *model,
+                      const QModelIndex &index) const override
     {
         if (index.column() == 0) {
             const QString key = static_cast<QLineEdit *>(editor)->text().trimmed();
             for (int row = 0; row < model->rowCount(); ++row) {
-                if (row != index.row() && !key.isEmpty()
-                    && model->index(row, 0).data().toString().trimmed().compare(key, Qt::CaseInsensitive) == 0) {
+                if (row != index.row() && !key.isEmpty() &&
+                    model->index(row, 0).data().toString().trimmed().compare(
+                        key, Qt::CaseInsensitive) == 0) {
                     m_showError(RepeatedKeyMessage.arg(key));
                     return; // the refused number is not taken
                 }
@@ -91,7 +94,8 @@ TConfigForm::TConfigForm(std::function<void(const QString &)> showError, QWidget
     m_method->addButton(tcp, 1);
     m_port = new QLineEdit(methodBox);
     m_port->setObjectName(QStringLiteral("PortEdit"));
-    m_port->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_port));
+    m_port->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_port));
     m_port->setFixedWidth(60);
     methodLayout->addWidget(serial, 0, 0);
     methodLayout->addWidget(tcp, 1, 0);
@@ -151,9 +155,12 @@ void TConfigForm::FormShow()
 {
     const TIniFile ini(SettingsFilePath());
     const auto nodes = ini.ReadSectionEntries(QStringLiteral("Nodes"));
-    const QString format = ini.ReadString(QStringLiteral("System"), QStringLiteral("TimeFormat"), QStringLiteral("24"));
-    const bool serial = ini.ReadBool(QStringLiteral("System"), QStringLiteral("SerialTransmit"), true);
-    m_port->setText(ini.ReadString(QStringLiteral("TCPIP"), QStringLiteral("TcpPort"), QStringLiteral("5001")));
+    const QString format = ini.ReadString(QStringLiteral("System"), QStringLiteral("TimeFormat"),
+                                          QStringLiteral("24"));
+    const bool serial =
+        ini.ReadBool(QStringLiteral("System"), QStringLiteral("SerialTransmit"), true);
+    m_port->setText(
+        ini.ReadString(QStringLiteral("TCPIP"), QStringLiteral("TcpPort"), QStringLiteral("5001")));
     m_method->button(serial ? 0 : 1)->setChecked(true);
     m_format->button(format == QLatin1String("24") ? 0 : 1)->setChecked(true);
     const QSignalBlocker block(m_nodes);
@@ -191,7 +198,8 @@ void TConfigForm::MarkRepeats()
     const QList<int> repeated = RepeatedRows();
     for (int row = 0; row < m_nodes->rowCount(); ++row)
         if (QTableWidgetItem *item = m_nodes->item(row, 0))
-            item->setBackground(repeated.contains(row) ? QBrush(QColor(0xFF, 0xC0, 0xC0)) : QBrush());
+            item->setBackground(repeated.contains(row) ? QBrush(QColor(0xFF, 0xC0, 0xC0))
+                                                       : QBrush());
 }
 
 void TConfigForm::MethodRadioGroupClick(int id)
@@ -289,7 +297,8 @@ bool TConfigForm::StoreSettings()
     if (!ini.WriteString(QStringLiteral("System"), QStringLiteral("TimeFormat"),
                          m_format->checkedId() == 0 ? QStringLiteral("24") : QStringLiteral("12")))
         return fail();
-    if (!ini.WriteBool(QStringLiteral("System"), QStringLiteral("SerialTransmit"), m_method->checkedId() == 0))
+    if (!ini.WriteBool(QStringLiteral("System"), QStringLiteral("SerialTransmit"),
+                       m_method->checkedId() == 0))
         return fail();
     if (!ini.WriteInteger(QStringLiteral("TCPIP"), QStringLiteral("TcpPort"), port))
         return fail();

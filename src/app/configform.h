@@ -61,4 +61,5 @@ private:
 };
 
 inline const QString EqualsInKeyMessage = QStringLiteral("Key may not contain equals sign (\"=\")");
-inline const QString RepeatedKeyMessage = QStringLiteral("A key with the name of \"%1\" already exists");
+inline const QString RepeatedKeyMessage =
+    QStringLiteral("A key with the name of \"%1\" already exists");

@@ -35,8 +35,9 @@ int main(int argc, char *argv[])
     TApplication app(argc, argv);
     // 新細明體 where Windows has it; a Traditional Chinese font of the system elsewhere.
     QFont font(QStringLiteral("新細明體"), 9);
-    font.setFamilies({QStringLiteral("新細明體"), QStringLiteral("PMingLiU"), QStringLiteral("Noto Sans CJK TC"),
-                      QStringLiteral("Noto Serif CJK TC"), QStringLiteral("AR PL UMing TW")});
+    font.setFamilies({QStringLiteral("新細明體"), QStringLiteral("PMingLiU"),
+                      QStringLiteral("Noto Sans CJK TC"), QStringLiteral("Noto Serif CJK TC"),
+                      QStringLiteral("AR PL UMing TW")});
     app.setFont(font);
     TMainForm frame;
     frame.show();

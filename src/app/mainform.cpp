@@ -30,7 +30,10 @@ namespace {
 class TDrawingLock
 {
 public:
-    explicit TDrawingLock(QWidget *window) : m_window(window) { m_window->setUpdatesEnabled(false); }
+    explicit TDrawingLock(QWidget *window) : m_window(window)
+    {
+        m_window->setUpdatesEnabled(false);
+    }
     ~TDrawingLock() { m_window->setUpdatesEnabled(true); }
 
 private:
@@ -89,10 +92,13 @@ void TMainForm::BuildMenus()
     };
     m_fileMenu = menuBar()->addMenu(QStringLiteral("檔案 (&F)"));
     m_fileMenu->setObjectName(QStringLiteral("FileMenu"));
-    add(m_fileMenu, "NewMenu", QStringLiteral("開新檔案"), &TMainForm::NewMenuClick, QKeySequence(Qt::CTRL | Qt::Key_N));
-    add(m_fileMenu, "OpenMenu", QStringLiteral("開啟舊檔"), &TMainForm::OpenMenuClick, QKeySequence(Qt::CTRL | Qt::Key_O));
+    add(m_fileMenu, "NewMenu", QStringLiteral("開新檔案"), &TMainForm::NewMenuClick,
+        QKeySequence(Qt::CTRL | Qt::Key_N));
+    add(m_fileMenu, "OpenMenu", QStringLiteral("開啟舊檔"), &TMainForm::OpenMenuClick,
+        QKeySequence(Qt::CTRL | Qt::Key_O));
     m_fileMenu->addSeparator();
-    add(m_fileMenu, "SaveMenu", QStringLiteral("儲存檔案"), &TMainForm::SaveMenuClick, QKeySequence(Qt::CTRL | Qt::Key_S));
+    add(m_fileMenu, "SaveMenu", QStringLiteral("儲存檔案"), &TMainForm::SaveMenuClick,
+        QKeySequence(Qt::CTRL | Qt::Key_S));
     add(m_fileMenu, "SaveAsMenu", QStringLiteral("另存新檔"), &TMainForm::SaveAsMenuClick);
     add(m_fileMenu, "CloseMenu", QStringLiteral("關閉檔案"), &TMainForm::CloseMenuClick);
     add(m_fileMenu, "CloseAllMenu", QStringLiteral("關閉所有檔案"), &TMainForm::CloseAllMenuClick);
@@ -108,14 +114,18 @@ void TMainForm::BuildMenus()
     add(m_toolMenu, "SntpMenu", QStringLiteral("網路對時"), [] {});
     add(m_toolMenu, "AdjustMenu", QStringLiteral("調整系統時間"), &TMainForm::AdjustMenuClick);
     m_toolMenu->addSeparator();
-    add(m_toolMenu, "XmitMenu", QStringLiteral("傳輸"), &TMainForm::XmitMenuClick, QKeySequence(Qt::Key_F9));
+    add(m_toolMenu, "XmitMenu", QStringLiteral("傳輸"), &TMainForm::XmitMenuClick,
+        QKeySequence(Qt::Key_F9));
 
     m_windowMenu = menuBar()->addMenu(QStringLiteral("視窗 (&W)"));
     m_windowMenu->setObjectName(QStringLiteral("ChildListMenu"));
-    add(m_windowMenu, "MdiHorizontalTile", QStringLiteral("水平並排"), &TMainForm::MdiHorizontalTileClick);
-    add(m_windowMenu, "MdiVerticalTile", QStringLiteral("垂直並排"), &TMainForm::MdiVerticalTileClick);
+    add(m_windowMenu, "MdiHorizontalTile", QStringLiteral("水平並排"),
+        &TMainForm::MdiHorizontalTileClick);
+    add(m_windowMenu, "MdiVerticalTile", QStringLiteral("垂直並排"),
+        &TMainForm::MdiVerticalTileClick);
     add(m_windowMenu, "MdiCascade", QStringLiteral("重疊顯示"), &TMainForm::MdiCascadeClick);
-    add(m_windowMenu, "MdiArrangeIcons", QStringLiteral("排列圖示"), &TMainForm::MdiArrangeIconsClick);
+    add(m_windowMenu, "MdiArrangeIcons", QStringLiteral("排列圖示"),
+        &TMainForm::MdiArrangeIconsClick);
     add(m_windowMenu, "MdiMinimized", QStringLiteral("縮到最小"), &TMainForm::MdiMinimizedClick);
     m_windowListSeparator = m_windowMenu->addSeparator();
     connect(m_windowMenu, &QMenu::aboutToShow, this, [this] {
@@ -158,8 +168,10 @@ void TMainForm::UpdateMenus()
     const TProfileForm *active = ActiveProfileWindow();
     for (const char *name : {"CloseMenu", "CloseAllMenu", "SaveAsMenu", "InfoMenu"})
         findChild<QAction *>(QLatin1String(name))->setEnabled(any);
-    findChild<QAction *>(QStringLiteral("SaveMenu"))->setEnabled(active && active->profile().Modified);
-    for (const char *name : {"MdiHorizontalTile", "MdiVerticalTile", "MdiCascade", "MdiArrangeIcons", "MdiMinimized"})
+    findChild<QAction *>(QStringLiteral("SaveMenu"))
+        ->setEnabled(active && active->profile().Modified);
+    for (const char *name :
+         {"MdiHorizontalTile", "MdiVerticalTile", "MdiCascade", "MdiArrangeIcons", "MdiMinimized"})
         findChild<QAction *>(QLatin1String(name))->setEnabled(any);
 }
 
@@ -174,10 +186,12 @@ void TMainForm::FillWindowList()
     m_windowListSeparator->setVisible(!windows.isEmpty());
     for (qsizetype i = 0; i < windows.size(); ++i) {
         QMdiSubWindow *window = windows[i];
-        QAction *action = m_windowMenu->addAction(QStringLiteral("%1 %2").arg(i + 1).arg(window->windowTitle()));
+        QAction *action =
+            m_windowMenu->addAction(QStringLiteral("%1 %2").arg(i + 1).arg(window->windowTitle()));
         action->setCheckable(true);
         action->setChecked(window == m_mdi->currentSubWindow());
-        connect(action, &QAction::triggered, this, [this, window] { m_mdi->setActiveSubWindow(window); });
+        connect(action, &QAction::triggered, this,
+                [this, window] { m_mdi->setActiveSubWindow(window); });
     }
 }
 
@@ -236,14 +250,16 @@ TProfileForm *TMainForm::OpenProfile(const QString &path)
         if (read.FormatWarning())
             Dialogs().Error(this, ApplicationTitle(), ProfileFormatWarning);
         TDrawingLock lock(this);
-        form = AddProfileWindow(new TProfileForm(std::move(*read.profile), QFileInfo(path).absoluteFilePath()));
+        form = AddProfileWindow(
+            new TProfileForm(std::move(*read.profile), QFileInfo(path).absoluteFilePath()));
     });
     return form;
 }
 
 void TMainForm::OpenMenuClick()
 {
-    const QString path = Dialogs().OpenFileName(this, QStringLiteral("開啟舊檔"), ProfileFolder(), ProfileFileFilter);
+    const QString path = Dialogs().OpenFileName(this, QStringLiteral("開啟舊檔"), ProfileFolder(),
+                                                ProfileFileFilter);
     if (!path.isEmpty())
         OpenProfile(path);
 }
@@ -274,9 +290,11 @@ void TMainForm::SaveAsMenuClick()
     TProfileForm *form = ActiveProfileWindow();
     if (!form)
         return;
-    const QString folder = form->FilePath().isEmpty() ? ProfileFolder() : QFileInfo(form->FilePath()).absolutePath();
-    const QString path = Dialogs().SaveFileName(this, QStringLiteral("另存新檔"), folder,
-                                                form->windowTitle(), ProfileFileFilter, QStringLiteral("xml"));
+    const QString folder =
+        form->FilePath().isEmpty() ? ProfileFolder() : QFileInfo(form->FilePath()).absolutePath();
+    const QString path =
+        Dialogs().SaveFileName(this, QStringLiteral("另存新檔"), folder, form->windowTitle(),
+                               ProfileFileFilter, QStringLiteral("xml"));
     if (!path.isEmpty())
         RunCommand(this, [&] { WriteProfile(form, path); });
 }
@@ -298,7 +316,8 @@ void TMainForm::InfoMenuClick()
 {
     if (TProfileForm *form = ActiveProfileWindow())
         // The text's lines are parted by LF CR; a Qt label would turn that into an empty line.
-        Dialogs().Information(this, QStringLiteral("Information"), form->StatisticsText().remove(QLatin1Char('\r')));
+        Dialogs().Information(this, QStringLiteral("Information"),
+                              form->StatisticsText().remove(QLatin1Char('\r')));
 }
 
 void TMainForm::ExitMenuClick()
@@ -426,7 +445,8 @@ void TMainForm::AdjustMenuClick()
 void TMainForm::XmitMenuClick()
 {
     TProfileForm *active = ActiveProfileWindow();
-    TXmitForm window(active ? &active->profile() : nullptr, [this](const QString &message) { ShowError(message); },
-                     this);
+    TXmitForm window(
+        active ? &active->profile() : nullptr,
+        [this](const QString &message) { ShowError(message); }, this);
     window.exec();
 }

@@ -13,7 +13,8 @@ bool StartDateTimeSettings(QString *error)
     wchar_t folder[MAX_PATH] = {};
     GetSystemDirectoryW(folder, MAX_PATH);
     const QString applet = QString::fromWCharArray(folder) + QStringLiteral("\\timedate.cpl");
-    if (QProcess::startDetached(QStringLiteral("RunDll32.exe"), {QStringLiteral("shell32.dll,Control_RunDLL"), applet}))
+    if (QProcess::startDetached(QStringLiteral("RunDll32.exe"),
+                                {QStringLiteral("shell32.dll,Control_RunDLL"), applet}))
         return true;
     *error = QStringLiteral("The date and time settings could not be started.");
     return false;

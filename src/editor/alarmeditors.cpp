@@ -59,7 +59,8 @@ TAlarmGrid *TAlarmEditors::CurrentGrid() const
 
 void TAlarmEditors::UpdateTimeFormat()
 {
-    m_time->setDisplayFormat(m_timeMode() != 0 ? QStringLiteral("AP hh:mm") : QStringLiteral("HH:mm"));
+    m_time->setDisplayFormat(m_timeMode() != 0 ? QStringLiteral("AP hh:mm")
+                                               : QStringLiteral("HH:mm"));
 }
 
 void TAlarmEditors::HideEmbedComboBoxes()

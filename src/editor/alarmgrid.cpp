@@ -7,7 +7,8 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
-const QStringList TAlarmGrid::Titles = QStringLiteral("編號,狀態,時間,音效,控制點,說明").split(QLatin1Char(','));
+const QStringList TAlarmGrid::Titles =
+    QStringLiteral("編號,狀態,時間,音效,控制點,說明").split(QLatin1Char(','));
 
 QPixmap StatusPicture(int picture)
 {
@@ -36,7 +37,8 @@ public:
     {
     }
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
     {
         QStyleOptionViewItem opt(option);
         initStyleOption(&opt, index);
@@ -46,7 +48,8 @@ public:
             opt.widget->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
             const QPixmap picture = StatusPicture(alarm.Active ? 1001 + m_grid->DayType() : 1000);
             painter->drawPixmap(opt.rect.left() + (opt.rect.width() - picture.width()) / 2,
-                                opt.rect.top() + (opt.rect.height() - picture.width()) / 2, picture);
+                                opt.rect.top() + (opt.rect.height() - picture.width()) / 2,
+                                picture);
             return;
         }
         if (index.column() == TAlarmGrid::TimeColumn) {
@@ -65,8 +68,9 @@ private:
 
 } // namespace
 
-TAlarmGrid::TAlarmGrid(Profile *profile, int code, const QStringList *soundNames, const QStringList *relayNames,
-                       TimeText timeText, int rowHeight, const QList<int> &editorWidths, QWidget *parent)
+TAlarmGrid::TAlarmGrid(Profile *profile, int code, const QStringList *soundNames,
+                       const QStringList *relayNames, TimeText timeText, int rowHeight,
+                       const QList<int> &editorWidths, QWidget *parent)
     : QTableWidget(AlarmsPerTable, Titles.size(), parent), m_profile(profile), m_code(code),
       m_soundNames(soundNames), m_relayNames(relayNames)
 {
@@ -83,8 +87,8 @@ TAlarmGrid::TAlarmGrid(Profile *profile, int code, const QStringList *soundNames
     setColumnWidth(TextColumn, 300);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                    | QAbstractItemView::AnyKeyPressed);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
     setItemDelegate(new TAlarmDelegate(this, std::move(timeText)));
     for (int row = 0; row < AlarmsPerTable; ++row) {
         for (int column = 0; column < Titles.size(); ++column) {

@@ -26,8 +26,9 @@ public:
     using TimeText = std::function<QString(int hour, int minute)>;
 
     // The grid of the table of day type code; names and the time display come from the window.
-    TAlarmGrid(Profile *profile, int code, const QStringList *soundNames, const QStringList *relayNames,
-               TimeText timeText, int rowHeight, const QList<int> &editorWidths, QWidget *parent = nullptr);
+    TAlarmGrid(Profile *profile, int code, const QStringList *soundNames,
+               const QStringList *relayNames, TimeText timeText, int rowHeight,
+               const QList<int> &editorWidths, QWidget *parent = nullptr);
 
     int DayType() const { return m_code; }
     TAlarm &AlarmAt(int row) { return m_profile->Alarm(m_code, row + 1); }

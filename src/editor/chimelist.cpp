@@ -38,14 +38,16 @@ class TChimeDelegate : public QStyledItemDelegate
 public:
     explicit TChimeDelegate(TChimeList *list) : QStyledItemDelegate(list), m_list(list) {}
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
     {
         QStyleOptionViewItem opt(option);
         initStyleOption(&opt, index);
         const QWidget *widget = opt.widget;
         QStyle *style = widget->style();
         const bool selected = opt.state & QStyle::State_Selected;
-        painter->fillRect(opt.rect, opt.palette.color(selected ? QPalette::Highlight : QPalette::Base));
+        painter->fillRect(opt.rect,
+                          opt.palette.color(selected ? QPalette::Highlight : QPalette::Base));
         QStyleOptionViewItem check(opt);
         check.rect = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, widget);
         check.state = check.state & ~QStyle::State_HasFocus;
@@ -56,7 +58,8 @@ public:
         left += 32 + 10;
         painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         painter->drawText(QRect(left, opt.rect.top(), opt.rect.right() - left, opt.rect.height()),
-                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_list->ItemText(index.row()));
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                          m_list->ItemText(index.row()));
     }
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override

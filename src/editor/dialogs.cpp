@@ -12,7 +12,8 @@ class TQtDialogs : public IDialogs
 public:
     bool Confirm(QWidget *parent, const QString &title, const QString &text) override
     {
-        QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok | QMessageBox::Cancel, parent);
+        QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok | QMessageBox::Cancel,
+                        parent);
         return box.exec() == QMessageBox::Ok;
     }
     void Information(QWidget *parent, const QString &title, const QString &text) override

@@ -33,7 +33,8 @@ void DrawCalendar(QPainter &p, const QRectF &r)
     p.setPen(QPen(Qt::darkGray, 1));
     p.setBrush(Qt::white);
     p.drawRect(r.adjusted(1, 2, -1, -1));
-    p.fillRect(QRectF(r.left() + 1, r.top() + 2, r.width() - 2, r.height() / 4), QColor(0xD0, 0x20, 0x20));
+    p.fillRect(QRectF(r.left() + 1, r.top() + 2, r.width() - 2, r.height() / 4),
+               QColor(0xD0, 0x20, 0x20));
     p.setPen(QPen(Qt::gray, 1));
     for (int i = 1; i < 3; ++i) {
         const qreal y = r.top() + r.height() * (0.35 + 0.22 * i);

@@ -17,7 +17,8 @@ QString SoundDisplayName(const QStringList &names, int sound)
     return sound >= 0 && sound < names.size() ? names[sound] : names.first();
 }
 
-THintWindowEx::THintWindowEx(QWidget *parent) : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint)
+THintWindowEx::THintWindowEx(QWidget *parent)
+    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     QFont font(QStringLiteral("Arial"));
@@ -56,13 +57,18 @@ TPlanGrid::TPlanGrid(Profile *profile, const QStringList *soundNames, QWidget *p
 
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("PopupMenu"));
-    m_workMenu = m_popup->addAction(QStringLiteral("工作日"), this, [this] { SetSelectionDayType(dtWork); });
-    m_holidayMenu = m_popup->addAction(QStringLiteral("休假日"), this, [this] { SetSelectionDayType(dtHoliday); });
-    m_customMenu = m_popup->addAction(QStringLiteral("列舉日"), this, [this] { SetSelectionDayType(dtCustom); });
+    m_workMenu =
+        m_popup->addAction(QStringLiteral("工作日"), this, [this] { SetSelectionDayType(dtWork); });
+    m_holidayMenu = m_popup->addAction(QStringLiteral("休假日"), this,
+                                       [this] { SetSelectionDayType(dtHoliday); });
+    m_customMenu = m_popup->addAction(QStringLiteral("列舉日"), this,
+                                      [this] { SetSelectionDayType(dtCustom); });
     m_popup->addSeparator();
-    m_remarkMenu = m_popup->addAction(QStringLiteral("說明文字"), this, &TPlanGrid::RemarkMenuClick);
+    m_remarkMenu =
+        m_popup->addAction(QStringLiteral("說明文字"), this, &TPlanGrid::RemarkMenuClick);
     m_popup->addSeparator();
-    m_propertyMenu = m_popup->addAction(QStringLiteral("內容"), this, &TPlanGrid::PropertyMenuClick);
+    m_propertyMenu =
+        m_popup->addAction(QStringLiteral("內容"), this, &TPlanGrid::PropertyMenuClick);
     m_workMenu->setObjectName(QStringLiteral("WorkMenu"));
     m_holidayMenu->setObjectName(QStringLiteral("HolidayMenu"));
     m_customMenu->setObjectName(QStringLiteral("CustomMenu"));
@@ -122,8 +128,11 @@ void TPlanGrid::paintEvent(QPaintEvent *event)
             const QRect rect = CellRect(column, row);
             if (!rect.intersects(event->rect()))
                 continue;
-            const TDateStamp *record = column > 0 && row > 0 ? m_profile->Plan.RecordAt(column, row) : nullptr;
-            painter.setFont(record && (record->DayType == dtHoliday || record->DayType == dtCustom) ? bold : normal);
+            const TDateStamp *record =
+                column > 0 && row > 0 ? m_profile->Plan.RecordAt(column, row) : nullptr;
+            painter.setFont(record && (record->DayType == dtHoliday || record->DayType == dtCustom)
+                                ? bold
+                                : normal);
             PaintCell(painter, column, row, rect);
         }
     }
@@ -187,8 +196,8 @@ void TPlanGrid::ClearPlanSelection()
 
 void TPlanGrid::SelectRange(const QPoint &anchor, const QPoint &current)
 {
-    SetSelection({qMin(anchor.x(), current.x()), qMin(anchor.y(), current.y()), qMax(anchor.x(), current.x()),
-                  qMax(anchor.y(), current.y())});
+    SetSelection({qMin(anchor.x(), current.x()), qMin(anchor.y(), current.y()),
+                  qMax(anchor.x(), current.x()), qMax(anchor.y(), current.y())});
 }
 
 void TPlanGrid::SelectToday(const QDate &today)
@@ -230,7 +239,8 @@ void TPlanGrid::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint position = event->position().toPoint();
     if (m_resizingColumn >= 0) {
-        m_columnWidths[m_resizingColumn] = qMax(8, position.x() - CellRect(m_resizingColumn, 0).left());
+        m_columnWidths[m_resizingColumn] =
+            qMax(8, position.x() - CellRect(m_resizingColumn, 0).left());
         update();
         return;
     }
@@ -319,7 +329,8 @@ void TPlanGrid::RemarkMenuClick()
         return;
     const TDateStamp *first = m_profile->Plan.RecordAt(m_selection.Left, m_selection.Top);
     QString text = first ? first->Caption : QString();
-    if (Dialogs().InputText(this, QStringLiteral("說明文字"), QStringLiteral("輸入文字"), 255, &text)) {
+    if (Dialogs().InputText(this, QStringLiteral("說明文字"), QStringLiteral("輸入文字"), 255,
+                            &text)) {
         for (int column = m_selection.Left; column <= m_selection.Right; ++column)
             for (int row = m_selection.Top; row <= m_selection.Bottom; ++row)
                 m_profile->Plan.SetCaption(column, row, text);
@@ -342,8 +353,8 @@ void TPlanGrid::PropertyMenuClick()
     if (const TAlarmTable *table = m_profile->AlarmTableOf(record->DayType))
         for (const TAlarm &alarm : *table)
             if (alarm.Active)
-                lines += alarm.Time + QStringLiteral(" [") + SoundDisplayName(*m_soundNames, alarm.Sound)
-                         + QStringLiteral("]\r\n");
+                lines += alarm.Time + QStringLiteral(" [") +
+                         SoundDisplayName(*m_soundNames, alarm.Sound) + QStringLiteral("]\r\n");
     Dialogs().Information(this, QStringLiteral("Information"), lines);
 }
 
@@ -359,7 +370,8 @@ QString TPlanGrid::HintText(int column, int row) const
     const int dow = (record->DayOfWeek % 7 + 7) % 7; // stored, possibly odd from a file
     const int weekday = dow == 0 ? 7 : dow;
     return QStringLiteral("%1 %2\n日數 : %3\n週數 : %4")
-        .arg(locale.toString(date, QLocale::LongFormat), locale.dayName(weekday, QLocale::ShortFormat))
+        .arg(locale.toString(date, QLocale::LongFormat),
+             locale.dayName(weekday, QLocale::ShortFormat))
         .arg(date.dayOfYear())
         .arg(date.weekNumber());
 }
@@ -367,7 +379,8 @@ QString TPlanGrid::HintText(int column, int row) const
 void TPlanGrid::ShowHint()
 {
     // No hint over an open menu, and only while the pointer rests on the grid.
-    if (m_hintCell.x() < 1 || m_hintCell.y() < 1 || !underMouse() || QApplication::activePopupWidget())
+    if (m_hintCell.x() < 1 || m_hintCell.y() < 1 || !underMouse() ||
+        QApplication::activePopupWidget())
         return;
     const QString text = HintText(m_hintCell.x(), m_hintCell.y());
     if (text.isEmpty())

@@ -20,8 +20,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-const QString DailyHelpText = QStringLiteral(
-    "\n1.編輯欲設定的時間、音效、控制點及說明文字。\n2.在【狀態】欄位雙擊滑鼠左鍵以啟動或關閉此段定時。");
+const QString DailyHelpText = QStringLiteral("\n1.編輯欲設定的時間、音效、控制點及說明文字。\n2."
+                                             "在【狀態】欄位雙擊滑鼠左鍵以啟動或關閉此段定時。");
 const QString CloseQuestion = QStringLiteral("檔案尚未儲存,確定要結束?");
 
 TProfileForm::TProfileForm(int year, QWidget *parent) : QWidget(parent)
@@ -52,8 +52,8 @@ void TProfileForm::SetupEditor()
     // Settings are read once, when the window is made: the sounds and the time display.
     const TIniFile ini(SettingsFilePath());
     m_soundNames = ini.ReadSection(QStringLiteral("Tone"));
-    m_timeMode = ini.ReadString(QStringLiteral("System"), QStringLiteral("TimeFormat"), QStringLiteral("24"))
-                         == QLatin1String("24")
+    m_timeMode = ini.ReadString(QStringLiteral("System"), QStringLiteral("TimeFormat"),
+                                QStringLiteral("24")) == QLatin1String("24")
                      ? 0
                      : 1;
     m_relayNames = ::RelayNames();
@@ -98,11 +98,13 @@ void TProfileForm::BuildPages()
     m_dailyPages->setObjectName(QStringLiteral("DailyPageControl"));
     regularLayout->addWidget(m_dailyPages, 1);
     const auto timeText = [this](int hour, int minute) { return FormatTimeText(hour, minute); };
-    m_editors = new TAlarmEditors(this, m_dailyPages, &m_soundNames, &m_relayNames, [this] { return m_timeMode; });
+    m_editors = new TAlarmEditors(this, m_dailyPages, &m_soundNames, &m_relayNames,
+                                  [this] { return m_timeMode; });
     connect(m_editors, &TAlarmEditors::Edited, this, &TProfileForm::SetModified);
     for (int code = 0; code < DayTypeCount; ++code) {
-        auto *grid = new TAlarmGrid(&m_profile, code, &m_soundNames, &m_relayNames, timeText,
-                                    m_editors->RowHeight(), m_editors->EditorWidths(), m_dailyPages);
+        auto *grid =
+            new TAlarmGrid(&m_profile, code, &m_soundNames, &m_relayNames, timeText,
+                           m_editors->RowHeight(), m_editors->EditorWidths(), m_dailyPages);
         connect(grid, &TAlarmGrid::Edited, this, &TProfileForm::SetModified);
         m_editors->AddGrid(grid);
         m_alarmGrids << grid;
@@ -124,9 +126,11 @@ void TProfileForm::BuildEditMenu()
     m_editMenu = new QMenu(QStringLiteral("編輯 (&E)"), this);
     m_editMenu->setObjectName(QStringLiteral("EditMenu"));
     m_selAll = m_editMenu->addAction(QStringLiteral("全選"), this, &TProfileForm::SelAllMenuClick);
-    m_revSel = m_editMenu->addAction(QStringLiteral("反向全選"), this, &TProfileForm::RevSelMenuClick);
+    m_revSel =
+        m_editMenu->addAction(QStringLiteral("反向全選"), this, &TProfileForm::RevSelMenuClick);
     m_editMenu->addSeparator();
-    m_change = m_editMenu->addAction(QStringLiteral("變更年份"), this, &TProfileForm::ChangeMenuClick);
+    m_change =
+        m_editMenu->addAction(QStringLiteral("變更年份"), this, &TProfileForm::ChangeMenuClick);
     connect(m_editMenu, &QMenu::aboutToShow, this, &TProfileForm::EditMenuClick);
     EditMenuClick();
     connect(m_pages, &QTabWidget::currentChanged, this, &TProfileForm::EditMenuClick);
@@ -154,7 +158,8 @@ QString TProfileForm::FormatTimeText(int hour, int minute) const
     if (m_timeMode == 1) {
         const QString designator = hour >= 12 ? locale.pmText() : locale.amText();
         const int shown = hour > 12 ? hour - 12 : (hour == 0 ? 12 : hour);
-        return designator + QLatin1Char(' ') + QStringLiteral("%1").arg(shown, 2, 10, QLatin1Char('0')) + separator + mm;
+        return designator + QLatin1Char(' ') +
+               QStringLiteral("%1").arg(shown, 2, 10, QLatin1Char('0')) + separator + mm;
     }
     return QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0')) + separator + mm;
 }
@@ -219,7 +224,8 @@ void TProfileForm::RevSelMenuClick()
 void TProfileForm::ChangeMenuClick()
 {
     QString text = QString::number(m_profile.Year);
-    if (!Dialogs().InputText(this, QStringLiteral("西元年份"), QStringLiteral("ex.2002"), 255, &text))
+    if (!Dialogs().InputText(this, QStringLiteral("西元年份"), QStringLiteral("ex.2002"), 255,
+                             &text))
         return;
     bool ok = false;
     qint64 year = text.trimmed().toLongLong(&ok);

@@ -12,13 +12,14 @@ QByteArray HexDigits(qint32 value, int digits)
 
 QByteArray TAscp2::WriteFrame(int address, const QByteArray &data) const
 {
-    return Frame::SOH + m_stationText + 'W' + HexDigits(address, 4) + Frame::STX + data + Frame::EOT;
+    return Frame::SOH + m_stationText + 'W' + HexDigits(address, 4) + Frame::STX + data +
+           Frame::EOT;
 }
 
 QByteArray TAscp2::ReadFrame(int address, int count) const
 {
-    return Frame::SOH + m_stationText + 'R' + HexDigits(address, 4) + Frame::STX
-           + HexDigits(count, 4) + Frame::EOT;
+    return Frame::SOH + m_stationText + 'R' + HexDigits(address, 4) + Frame::STX +
+           HexDigits(count, 4) + Frame::EOT;
 }
 
 QByteArray AnswerData(const QByteArray &answer)

@@ -20,7 +20,8 @@ QStringList NumberedSerialDevices()
 #else
     QStringList devices;
     const QDir byId(QStringLiteral("/dev/serial/by-id"));
-    QStringList adapters = byId.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList adapters =
+        byId.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &name : adapters)
         devices << byId.filePath(name);
     QStringList builtIn;
@@ -53,7 +54,8 @@ QString ResolvePort(const QString &name, QString *error)
     if (isNumber) {
         const QString device = number >= 1 ? PortDeviceName(number) : QString();
         if (device.isEmpty())
-            *error = QStringLiteral("There is no serial port %1 on this computer.").arg(PortCaption(number));
+            *error = QStringLiteral("There is no serial port %1 on this computer.")
+                         .arg(PortCaption(number));
         return device;
     }
     if (text.isEmpty()) {

@@ -100,9 +100,11 @@ int TPortWorker::open(const QString &device, QString *error)
     m_port.setFlowControl(QSerialPort::NoFlowControl);
     if (!m_port.open(QIODevice::ReadWrite)) {
         const bool missing = m_port.error() == QSerialPort::DeviceNotFoundError;
-        *error = QStringLiteral("Cannot open the serial port %1: %2").arg(device, m_port.errorString());
+        *error =
+            QStringLiteral("Cannot open the serial port %1: %2").arg(device, m_port.errorString());
         m_port.clearError();
-        return int(missing ? TSerialLine::OpenResult::PortMissing : TSerialLine::OpenResult::Failed);
+        return int(missing ? TSerialLine::OpenResult::PortMissing
+                           : TSerialLine::OpenResult::Failed);
     }
     // RTS low at rest. Where RTS cannot be set the adapter turns the line round by itself.
     m_rtsWorks = m_port.setRequestToSend(false);
@@ -242,8 +244,8 @@ TSerialLine::OpenResult TSerialLine::Open(const QString &device, QString *error)
     }
     QString message;
     int result = int(OpenResult::Failed);
-    QMetaObject::invokeMethod(m_worker, [&] { result = m_worker->open(device, &message); },
-                              Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [&] { result = m_worker->open(device, &message); }, Qt::BlockingQueuedConnection);
     if (error)
         *error = message;
     return OpenResult(result);
@@ -251,36 +253,37 @@ TSerialLine::OpenResult TSerialLine::Open(const QString &device, QString *error)
 
 void TSerialLine::Close()
 {
-    QMetaObject::invokeMethod(m_worker, [&] { m_worker->close(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [&] { m_worker->close(); }, Qt::BlockingQueuedConnection);
 }
 
 void TSerialLine::Flush(int timeoutMs)
 {
-    QMetaObject::invokeMethod(m_worker, [&] { m_worker->flush(timeoutMs); },
-                              Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [&] { m_worker->flush(timeoutMs); }, Qt::BlockingQueuedConnection);
 }
 
 QString TSerialLine::DeviceName() const
 {
     QString name;
-    QMetaObject::invokeMethod(m_worker, [&] { name = m_worker->deviceName(); },
-                              Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [&] { name = m_worker->deviceName(); }, Qt::BlockingQueuedConnection);
     return name;
 }
 
 bool TSerialLine::IsOpen() const
 {
     bool open = false;
-    QMetaObject::invokeMethod(m_worker, [&] { open = m_worker->isOpen(); },
-                              Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [&] { open = m_worker->isOpen(); }, Qt::BlockingQueuedConnection);
     return open;
 }
 
 ILine::Sent TSerialLine::SendFrame(const QByteArray &frame)
 {
     int result = int(Sent::NotOpen);
-    QMetaObject::invokeMethod(m_worker, [&] { result = m_worker->send(frame); },
-                              Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [&] { result = m_worker->send(frame); }, Qt::BlockingQueuedConnection);
     return Sent(result);
 }
 
@@ -296,7 +299,8 @@ ILine::Reply TSerialLine::RequestReply(const QByteArray &frame, QByteArray *data
         m_signalled = false;
         m_collectorTimedOut = false;
     }
-    QMetaObject::invokeMethod(m_worker, [&] { m_worker->arm(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [&] { m_worker->arm(); }, Qt::BlockingQueuedConnection);
     SendFrame(frame);
 
     Reply reply = Reply::TimedOut;
@@ -313,7 +317,8 @@ ILine::Reply TSerialLine::RequestReply(const QByteArray &frame, QByteArray *data
             reply = Reply::Answered;
         text = m_replyText;
     }
-    QMetaObject::invokeMethod(m_worker, [&] { m_worker->disarm(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [&] { m_worker->disarm(); }, Qt::BlockingQueuedConnection);
     if (data)
         *data = reply == Reply::Answered ? AnswerData(text) : QByteArray();
     return reply;
@@ -328,15 +333,16 @@ QString TSerialLine::FailureText() const
 qint64 TSerialLine::BytesSent() const
 {
     qint64 n = 0;
-    QMetaObject::invokeMethod(m_worker, [&] { n = m_worker->sent(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [&] { n = m_worker->sent(); }, Qt::BlockingQueuedConnection);
     return n;
 }
 
 qint64 TSerialLine::BytesReceived() const
 {
     qint64 n = 0;
-    QMetaObject::invokeMethod(m_worker, [&] { n = m_worker->received(); },
-                              Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [&] { n = m_worker->received(); }, Qt::BlockingQueuedConnection);
     return n;
 }
 

@@ -87,8 +87,8 @@ QStringList CheckStationImage(const Profile &profile)
     for (int code : {int(dtHoliday), int(dtCustom)}) {
         const auto dates = profile.Plan.DatesOfType(code);
         for (const TDateStamp *record : dates) {
-            if (record->Month < 1 || record->Month > 12 || record->Day < 1
-                || record->Day > DaysInMonth(profile.Year, record->Month))
+            if (record->Month < 1 || record->Month > 12 || record->Day < 1 ||
+                record->Day > DaysInMonth(profile.Year, record->Month))
                 problems << QStringLiteral("The %1 date %2/%3 is no date of the year %4.")
                                 .arg(DayTypeName(code))
                                 .arg(record->Month)
@@ -104,7 +104,8 @@ QStringList CheckStationImage(const Profile &profile)
     for (int code = 0; code < DayTypeCount; ++code) {
         ForEachSentAlarm(profile, code, [&](int number, const TAlarm &alarm, const TAlarmTime &) {
             if (alarm.Sound < 0 || alarm.Sound > 127)
-                problems << QStringLiteral("%1 plays the sound %2; a station knows sounds 0 to 127.")
+                problems << QStringLiteral(
+                                "%1 plays the sound %2; a station knows sounds 0 to 127.")
                                 .arg(AlarmName(code, number))
                                 .arg(alarm.Sound);
         });

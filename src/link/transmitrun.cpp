@@ -27,7 +27,8 @@ Frames BuildFrames(const TAscp2 &ascp, const Profile &profile)
 }
 
 // Addresses the station, builds its frames and puts it into the progress note's caption.
-Frames BeginStation(ITransmitReport &report, TAscp2 &ascp, const TStation &station, const Profile &profile)
+Frames BeginStation(ITransmitReport &report, TAscp2 &ascp, const TStation &station,
+                    const Profile &profile)
 {
     ascp.SetStation(StationNumber(station.Key));
     report.SetNoteText(0, station.Description);
@@ -72,8 +73,9 @@ QString TTransmitRun::Stamp() const
 
 void TTransmitRun::LogStation(const TStation &station, bool success)
 {
-    m_report.AddLogLine((success ? QStringLiteral("[%1] %2 傳輸成功") : QStringLiteral("[%1] %2 傳輸失敗"))
-                            .arg(Stamp(), station.Description));
+    m_report.AddLogLine(
+        (success ? QStringLiteral("[%1] %2 傳輸成功") : QStringLiteral("[%1] %2 傳輸失敗"))
+            .arg(Stamp(), station.Description));
 }
 
 TTransmitResult TTransmitRun::Send(const Profile &profile, const QList<TStation> &stations,
@@ -114,7 +116,8 @@ TTransmitResult TTransmitRun::Send(const Profile &profile, const QList<TStation>
         LogStation(station, success);
         ++(success ? result.Succeeded : result.Failed);
         if (!result.PortError.isEmpty()) {
-            m_report.AddLogLine(QStringLiteral("[%1] 通訊埠錯誤, 傳輸中止: %2").arg(Stamp(), result.PortError));
+            m_report.AddLogLine(
+                QStringLiteral("[%1] 通訊埠錯誤, 傳輸中止: %2").arg(Stamp(), result.PortError));
             break;
         }
     }
@@ -132,7 +135,7 @@ bool TTransmitRun::Verify(const Profile &profile, const QList<TStation> &station
             continue;
         const Frames frames = BeginStation(m_report, ascp, station, profile);
         const QString name = QStringLiteral("%1 (%2)").arg(station.Description,
-                                                            QString::fromLatin1(ascp.StationText()));
+                                                           QString::fromLatin1(ascp.StationText()));
         QStringList differing;
         QString failure;
         bool portFailed = false;
@@ -152,7 +155,8 @@ bool TTransmitRun::Verify(const Profile &profile, const QList<TStation> &station
         if (!failure.isEmpty())
             m_report.AddLogLine(QStringLiteral("%1: %2").arg(name, failure));
         else if (!differing.isEmpty())
-            m_report.AddLogLine(QStringLiteral("%1: differs in blocks %2").arg(name, differing.join(QStringLiteral(", "))));
+            m_report.AddLogLine(QStringLiteral("%1: differs in blocks %2")
+                                    .arg(name, differing.join(QStringLiteral(", "))));
         else
             m_report.AddLogLine(QStringLiteral("%1: holds the profile").arg(name));
         all = all && failure.isEmpty() && differing.isEmpty();

@@ -67,8 +67,8 @@ std::optional<TAlarmTime> ParseAlarmTime(const QString &text)
 
 QString FormatAlarmTime(int hour, int minute, const QString &separator)
 {
-    return QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0')) + separator
-           + QStringLiteral("%1").arg(minute, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0')) + separator +
+           QStringLiteral("%1").arg(minute, 2, 10, QLatin1Char('0'));
 }
 
 QString FormatAlarmTime(int hour, int minute)

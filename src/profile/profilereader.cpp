@@ -144,7 +144,8 @@ void Reader::StartCalendarChild(Frame &frame, PendingRecord &record)
         record.x = ParseInt(attributes.value(QStringLiteral("X")));
         record.y = ParseInt(attributes.value(QStringLiteral("Y")));
     }
-    frame.collectText = frame.calendar != CalendarRole::None && frame.calendar != CalendarRole::Coord;
+    frame.collectText =
+        frame.calendar != CalendarRole::None && frame.calendar != CalendarRole::Coord;
 }
 
 void Reader::StartDailyChild(Frame &frame, Frame &parent)
@@ -173,7 +174,8 @@ void Reader::StartDailyChild(Frame &frame, Frame &parent)
         if (auto value = ParseBool(attributes.value(name)))
             field = *value;
         else
-            Problem(QStringLiteral("alarm %1: \"%2\" is missing or no boolean").arg(number).arg(name));
+            Problem(
+                QStringLiteral("alarm %1: \"%2\" is missing or no boolean").arg(number).arg(name));
     };
     readBool(QStringLiteral("Active"), frame.alarm.Active);
     readBool(QStringLiteral("Relay"), frame.alarm.Relay);
@@ -245,12 +247,13 @@ void Reader::EndCalendar()
         return;
     }
     if (!TDayPlan::IsSlot(*r.x, *r.y)) {
-        Problem(QStringLiteral("the date %1/%2 lies outside the plan (X %3, Y %4) and was passed over")
-                    .arg(*r.month)
-                    .arg(*r.day)
-                    .arg(*r.x)
-                    .arg(*r.y),
-                r.line);
+        Problem(
+            QStringLiteral("the date %1/%2 lies outside the plan (X %3, Y %4) and was passed over")
+                .arg(*r.month)
+                .arg(*r.day)
+                .arg(*r.x)
+                .arg(*r.y),
+            r.line);
         return;
     }
     TDateStamp record(0, *r.month, *r.day, *r.week, *r.type);
@@ -296,7 +299,8 @@ void Reader::End()
         if (hour && *hour >= 0 && *hour < ChimeHourCount)
             m_profile.SetChimeHour(*hour, true);
         else
-            Problem(QStringLiteral("\"%1\" is no chime hour from 0 to 23").arg(frame.text.left(40)));
+            Problem(
+                QStringLiteral("\"%1\" is no chime hour from 0 to 23").arg(frame.text.left(40)));
     }
 }
 
@@ -325,10 +329,12 @@ ProfileReadResult Reader::Run()
         if (!m_rootSeen && m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
             result.error = QStringLiteral("%1 is empty: it holds no XML element.").arg(Shown());
         else
-            result.error = QStringLiteral("%1 is not a readable profile file: %2 (line %3, column %4).")
-                               .arg(Shown(), m_xml.errorString().remove(QRegularExpression(QStringLiteral("\\.$"))))
-                               .arg(m_xml.lineNumber())
-                               .arg(m_xml.columnNumber());
+            result.error =
+                QStringLiteral("%1 is not a readable profile file: %2 (line %3, column %4).")
+                    .arg(Shown(),
+                         m_xml.errorString().remove(QRegularExpression(QStringLiteral("\\.$"))))
+                    .arg(m_xml.lineNumber())
+                    .arg(m_xml.columnNumber());
         return result;
     }
     return Finish();
@@ -356,7 +362,9 @@ ProfileReadResult Reader::Finish()
     m_profile.Title = TitleFromPath(m_path);
     m_profile.Modified = false;
     if (m_problemCount > m_problems.size())
-        m_problems << QStringLiteral("%1: %2 further problems").arg(Shown()).arg(m_problemCount - m_problems.size());
+        m_problems << QStringLiteral("%1: %2 further problems")
+                          .arg(Shown())
+                          .arg(m_problemCount - m_problems.size());
 
     ProfileReadResult result;
     result.profile = std::move(m_profile);
@@ -385,11 +393,12 @@ ProfileReadResult ReadProfileFile(const QString &path)
         return result;
     }
     if (info.size() > MaxProfileFileSize) {
-        result.error = QStringLiteral("%1 is %2 MB large; a profile file is never larger than %3 MB, so this "
-                                      "is no profile file.")
-                           .arg(shown)
-                           .arg(info.size() / (1024 * 1024))
-                           .arg(MaxProfileFileSize / (1024 * 1024));
+        result.error =
+            QStringLiteral("%1 is %2 MB large; a profile file is never larger than %3 MB, so this "
+                           "is no profile file.")
+                .arg(shown)
+                .arg(info.size() / (1024 * 1024))
+                .arg(MaxProfileFileSize / (1024 * 1024));
         return result;
     }
     QFile file(path);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr qsizetype ValueBufferChars = 2048;  // the Windows call's value buffer, with its NUL
+constexpr qsizetype ValueBufferChars = 2048;    // the Windows call's value buffer, with its NUL
 constexpr qsizetype SectionBufferBytes = 16384; // the Windows call's buffer for key names
 
 QTextCodec *Big5()
@@ -28,8 +28,8 @@ bool Equal(const QString &a, const QString &b)
 QString EntryValue(const QString &text)
 {
     QString value = text.mid(text.indexOf(QLatin1Char('=')) + 1).trimmed();
-    if (value.size() >= 2 && value.front() == value.back()
-        && (value.front() == u'"' || value.front() == u'\''))
+    if (value.size() >= 2 && value.front() == value.back() &&
+        (value.front() == u'"' || value.front() == u'\''))
         value = value.mid(1, value.size() - 2);
     return value;
 }
@@ -171,7 +171,8 @@ int TIniFile::ReadInteger(const QString &section, const QString &key, int def) c
 {
     const QString text = ReadString(section, key, QString());
     bool ok = false;
-    if (text.size() > 2 && (text.startsWith(QLatin1String("0x")) || text.startsWith(QLatin1String("0X")))) {
+    if (text.size() > 2 &&
+        (text.startsWith(QLatin1String("0x")) || text.startsWith(QLatin1String("0X")))) {
         const uint value = text.mid(2).toUInt(&ok, 16);
         return ok ? int(value) : def; // 32 bits, as the Windows call reads them
     }
@@ -232,7 +233,8 @@ QList<QPair<QString, QString>> TIniFile::ReadSectionEntries(const QString &secti
     const Range range = FindSection(section);
     for (qsizetype i = range.header + 1; range.header >= 0 && i < range.end; ++i)
         if (m_lines[i].kind == Line::Entry)
-            entries.append({m_lines[i].name, EntryValue(DecodeBig5(m_lines[i].raw)).left(ValueBufferChars - 1)});
+            entries.append({m_lines[i].name,
+                            EntryValue(DecodeBig5(m_lines[i].raw)).left(ValueBufferChars - 1)});
     return entries;
 }
 
@@ -277,8 +279,8 @@ bool TIniFile::WriteString(const QString &section, const QString &key, const QSt
     // A line break or a misplaced "=" or "]" would turn one value into other keys or sections.
     if (section.trimmed().isEmpty() || section.contains(QLatin1Char(']')) || HasLineBreak(section))
         return Fail(QStringLiteral("\"%1\" is not a valid section name").arg(section));
-    if (key.trimmed().isEmpty() || key.contains(QLatin1Char('=')) || HasLineBreak(key)
-        || key.trimmed().startsWith(QLatin1Char('[')) || key.trimmed().startsWith(QLatin1Char(';')))
+    if (key.trimmed().isEmpty() || key.contains(QLatin1Char('=')) || HasLineBreak(key) ||
+        key.trimmed().startsWith(QLatin1Char('[')) || key.trimmed().startsWith(QLatin1Char(';')))
         return Fail(QStringLiteral("\"%1\" is not a valid key name").arg(key));
     if (HasLineBreak(value))
         return Fail(QStringLiteral("a value cannot hold a line break"));
@@ -286,7 +288,8 @@ bool TIniFile::WriteString(const QString &section, const QString &key, const QSt
     std::vector<Line> lines = m_lines;
     const Range range = FindSection(section);
     const qsizetype index = FindKey(range, key);
-    const QString keyText = index >= 0 ? DecodeBig5(lines[index].raw).section(QLatin1Char('='), 0, 0) : key;
+    const QString keyText =
+        index >= 0 ? DecodeBig5(lines[index].raw).section(QLatin1Char('='), 0, 0) : key;
     QByteArray raw;
     QString cause;
     if (!EncodeBig5(keyText + QLatin1Char('=') + value, &raw, &cause))

@@ -42,7 +42,8 @@ public:
     // gives a repeated key the value of its first occurrence, as the Windows call does).
     QList<QPair<QString, QString>> ReadSectionEntries(const QString &section) const;
 
-    [[nodiscard]] bool WriteString(const QString &section, const QString &key, const QString &value);
+    [[nodiscard]] bool WriteString(const QString &section, const QString &key,
+                                   const QString &value);
     [[nodiscard]] bool WriteInteger(const QString &section, const QString &key, int value);
     [[nodiscard]] bool WriteBool(const QString &section, const QString &key, bool value);
     [[nodiscard]] bool EraseSection(const QString &section);
@@ -50,10 +51,10 @@ public:
 private:
     struct Line
     {
-        QByteArray raw;  // the line's bytes without its end
-        QByteArray end;  // "\r\n", "\n", "\r" or empty for a last line without one
+        QByteArray raw; // the line's bytes without its end
+        QByteArray end; // "\r\n", "\n", "\r" or empty for a last line without one
         enum Kind { Other, Section, Entry } kind = Other;
-        QString name;    // section or key name, decoded and trimmed
+        QString name; // section or key name, decoded and trimmed
     };
     struct Range
     {

@@ -40,7 +40,8 @@ QList<int> ParseStations(const QString &text, bool *ok)
 }
 
 // "7" or "7:1100,1A00" style values: station -> list.
-bool ParseStationMap(const QStringList &values, const std::function<bool(int, const QString &)> &add)
+bool ParseStationMap(const QStringList &values,
+                     const std::function<bool(int, const QString &)> &add)
 {
     for (const QString &value : values) {
         const int colon = int(value.indexOf(QLatin1Char(':')));
@@ -82,20 +83,32 @@ int main(int argc, char *argv[])
         "Plays ORVEL bell and clock stations on a serial line, for tests and training.\n"
         "Without --device it creates a pseudo-terminal pair and prints the device to connect to."));
     parser.addHelpOption();
-    const QCommandLineOption stationsOpt("stations", "Station numbers, e.g. 1,2,5-8 (default 1).", "LIST", "1");
-    const QCommandLineOption deviceOpt("device", "Use this serial device instead of a pseudo-terminal.", "PATH");
-    const QCommandLineOption linkOpt("link", "Also make a symbolic link to the pseudo-terminal here.", "PATH");
-    const QCommandLineOption baudOpt("baud", "Line speed for pacing (default 9600).", "BAUD", "9600");
-    const QCommandLineOption noPacingOpt("no-pacing", "Answer at once instead of at the line's speed.");
-    const QCommandLineOption silentOpt("silent", "This station never answers (repeatable).", "STATION");
-    const QCommandLineOption lowerOpt("lowercase", "This station answers in lower-case hex (repeatable).", "STATION");
-    const QCommandLineOption corruptOpt("corrupt", "Corrupt the answer for blocks, e.g. 1:1700,1A00.", "STATION:ADDR");
-    const QCommandLineOption delayOpt("delay", "Delay this station's answers, e.g. 1:6000.", "STATION:MS");
-    const QCommandLineOption dropOpt("drop", "Drop this share of answers at random (0 to 1).", "RATE", "0");
+    const QCommandLineOption stationsOpt("stations", "Station numbers, e.g. 1,2,5-8 (default 1).",
+                                         "LIST", "1");
+    const QCommandLineOption deviceOpt(
+        "device", "Use this serial device instead of a pseudo-terminal.", "PATH");
+    const QCommandLineOption linkOpt(
+        "link", "Also make a symbolic link to the pseudo-terminal here.", "PATH");
+    const QCommandLineOption baudOpt("baud", "Line speed for pacing (default 9600).", "BAUD",
+                                     "9600");
+    const QCommandLineOption noPacingOpt("no-pacing",
+                                         "Answer at once instead of at the line's speed.");
+    const QCommandLineOption silentOpt("silent", "This station never answers (repeatable).",
+                                       "STATION");
+    const QCommandLineOption lowerOpt(
+        "lowercase", "This station answers in lower-case hex (repeatable).", "STATION");
+    const QCommandLineOption corruptOpt(
+        "corrupt", "Corrupt the answer for blocks, e.g. 1:1700,1A00.", "STATION:ADDR");
+    const QCommandLineOption delayOpt("delay", "Delay this station's answers, e.g. 1:6000.",
+                                      "STATION:MS");
+    const QCommandLineOption dropOpt("drop", "Drop this share of answers at random (0 to 1).",
+                                     "RATE", "0");
     const QCommandLineOption seedOpt("seed", "Seed of the random drops.", "N", "1");
-    const QCommandLineOption headerOpt("extra-header", "Characters sent between SOH and the header.", "TEXT");
+    const QCommandLineOption headerOpt("extra-header",
+                                       "Characters sent between SOH and the header.", "TEXT");
     const QCommandLineOption noiseOpt("noise", "Send stray bytes between frames.");
-    const QCommandLineOption logOpt("log", "Write the frames received to this file (- for stdout).", "FILE");
+    const QCommandLineOption logOpt("log", "Write the frames received to this file (- for stdout).",
+                                    "FILE");
     parser.addOptions({stationsOpt, deviceOpt, linkOpt, baudOpt, noPacingOpt, silentOpt, lowerOpt,
                        corruptOpt, delayOpt, dropOpt, seedOpt, headerOpt, noiseOpt, logOpt});
     parser.process(app);
@@ -114,22 +127,32 @@ int main(int argc, char *argv[])
     if (!ok || options.Baud < 50)
         return usage(QStringLiteral("bad --baud"));
     options.Pacing = !parser.isSet(noPacingOpt);
-    if (!ParseStationMap(parser.values(silentOpt), [&](int s, const QString &) { options.Silent << s; return true; })
-        || !ParseStationMap(parser.values(lowerOpt), [&](int s, const QString &) { options.LowerCase << s; return true; })
-        || !ParseStationMap(parser.values(corruptOpt), [&](int s, const QString &list) {
-               for (const QString &a : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-                   bool hex = false;
-                   options.Corrupt[s] << a.toInt(&hex, 16);
-                   if (!hex)
-                       return false;
-               }
-               return !list.isEmpty();
-           })
-        || !ParseStationMap(parser.values(delayOpt), [&](int s, const QString &ms) {
-               bool number = false;
-               options.DelayMs[s] = ms.toInt(&number);
-               return number;
-           }))
+    if (!ParseStationMap(parser.values(silentOpt),
+                         [&](int s, const QString &) {
+                             options.Silent << s;
+                             return true;
+                         }) ||
+        !ParseStationMap(parser.values(lowerOpt),
+                         [&](int s, const QString &) {
+                             options.LowerCase << s;
+                             return true;
+                         }) ||
+        !ParseStationMap(parser.values(corruptOpt),
+                         [&](int s, const QString &list) {
+                             for (const QString &a :
+                                  list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                                 bool hex = false;
+                                 options.Corrupt[s] << a.toInt(&hex, 16);
+                                 if (!hex)
+                                     return false;
+                             }
+                             return !list.isEmpty();
+                         }) ||
+        !ParseStationMap(parser.values(delayOpt), [&](int s, const QString &ms) {
+            bool number = false;
+            options.DelayMs[s] = ms.toInt(&number);
+            return number;
+        }))
         return usage(QStringLiteral("bad --silent, --lowercase, --corrupt or --delay"));
     options.DropRate = parser.value(dropOpt).toDouble(&ok);
     if (!ok || options.DropRate < 0 || options.DropRate > 1)
@@ -141,8 +164,10 @@ int main(int argc, char *argv[])
     QFile logFile;
     if (parser.isSet(logOpt)) {
         const QString name = parser.value(logOpt);
-        const bool opened = name == QLatin1String("-") ? logFile.open(stdout, QIODevice::WriteOnly)
-                                                       : (logFile.setFileName(name), logFile.open(QIODevice::WriteOnly | QIODevice::Append));
+        const bool opened = name == QLatin1String("-")
+                                ? logFile.open(stdout, QIODevice::WriteOnly)
+                                : (logFile.setFileName(name),
+                                   logFile.open(QIODevice::WriteOnly | QIODevice::Append));
         if (!opened)
             return usage(QStringLiteral("cannot open the log %1").arg(name));
     }
@@ -159,9 +184,12 @@ int main(int argc, char *argv[])
         port->setBaudRate(options.Baud);
         port->setFlowControl(QSerialPort::NoFlowControl);
         if (!port->open(QIODevice::ReadWrite))
-            return usage(QStringLiteral("cannot open %1: %2").arg(port->portName(), port->errorString()));
-        auto *sim = new TStationSimulator(options, [port](const QByteArray &b) { port->write(b); }, logger);
-        QObject::connect(port, &QSerialPort::readyRead, sim, [port, sim] { sim->Receive(port->readAll()); });
+            return usage(
+                QStringLiteral("cannot open %1: %2").arg(port->portName(), port->errorString()));
+        auto *sim = new TStationSimulator(
+            options, [port](const QByteArray &b) { port->write(b); }, logger);
+        QObject::connect(port, &QSerialPort::readyRead, sim,
+                         [port, sim] { sim->Receive(port->readAll()); });
         out << port->portName() << Qt::endl;
         return app.exec();
     }
@@ -183,7 +211,8 @@ int main(int argc, char *argv[])
         [master](const QByteArray &bytes) {
             qsizetype done = 0;
             while (done < bytes.size()) {
-                const ssize_t n = ::write(master, bytes.constData() + done, size_t(bytes.size() - done));
+                const ssize_t n =
+                    ::write(master, bytes.constData() + done, size_t(bytes.size() - done));
                 if (n <= 0)
                     break;
                 done += n;

@@ -60,8 +60,8 @@ void TStationSimulator::HandleFrame(const QByteArray &frame, qint64 arrivedUs)
 {
     ++m_frames;
     int station = 0, address = 0;
-    if (frame.size() < 8 || frame[7] != Frame::STX || !ParseHex(frame.left(2), &station)
-        || !ParseHex(frame.mid(3, 4), &address)) {
+    if (frame.size() < 8 || frame[7] != Frame::STX || !ParseHex(frame.left(2), &station) ||
+        !ParseHex(frame.mid(3, 4), &address)) {
         Log(QStringLiteral("bad frame: %1").arg(QString::fromLatin1(frame.toHex())));
         return;
     }
@@ -97,8 +97,8 @@ void TStationSimulator::Write(int station, int address, const QByteArray &hex)
     for (qsizetype i = 0; i < bytes.size() && address + i < memory.size(); ++i)
         memory[address + i] = bytes[i];
     if (address == 0x0010 && hex.size() == 16) {
-        const QDateTime clock =
-            QDateTime::fromString(QString::fromLatin1(hex.left(8) + hex.mid(10)), QStringLiteral("yyyyMMddHHmmss"));
+        const QDateTime clock = QDateTime::fromString(
+            QString::fromLatin1(hex.left(8) + hex.mid(10)), QStringLiteral("yyyyMMddHHmmss"));
         m_stations[station].clock = clock;
         Log(QStringLiteral("station %1: clock set to %2, weekday %3")
                 .arg(station)
@@ -119,8 +119,8 @@ void TStationSimulator::Answer(int station, int address, int count, qint64 arriv
         data = data.toLower();
     if (m_options.Corrupt.value(station).contains(address))
         data = data.isEmpty() ? QByteArray("00") : (data[0] == '0' ? '1' : '0') + data.mid(1);
-    const QByteArray answer = Frame::SOH + m_options.ExtraHeader + HexDigits(station, 2) + 'R'
-                              + HexDigits(address, 4) + Frame::STX + data + Frame::EOT;
+    const QByteArray answer = Frame::SOH + m_options.ExtraHeader + HexDigits(station, 2) + 'R' +
+                              HexDigits(address, 4) + Frame::STX + data + Frame::EOT;
     Send(answer, arrivedUs + qint64(m_options.DelayMs.value(station)) * 1000);
 }
 

@@ -33,7 +33,8 @@ Run Cli(const QStringList &arguments, const QString &workingDirectory = QString(
         process.kill();
         process.waitForFinished();
         qWarning("orvel-cli %s did not finish: %s %s", qPrintable(arguments.join(' ')),
-                 process.readAllStandardOutput().constData(), process.readAllStandardError().constData());
+                 process.readAllStandardOutput().constData(),
+                 process.readAllStandardError().constData());
         return run;
     }
     run.code = process.exitCode();
@@ -84,21 +85,29 @@ void TestCli::commands_data()
     QTest::newRow("image refused by the check")
         << QStringList{"image", Fixture(QStringLiteral("loud.xml"))} << 1 << ""
         << QStringLiteral("Alarm 1 of the 休假日 table plays the sound 200");
-    QTest::newRow("malformed file") << QStringList{"stats", Fixture(QStringLiteral("broken.xml"))}
-                                    << 2 << "" << "broken.xml is not a readable profile file";
+    QTest::newRow("malformed file")
+        << QStringList{"stats", Fixture(QStringLiteral("broken.xml"))} << 2 << ""
+        << "broken.xml is not a readable profile file";
     QTest::newRow("missing file") << QStringList{"export", Fixture(QStringLiteral("none.xml"))} << 2
-                                  << "" << "none.xml does not exist";
+                                  << ""
+                                  << "none.xml does not exist";
     QTest::newRow("format warning still exports")
         << QStringList{"stats", Fixture(QStringLiteral("no_description.xml"))} << 0
-        << QStringLiteral("工作日 0 天\n休假日 1 天\n列舉日 0 天\n") << QStringLiteral("檔案格式不正確");
-    QTest::newRow("no command") << QStringList{} << 2 << "" << "No command given";
-    QTest::newRow("unknown command") << QStringList{"print", example} << 2 << "" << "Unknown command";
-    QTest::newRow("missing file argument") << QStringList{"stats"} << 2 << "" << "exactly one file";
-    QTest::newRow("option of another command") << QStringList{"stats", example, "--year", "2003"} << 2
-                                               << "" << "belong to new";
+        << QStringLiteral("工作日 0 天\n休假日 1 天\n列舉日 0 天\n")
+        << QStringLiteral("檔案格式不正確");
+    QTest::newRow("no command") << QStringList{} << 2 << ""
+                                << "No command given";
+    QTest::newRow("unknown command") << QStringList{"print", example} << 2 << ""
+                                     << "Unknown command";
+    QTest::newRow("missing file argument") << QStringList{"stats"} << 2 << ""
+                                           << "exactly one file";
+    QTest::newRow("option of another command")
+        << QStringList{"stats", example, "--year", "2003"} << 2 << ""
+        << "belong to new";
     QTest::newRow("unknown option") << QStringList{"stats", example, "--colour"} << 2 << ""
                                     << "Unknown option";
-    QTest::newRow("version") << QStringList{"--version"} << 0 << "orvel-cli " << "";
+    QTest::newRow("version") << QStringList{"--version"} << 0 << "orvel-cli "
+                             << "";
 }
 
 void TestCli::commands()
@@ -131,14 +140,21 @@ void TestCli::exportJson()
     const QJsonArray alarms = json.value("alarms").toArray();
     QCOMPARE(alarms.size(), 3);
     QCOMPARE(alarms[1].toArray().size(), 32);
-    QCOMPARE(alarms[0].toArray()[1].toObject(),
-             (QJsonObject{{"active", true}, {"time", "12:00"}, {"sound", 0}, {"relay", true},
-                          {"text", QStringLiteral("午休")}}));
+    QCOMPARE(alarms[0].toArray()[1].toObject(), (QJsonObject{{"active", true},
+                                                             {"time", "12:00"},
+                                                             {"sound", 0},
+                                                             {"relay", true},
+                                                             {"text", QStringLiteral("午休")}}));
     const QJsonArray plan = json.value("plan").toArray();
     QCOMPARE(plan.size(), 4);
-    QCOMPARE(plan[0].toObject(),
-             (QJsonObject{{"column", 1}, {"row", 2}, {"year", 2002}, {"month", 1}, {"day", 1},
-                          {"weekday", 2}, {"type", 1}, {"caption", QStringLiteral("元旦")}}));
+    QCOMPARE(plan[0].toObject(), (QJsonObject{{"column", 1},
+                                              {"row", 2},
+                                              {"year", 2002},
+                                              {"month", 1},
+                                              {"day", 1},
+                                              {"weekday", 2},
+                                              {"type", 1},
+                                              {"caption", QStringLiteral("元旦")}}));
     QCOMPARE(plan[2].toObject().value("caption").toString(), QStringLiteral("校慶"));
 }
 
@@ -183,17 +199,20 @@ void TestCli::stationCommands()
 {
     QProcess sim;
     const QString log = m_dir.filePath(QStringLiteral("station.log"));
-    sim.start(QStringLiteral(ORVEL_STATION), {"--stations", "1,2", "--corrupt", "2:1A00", "--no-pacing", "--log", log});
+    sim.start(QStringLiteral(ORVEL_STATION),
+              {"--stations", "1,2", "--corrupt", "2:1A00", "--no-pacing", "--log", log});
     QVERIFY(sim.waitForReadyRead(10000));
     const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
     const QString ini = m_dir.filePath(QStringLiteral("ORVEL.INI"));
     QFile file(ini);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("[Nodes]\r\n1=\xa4\x6a\xaa\xf9\r\n2=Field\r\n[SerialComm]\r\nComNumber=0\r\n"); // 1=大門
+    file.write(
+        "[Nodes]\r\n1=\xa4\x6a\xaa\xf9\r\n2=Field\r\n[SerialComm]\r\nComNumber=0\r\n"); // 1=大門
     file.close();
     const QString example = Fixture(QStringLiteral("example.xml"));
 
-    Run run = Cli({"send", example, "--port", device, "--settings", ini, "--stations", "1"}, m_dir.path());
+    Run run = Cli({"send", example, "--port", device, "--settings", ini, "--stations", "1"},
+                  m_dir.path());
     QCOMPARE(run.code, 0);
     QVERIFY2(run.out.endsWith(QStringLiteral(" 大門 傳輸成功\n")), qPrintable(run.out));
     QVERIFY(run.err.contains(QStringLiteral("大門: 傳送第 9 筆資料...")));
@@ -206,8 +225,9 @@ void TestCli::stationCommands()
 
     run = Cli({"verify", example, "--port", device, "--settings", ini, "--stations", "1,2,9"});
     QCOMPARE(run.code, 1);
-    QCOMPARE(run.out, QStringLiteral("大門 (01): holds the profile\nField (02): differs in blocks 1A00\n"
-                                     "9 (09): no answer to the read of block 1000\n"));
+    QCOMPARE(run.out,
+             QStringLiteral("大門 (01): holds the profile\nField (02): differs in blocks 1A00\n"
+                            "9 (09): no answer to the read of block 1000\n"));
 
     run = Cli({"sync-clock", "--port", device});
     QCOMPARE(run.code, 0);

@@ -82,20 +82,27 @@ void TestConfigForm::noSettingsFile()
     QCOMPARE(form->NodesValueListEditor()->rowCount(), 1); // one blank row to type into
     form->accept();
     QVERIFY(!form->isVisible());
-    QCOMPARE(ReadAll(m_ini), QByteArray("[System]\r\nTimeFormat=24\r\nSerialTransmit=1\r\n[TCPIP]\r\nTcpPort=5001\r\n"));
+    QCOMPARE(
+        ReadAll(m_ini),
+        QByteArray("[System]\r\nTimeFormat=24\r\nSerialTransmit=1\r\n[TCPIP]\r\nTcpPort=5001\r\n"));
     QCOMPARE(form->TimeFormat(), 0);
 }
 
 void TestConfigForm::okWithoutChange()
 {
-    Write("; kept\r\n[Nodes]\r\n7=Gate\r\n3=Field\r\n[System]\r\nTimeFormat=12\r\nSerialTransmit=0x0\r\n[TCPIP]\r\nTcpPort=abc\r\n");
+    Write("; "
+          "kept\r\n[Nodes]\r\n7=Gate\r\n3=Field\r\n[System]\r\nTimeFormat=12\r\nSerialTransmit="
+          "0x0\r\n[TCPIP]\r\nTcpPort=abc\r\n");
     auto form = Show();
     QCOMPARE(form->FormatRadioGroup()->checkedId(), 1);
     QCOMPARE(form->MethodRadioGroup()->checkedId(), 1);
     QCOMPARE(form->PortEdit()->text(), QStringLiteral("abc")); // shown as it stands
     form->accept();
-    QCOMPARE(ReadAll(m_ini), QByteArray("; kept\r\n[System]\r\nTimeFormat=12\r\nSerialTransmit=0\r\n[TCPIP]\r\nTcpPort=5001\r\n"
-                                        "[Nodes]\r\n7=Gate\r\n3=Field\r\n"));
+    QCOMPARE(
+        ReadAll(m_ini),
+        QByteArray(
+            "; kept\r\n[System]\r\nTimeFormat=12\r\nSerialTransmit=0\r\n[TCPIP]\r\nTcpPort=5001\r\n"
+            "[Nodes]\r\n7=Gate\r\n3=Field\r\n"));
     QCOMPARE(form->TimeFormat(), 1);
 }
 
@@ -139,7 +146,8 @@ void TestConfigForm::missingDescription()
     QCOMPARE(form->NodesValueListEditor()->item(0, 0)->text(), QStringLiteral("12"));
     QCOMPARE(form->NodesValueListEditor()->item(0, 1)->text(), QString());
     form->accept();
-    QVERIFY(ReadAll(m_ini).contains("[Nodes]\r\n12=\xa5\xbc\xa9\x52\xa6\x57\r\n")); // 未命名 in Big5
+    QVERIFY(
+        ReadAll(m_ini).contains("[Nodes]\r\n12=\xa5\xbc\xa9\x52\xa6\x57\r\n")); // 未命名 in Big5
 }
 
 void TestConfigForm::repeatedKeyInFile()
@@ -157,7 +165,8 @@ void TestConfigForm::repeatedKeyInFile()
     nodes->item(2, 0)->setText(QStringLiteral("4"));
     form->accept();
     QVERIFY(!form->isVisible());
-    QVERIFY(ReadAll(m_ini).endsWith("[Nodes]\r\n1=A\r\n2=B\r\n4=C\r\n3=D\r\n")); // C kept its own text
+    QVERIFY(
+        ReadAll(m_ini).endsWith("[Nodes]\r\n1=A\r\n2=B\r\n4=C\r\n3=D\r\n")); // C kept its own text
 }
 
 void TestConfigForm::typedKeys()

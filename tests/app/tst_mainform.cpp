@@ -1,10 +1,10 @@
 #include "../editor/scripteddialogs.h"
 
-#include "app/exceptiondisplay.h"
 #include "app/configform.h"
+#include "app/exceptiondisplay.h"
 #include "app/mainform.h"
-#include "link/windows/xmitform.h"
 #include "editor/profileform.h"
+#include "link/windows/xmitform.h"
 #include "profile/profilefile.h"
 
 #include <QAbstractButton>
@@ -82,8 +82,9 @@ void TestMainForm::enablingRules()
 {
     ScriptedDialogs dialogs;
     TMainForm frame;
-    const QList<const char *> needWindow{"CloseMenu", "CloseAllMenu", "SaveAsMenu", "InfoMenu", "MdiHorizontalTile",
-                                         "MdiVerticalTile", "MdiCascade", "MdiArrangeIcons", "MdiMinimized"};
+    const QList<const char *> needWindow{"CloseMenu",  "CloseAllMenu",      "SaveAsMenu",
+                                         "InfoMenu",   "MdiHorizontalTile", "MdiVerticalTile",
+                                         "MdiCascade", "MdiArrangeIcons",   "MdiMinimized"};
     for (const char *name : needWindow)
         QVERIFY2(!Enabled(frame, name), name);
     QVERIFY(!Enabled(frame, "SaveMenu"));
@@ -96,7 +97,8 @@ void TestMainForm::enablingRules()
     for (const char *name : needWindow)
         QVERIFY2(Enabled(frame, name), name);
     QVERIFY(!Enabled(frame, "SaveMenu"));
-    QCOMPARE(MenuTitles(frame), (QStringList{"檔案 (&F)", "編輯 (&E)", "工具 (&T)", "視窗 (&W)", "說明 (&H)"}));
+    QCOMPARE(MenuTitles(frame),
+             (QStringList{"檔案 (&F)", "編輯 (&E)", "工具 (&T)", "視窗 (&W)", "說明 (&H)"}));
 
     clean->SelAllMenuClick(); // on the year plan: no command, no change
     QVERIFY(!Enabled(frame, "SaveMenu"));
@@ -123,9 +125,10 @@ void TestMainForm::newProfile()
     QVERIFY(Enabled(frame, "SaveMenu"));
     QVERIFY(frame.MdiArea()->currentSubWindow()->isMaximized());
     frame.InfoMenuClick();
-    QCOMPARE(dialogs.calls.last(), QStringLiteral("Information: Information: 工作日 %1 天\n休假日 %2 天\n列舉日 0 天")
-                                       .arg(CountDayTypes(form->profile().Plan).Work)
-                                       .arg(CountDayTypes(form->profile().Plan).Holiday));
+    QCOMPARE(dialogs.calls.last(),
+             QStringLiteral("Information: Information: 工作日 %1 天\n休假日 %2 天\n列舉日 0 天")
+                 .arg(CountDayTypes(form->profile().Plan).Work)
+                 .arg(CountDayTypes(form->profile().Plan).Holiday));
 }
 
 void TestMainForm::saveFallsBackToSaveAs()
@@ -178,7 +181,8 @@ void TestMainForm::saveError()
     frame.NewMenuClick();
     dialogs.fileNames << m_dir.filePath(QStringLiteral("no/such/folder/plan.xml"));
     frame.SaveAsMenuClick();
-    QVERIFY2(dialogs.calls.last().startsWith(QStringLiteral("Error: ") + ApplicationTitle() + ": Cannot write"),
+    QVERIFY2(dialogs.calls.last().startsWith(QStringLiteral("Error: ") + ApplicationTitle() +
+                                             ": Cannot write"),
              qPrintable(dialogs.calls.last()));
     QCOMPARE(frame.ActiveProfileWindow()->windowTitle(), QStringLiteral("新計劃檔"));
     QVERIFY(Enabled(frame, "SaveMenu"));
@@ -199,11 +203,13 @@ void TestMainForm::openTwiceAndBrokenFiles()
     const QString malformed = m_dir.filePath(QStringLiteral("nodesc.xml"));
     QFile file(malformed);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("<KAVRO><CALENDAR><MONTH>1</MONTH><DATE Week=\"2\">1</DATE><TYPE>0</TYPE><COORD X=\"1\" Y=\"2\"/></CALENDAR></KAVRO>");
+    file.write("<KAVRO><CALENDAR><MONTH>1</MONTH><DATE Week=\"2\">1</DATE><TYPE>0</TYPE><COORD "
+               "X=\"1\" Y=\"2\"/></CALENDAR></KAVRO>");
     file.close();
     dialogs.calls.clear();
     QVERIFY(frame.OpenProfile(malformed));
-    QCOMPARE(dialogs.calls, QStringList{QStringLiteral("Error: %1: 檔案格式不正確").arg(ApplicationTitle())});
+    QCOMPARE(dialogs.calls,
+             QStringList{QStringLiteral("Error: %1: 檔案格式不正確").arg(ApplicationTitle())});
     QCOMPARE(frame.ActiveProfileWindow()->profile().Year, 0);
 
     dialogs.calls.clear();
@@ -284,7 +290,8 @@ void TestMainForm::sizeFromResolution()
     frame.show();
     const int dpi = int(frame.screen()->logicalDotsPerInchX());
     QCOMPARE(frame.size(), QSize(dpi * 640 / 96, dpi * 480 / 96));
-    QVERIFY((frame.geometry().center() - frame.screen()->availableGeometry().center()).manhattanLength() <= 2);
+    QVERIFY((frame.geometry().center() - frame.screen()->availableGeometry().center())
+                .manhattanLength() <= 2);
     QCOMPARE(frame.windowTitle(), QStringLiteral("ORVEL"));
 }
 
@@ -343,18 +350,24 @@ void TestMainForm::transmitCommand()
     grab();
     frame.findChild<QAction *>(QStringLiteral("XmitMenu"))->trigger();
     QCOMPARE(handed, &second->profile());
-    QCOMPARE(frame.findChild<QAction *>(QStringLiteral("XmitMenu"))->shortcut(), QKeySequence(Qt::Key_F9));
-    QVERIFY(dialogs.calls.contains(QStringLiteral("Error: %1: No available port for open.").arg(ApplicationTitle())));
+    QCOMPARE(frame.findChild<QAction *>(QStringLiteral("XmitMenu"))->shortcut(),
+             QKeySequence(Qt::Key_F9));
+    QVERIFY(dialogs.calls.contains(
+        QStringLiteral("Error: %1: No available port for open.").arg(ApplicationTitle())));
 }
 
 void TestMainForm::applicationTitle_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
-    QTest::newRow("windows") << "C:\\Program Files\\ORVEL\\ORVEL.EXE" << "Orvel";
-    QTest::newRow("linux") << "/usr/bin/orvel" << "orvel"; // the first letter stays as it is
-    QTest::newRow("mixed") << "/opt/OrVeL" << "Orvel";
-    QTest::newRow("dotted") << "/opt/My.Orvel.bin" << "My";
+    QTest::newRow("windows") << "C:\\Program Files\\ORVEL\\ORVEL.EXE"
+                             << "Orvel";
+    QTest::newRow("linux") << "/usr/bin/orvel"
+                           << "orvel"; // the first letter stays as it is
+    QTest::newRow("mixed") << "/opt/OrVeL"
+                           << "Orvel";
+    QTest::newRow("dotted") << "/opt/My.Orvel.bin"
+                            << "My";
 }
 
 void TestMainForm::applicationTitle()
@@ -362,7 +375,8 @@ void TestMainForm::applicationTitle()
     QFETCH(QString, path);
     QFETCH(QString, title);
     QCOMPARE(ApplicationTitle(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'))), title);
-    QCOMPARE(ExceptionText(QStringLiteral("Unable to write to x")), QStringLiteral("Unable to write to x."));
+    QCOMPARE(ExceptionText(QStringLiteral("Unable to write to x")),
+             QStringLiteral("Unable to write to x."));
     QCOMPARE(ExceptionText(QStringLiteral("done.")), QStringLiteral("done."));
     QCOMPARE(ExceptionText(QStringLiteral("(1, 2)")), QStringLiteral("(1, 2)"));
     QCOMPARE(ExceptionText(QStringLiteral("檔案")), QStringLiteral("檔案."));

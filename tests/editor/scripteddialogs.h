@@ -34,7 +34,8 @@ public:
     {
         calls << QStringLiteral("Error: %1: %2").arg(title, text);
     }
-    bool InputText(QWidget *, const QString &caption, const QString &prompt, int maxLength, QString *text) override
+    bool InputText(QWidget *, const QString &caption, const QString &prompt, int maxLength,
+                   QString *text) override
     {
         calls << QStringLiteral("Input: %1: %2: %3: %4").arg(caption, prompt, *text).arg(maxLength);
         if (inputs.isEmpty() || inputs.first().isNull()) {
@@ -45,14 +46,15 @@ public:
         *text = inputs.takeFirst();
         return true;
     }
-    QString OpenFileName(QWidget *, const QString &title, const QString &folder, const QString &) override
+    QString OpenFileName(QWidget *, const QString &title, const QString &folder,
+                         const QString &) override
     {
         calls << QStringLiteral("Open: %1").arg(title);
         lastFolder = folder;
         return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
     }
-    QString SaveFileName(QWidget *, const QString &title, const QString &folder, const QString &proposed,
-                         const QString &, const QString &suffix) override
+    QString SaveFileName(QWidget *, const QString &title, const QString &folder,
+                         const QString &proposed, const QString &, const QString &suffix) override
     {
         calls << QStringLiteral("Save: %1: %2: %3").arg(title, proposed, suffix);
         lastProposed = proposed;

@@ -242,7 +242,8 @@ void TestAlarmPages::remarkMakesCloseAsk()
     QTest::keyClick(grid, Qt::Key_X);
     QVERIFY(QApplication::focusWidget() != grid);
     m_form.reset();
-    QCOMPARE(m_dialogs->calls.last(), QStringLiteral("Confirm: 新計劃檔: 檔案尚未儲存,確定要結束?"));
+    QCOMPARE(m_dialogs->calls.last(),
+             QStringLiteral("Confirm: 新計劃檔: 檔案尚未儲存,確定要結束?"));
 }
 
 void TestAlarmPages::pageChangeHidesPicker()
@@ -291,7 +292,8 @@ void TestAlarmPages::chimeReverseSelection()
     form->ChimeCheckListBox()->Refresh();
     form->RevSelMenuClick();
     for (int hour = 0; hour < 24; ++hour)
-        QCOMPARE(form->ChimeCheckListBox()->item(hour)->checkState() == Qt::Checked, hour != 7 && hour != 8);
+        QCOMPARE(form->ChimeCheckListBox()->item(hour)->checkState() == Qt::Checked,
+                 hour != 7 && hour != 8);
 }
 
 void TestAlarmPages::chimeTexts12Hour()

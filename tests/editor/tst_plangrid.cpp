@@ -43,9 +43,9 @@ void TestPlanGrid::layout2002()
     grid.resize(13 * 62, 38 * 17);
     QCOMPARE(grid.ColumnWidth(0), 13 * 62 / 13 - 2);
     QCOMPARE(grid.RowHeight(), 38 * 17 / 38 - 1);
-    QCOMPARE(profile.Plan.RecordAt(1, 2)->Day, 1);  // 1 January, a Tuesday
-    QCOMPARE(profile.Plan.RecordAt(1, 7)->Day, 6);  // 6 January, a Sunday
-    QCOMPARE(profile.Plan.RecordAt(2, 5)->Day, 1);  // 1 February, a Friday
+    QCOMPARE(profile.Plan.RecordAt(1, 2)->Day, 1); // 1 January, a Tuesday
+    QCOMPARE(profile.Plan.RecordAt(1, 7)->Day, 6); // 6 January, a Sunday
+    QCOMPARE(profile.Plan.RecordAt(2, 5)->Day, 1); // 1 February, a Friday
     const QRect jan1 = grid.CellRect(1, 2);
     QCOMPARE(grid.CellAt(jan1.center()), QPoint(1, 2));
     QCOMPARE(grid.CellAt(grid.CellRect(12, 37).center()), QPoint(12, 37));
@@ -119,7 +119,8 @@ void TestPlanGrid::remarks()
     QSignalSpy edited(&grid, &TPlanGrid::Edited);
     grid.SetSelection({1, 6, 2, 7}); // 5 and 6 January (weekend), 2 and 3 February
     grid.RemarkMenuClick();
-    QCOMPARE(dialogs.calls, QStringList{QStringLiteral("Input: 說明文字: 輸入文字: 週休二日: 255")});
+    QCOMPARE(dialogs.calls,
+             QStringList{QStringLiteral("Input: 說明文字: 輸入文字: 週休二日: 255")});
     QCOMPARE(profile.Plan.RecordAt(1, 6)->Caption, caption);
     QCOMPARE(profile.Plan.RecordAt(2, 7)->Caption, caption);
     QCOMPARE(profile.Plan.RecordAt(1, 5)->Caption, QString()); // outside the selection
@@ -139,8 +140,9 @@ void TestPlanGrid::property()
     TPlanGrid grid(&profile, &sounds);
     grid.SetSelection({1, 6, 3, 9}); // top-left: 5 January, a holiday
     grid.PropertyMenuClick();
-    QCOMPARE(dialogs.calls, QStringList{QStringLiteral(
-                                "Information: Information: 07:05 [鐘聲]\r\n13:30 [音樂]\r\n9:00 [鐘聲]\r\n")});
+    QCOMPARE(dialogs.calls,
+             QStringList{QStringLiteral(
+                 "Information: Information: 07:05 [鐘聲]\r\n13:30 [音樂]\r\n9:00 [鐘聲]\r\n")});
     QCOMPARE(grid.Selection(), (TPlanSelection{1, 6, 3, 9}));
 
     dialogs.calls.clear();
@@ -178,10 +180,11 @@ void TestPlanGrid::hints()
     TPlanGrid grid(&profile, &sounds);
     const TSlot slot = SlotOfDate(year, month, day);
     const QDate date(year, month, day);
-    const QString expected = QLocale().toString(date, QLocale::LongFormat) + QLatin1Char(' ')
-                             + QLocale().dayName(date.dayOfWeek(), QLocale::ShortFormat) + tail;
+    const QString expected = QLocale().toString(date, QLocale::LongFormat) + QLatin1Char(' ') +
+                             QLocale().dayName(date.dayOfWeek(), QLocale::ShortFormat) + tail;
     QCOMPARE(grid.HintText(slot.Column, slot.Row), expected);
-    QCOMPARE(grid.HintText(1, 1), year == 2021 ? QString() : grid.HintText(1, 1)); // empty cell in 2021
+    QCOMPARE(grid.HintText(1, 1),
+             year == 2021 ? QString() : grid.HintText(1, 1)); // empty cell in 2021
     // A date no calendar has, from a file: no hint.
     profile.Plan.PlaceRecord(2, 1, TDateStamp(year, 2, 30, 1, 0));
     QCOMPARE(grid.HintText(2, 1), QString());

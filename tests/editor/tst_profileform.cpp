@@ -98,7 +98,8 @@ void TestProfileForm::timeModeFromSettings()
         WriteSettings(settings + "[Tone]\r\nbell=1\r\nchime=\r\n");
     TProfileForm form(2002);
     QCOMPARE(form.TimeMode(), mode);
-    QCOMPARE(form.SoundNames(), settings.isEmpty() ? QStringList() : (QStringList{"bell", "chime"}));
+    QCOMPARE(form.SoundNames(),
+             settings.isEmpty() ? QStringList() : (QStringList{"bell", "chime"}));
     QCOMPARE(form.RelayNames(), (QStringList{QStringLiteral("關"), QStringLiteral("開")}));
 }
 
@@ -184,7 +185,8 @@ void TestProfileForm::changeYear_data()
     QTest::addColumn<bool>("modified");
     QTest::addColumn<bool>("planReset");
     QTest::addColumn<bool>("error");
-    QTest::newRow("abc keeps the year, rebuilds the plan") << "abc" << 2002 << true << true << false;
+    QTest::newRow("abc keeps the year, rebuilds the plan")
+        << "abc" << 2002 << true << true << false;
     QTest::newRow("the same year resets the plan") << "2002" << 2002 << true << true << false;
     QTest::newRow("another year") << " 2006 " << 2006 << true << true << false;
     QTest::newRow("cancel") << QString() << 2002 << false << false << false;
@@ -214,10 +216,12 @@ void TestProfileForm::changeYear()
 void TestProfileForm::statistics()
 {
     TProfileForm form(2002);
-    QCOMPARE(form.StatisticsText(), QStringLiteral("工作日 261 天\n\r休假日 104 天\n\r列舉日 0 天"));
+    QCOMPARE(form.StatisticsText(),
+             QStringLiteral("工作日 261 天\n\r休假日 104 天\n\r列舉日 0 天"));
     form.profile().Plan.SetDayType(1, 2, dtCustom);
     form.profile().Plan.SetDayType(1, 3, dtCustom);
-    QCOMPARE(form.StatisticsText(), QStringLiteral("工作日 259 天\n\r休假日 104 天\n\r列舉日 2 天"));
+    QCOMPARE(form.StatisticsText(),
+             QStringLiteral("工作日 259 天\n\r休假日 104 天\n\r列舉日 2 天"));
 }
 
 void TestProfileForm::closeGuard()
@@ -226,7 +230,8 @@ void TestProfileForm::closeGuard()
     dialogs.confirms << false << true;
     auto *fresh = new TProfileForm(2002);
     QVERIFY(!fresh->close()); // a new, untouched profile still asks
-    QCOMPARE(dialogs.calls, QStringList{QStringLiteral("Confirm: 新計劃檔: 檔案尚未儲存,確定要結束?")});
+    QCOMPARE(dialogs.calls,
+             QStringList{QStringLiteral("Confirm: 新計劃檔: 檔案尚未儲存,確定要結束?")});
     QVERIFY(fresh->close());
 
     Profile opened = *NewProfile(2002);

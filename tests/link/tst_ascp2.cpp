@@ -67,14 +67,29 @@ void TestAscp2::frames_data()
     QTest::addColumn<QByteArray>("expected");
     TAscp2 one(1);
     TAscp2 all(255);
-    QTest::newRow("write 03FF00 at 4096")
-        << one.WriteFrame(4096, "03FF00") << QByteArray("\x01" "01W1000\x02" "03FF00\x04");
-    QTest::newRow("read it back") << one.ReadFrame(4096, 3) << QByteArray("\x01" "01R1000\x02" "0003\x04");
-    QTest::newRow("zero write") << all.WriteFrame(0, "00") << QByteArray("\x01" "FFW0000\x02" "00\x04");
-    QTest::newRow("empty data") << one.WriteFrame(0x1100, "") << QByteArray("\x01" "01W1100\x02\x04");
-    QTest::newRow("read 0 bytes") << one.ReadFrame(4352, 0) << QByteArray("\x01" "01R1100\x02" "0000\x04");
-    QTest::newRow("address cut to 16 bits")
-        << one.ReadFrame(0x11000, 0x10003) << QByteArray("\x01" "01R1000\x02" "0003\x04");
+    QTest::newRow("write 03FF00 at 4096") << one.WriteFrame(4096, "03FF00")
+                                          << QByteArray("\x01"
+                                                        "01W1000\x02"
+                                                        "03FF00\x04");
+    QTest::newRow("read it back") << one.ReadFrame(4096, 3)
+                                  << QByteArray("\x01"
+                                                "01R1000\x02"
+                                                "0003\x04");
+    QTest::newRow("zero write") << all.WriteFrame(0, "00")
+                                << QByteArray("\x01"
+                                              "FFW0000\x02"
+                                              "00\x04");
+    QTest::newRow("empty data") << one.WriteFrame(0x1100, "")
+                                << QByteArray("\x01"
+                                              "01W1100\x02\x04");
+    QTest::newRow("read 0 bytes") << one.ReadFrame(4352, 0)
+                                  << QByteArray("\x01"
+                                                "01R1100\x02"
+                                                "0000\x04");
+    QTest::newRow("address cut to 16 bits") << one.ReadFrame(0x11000, 0x10003)
+                                            << QByteArray("\x01"
+                                                          "01R1000\x02"
+                                                          "0003\x04");
 }
 
 void TestAscp2::frames()
@@ -88,9 +103,15 @@ void TestAscp2::answerData_data()
 {
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<QByteArray>("data");
-    QTest::newRow("header and data") << QByteArray("01R1100\x02" "0101") << QByteArray("0101");
+    QTest::newRow("header and data") << QByteArray("01R1100\x02"
+                                                   "0101")
+                                     << QByteArray("0101");
     QTest::newRow("no STX") << QByteArray("0101") << QByteArray("0101");
-    QTest::newRow("first STX only") << QByteArray("x\x02" "ab\x02" "cd") << QByteArray("ab\x02" "cd");
+    QTest::newRow("first STX only") << QByteArray("x\x02"
+                                                  "ab\x02"
+                                                  "cd")
+                                    << QByteArray("ab\x02"
+                                                  "cd");
     QTest::newRow("empty data") << QByteArray("01R1100\x02") << QByteArray();
     QTest::newRow("nothing") << QByteArray() << QByteArray();
 }

@@ -15,14 +15,34 @@ void TestPacketCollector::packets_data()
 {
     QTest::addColumn<QList<QByteArray>>("chunks");
     QTest::addColumn<QByteArray>("packet"); // "<none>" when no packet is delivered
-    QTest::newRow("whole") << QList<QByteArray>{"\x01" "01R1000\x02" "3FFFC0\x04"} << QByteArray("01R1000\x02" "3FFFC0");
-    QTest::newRow("in pieces") << QList<QByteArray>{"\x01" "01R", "1000\x02" "3F", "FFC0", "\x04"}
-                               << QByteArray("01R1000\x02" "3FFFC0");
-    QTest::newRow("noise before SOH") << QList<QByteArray>{"\x00\xFFxx\x04", "\x01" "ab\x04"} << QByteArray("ab");
+    QTest::newRow("whole") << QList<QByteArray>{"\x01"
+                                                "01R1000\x02"
+                                                "3FFFC0\x04"}
+                           << QByteArray("01R1000\x02"
+                                         "3FFFC0");
+    QTest::newRow("in pieces") << QList<QByteArray>{"\x01"
+                                                    "01R",
+                                                    "1000\x02"
+                                                    "3F",
+                                                    "FFC0", "\x04"}
+                               << QByteArray("01R1000\x02"
+                                             "3FFFC0");
+    QTest::newRow("noise before SOH") << QList<QByteArray>{"\x00\xFFxx\x04", "\x01"
+                                                                             "ab\x04"}
+                                      << QByteArray("ab");
     QTest::newRow("empty packet") << QList<QByteArray>{"\x01\x04"} << QByteArray("");
-    QTest::newRow("no EOT yet") << QList<QByteArray>{"\x01" "abc"} << QByteArray("<none>");
-    QTest::newRow("a second SOH is data") << QList<QByteArray>{"\x01" "a\x01" "b\x04"} << QByteArray("a\x01" "b");
-    QTest::newRow("only the first packet") << QList<QByteArray>{"\x01" "a\x04\x01" "b\x04"} << QByteArray("a");
+    QTest::newRow("no EOT yet") << QList<QByteArray>{"\x01"
+                                                     "abc"}
+                                << QByteArray("<none>");
+    QTest::newRow("a second SOH is data") << QList<QByteArray>{"\x01"
+                                                               "a\x01"
+                                                               "b\x04"}
+                                          << QByteArray("a\x01"
+                                                        "b");
+    QTest::newRow("only the first packet") << QList<QByteArray>{"\x01"
+                                                                "a\x04\x01"
+                                                                "b\x04"}
+                                           << QByteArray("a");
 }
 
 void TestPacketCollector::packets()
@@ -42,14 +62,20 @@ void TestPacketCollector::packets()
 void TestPacketCollector::disarmedDataIsNeverAnAnswer()
 {
     TPacketCollector collector;
-    QVERIFY(!collector.Feed("\x01" "late\x04"));
+    QVERIFY(!collector.Feed("\x01"
+                            "late\x04"));
     collector.Arm();
-    QVERIFY(!collector.Feed("\x01" "half"));
+    QVERIFY(!collector.Feed("\x01"
+                            "half"));
     collector.Disarm();
     QVERIFY(!collector.Feed("rest\x04"));
     collector.Arm(); // a new request: what was half collected is gone
     QVERIFY(!collector.Feed("tail\x04"));
-    QCOMPARE(collector.Feed("\x01" "new\x04").value_or("<none>"), QByteArray("new"));
+    QCOMPARE(collector
+                 .Feed("\x01"
+                       "new\x04")
+                 .value_or("<none>"),
+             QByteArray("new"));
 }
 
 QTEST_GUILESS_MAIN(TestPacketCollector)

@@ -19,11 +19,18 @@ void TestSerialTrace::layout()
 {
     TSerialTrace trace;
     trace.SetEnabled(true);
-    trace.Add(TSerialTrace::Sent, QByteArray("\x01" "01W1000\x02" "3FFFC0\x04"));
-    trace.Add(TSerialTrace::Sent, QByteArray("\x01" "01R1000\x02" "0003\x04"));
-    trace.Add(TSerialTrace::Received, QByteArray("\x01" "01R1000\x02" "3F\"x\x04"));
-    QCOMPARE(trace.Text(), QByteArray("TX 01 \"01W1000\" 02 \"3FFFC0\" 04 01 \"01R1000\" 02 \"0003\" 04\r\n"
-                                      "RX 01 \"01R1000\" 02 \"3F\" 22 \"x\" 04\r\n"));
+    trace.Add(TSerialTrace::Sent, QByteArray("\x01"
+                                             "01W1000\x02"
+                                             "3FFFC0\x04"));
+    trace.Add(TSerialTrace::Sent, QByteArray("\x01"
+                                             "01R1000\x02"
+                                             "0003\x04"));
+    trace.Add(TSerialTrace::Received, QByteArray("\x01"
+                                                 "01R1000\x02"
+                                                 "3F\"x\x04"));
+    QCOMPARE(trace.Text(),
+             QByteArray("TX 01 \"01W1000\" 02 \"3FFFC0\" 04 01 \"01R1000\" 02 \"0003\" 04\r\n"
+                        "RX 01 \"01R1000\" 02 \"3F\" 22 \"x\" 04\r\n"));
 }
 
 void TestSerialTrace::keepsTheLast10000()
@@ -33,7 +40,8 @@ void TestSerialTrace::keepsTheLast10000()
     trace.Add(TSerialTrace::Sent, QByteArray(6000, 'a'));
     trace.Add(TSerialTrace::Received, QByteArray(6000, 'b'));
     QCOMPARE(trace.Count(), 10000);
-    QCOMPARE(trace.Text(), "TX \"" + QByteArray(4000, 'a') + "\"\r\nRX \"" + QByteArray(6000, 'b') + "\"\r\n");
+    QCOMPARE(trace.Text(),
+             "TX \"" + QByteArray(4000, 'a') + "\"\r\nRX \"" + QByteArray(6000, 'b') + "\"\r\n");
 }
 
 void TestSerialTrace::onlyWhileEnabled()

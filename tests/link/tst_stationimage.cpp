@@ -48,9 +48,10 @@ private slots:
 void TestStationImage::workedExample()
 {
     const StationImage image = BuildStationImage(Example());
-    const QList<int> addresses{0x1000, 0x1100, 0x1400, 0x1700, 0x1800, 0x1900, 0x1A00, 0x1B00, 0x1C00};
+    const QList<int> addresses{0x1000, 0x1100, 0x1400, 0x1700, 0x1800,
+                               0x1900, 0x1A00, 0x1B00, 0x1C00};
     const QList<QByteArray> written{"3FFFC0", "01011225FFFF", "FFFF", "08001200FFFF", "FFFF",
-                                    "FFFF", "0280FFFF", "FFFF", "FFFF"};
+                                    "FFFF",   "0280FFFF",     "FFFF", "FFFF"};
     const QList<int> counts{3, 4, 0, 4, 0, 0, 2, 0, 0};
     for (int k = 0; k < StationBlockCount; ++k) {
         QCOMPARE(image[k].Address, addresses[k]);
@@ -159,14 +160,17 @@ void TestStationImage::checkRefuses_data()
 
     Profile loud = Empty();
     loud.Alarm(1, 5) = {true, QStringLiteral("10:00"), 128, false, QString()};
-    QTest::newRow("sound 128") << loud << QStringLiteral("Alarm 5 of the 休假日 table plays the sound 128");
+    QTest::newRow("sound 128") << loud
+                               << QStringLiteral("Alarm 5 of the 休假日 table plays the sound 128");
     Profile negative = Empty();
     negative.Alarm(0, 32) = {true, QStringLiteral("10:00"), -1, false, QString()};
-    QTest::newRow("sound -1") << negative << QStringLiteral("Alarm 32 of the 工作日 table plays the sound -1");
+    QTest::newRow("sound -1") << negative
+                              << QStringLiteral("Alarm 32 of the 工作日 table plays the sound -1");
 
     Profile badDate = Empty(2003);
     badDate.Plan.PlaceRecord(2, 30, TDateStamp(2003, 2, 29, 6, dtHoliday));
-    QTest::newRow("29 February 2003") << badDate << QStringLiteral("休假日 date 2/29 is no date of the year 2003");
+    QTest::newRow("29 February 2003")
+        << badDate << QStringLiteral("休假日 date 2/29 is no date of the year 2003");
     Profile badMonth = Empty();
     badMonth.Plan.PlaceRecord(5, 5, TDateStamp(2002, 13, 1, 6, dtCustom));
     QTest::newRow("month 13") << badMonth << QStringLiteral("列舉日 date 13/1");
@@ -175,8 +179,9 @@ void TestStationImage::checkRefuses_data()
     for (int column = 1; column <= 12; ++column)
         for (int row = 1; row <= 37; ++row)
             crowded.Plan.PlaceRecord(column, row, TDateStamp(2002, column, 1, 0, dtHoliday));
-    QTest::newRow("444 holidays") << crowded
-                                  << QStringLiteral("The 休假日 list holds 444 dates; a station has room for 383.");
+    QTest::newRow("444 holidays")
+        << crowded
+        << QStringLiteral("The 休假日 list holds 444 dates; a station has room for 383.");
 }
 
 void TestStationImage::checkRefuses()

@@ -64,21 +64,27 @@ void TestStationLink::runs_data()
     QTest::addColumn<QList<TStation>>("stations");
     QTest::addColumn<bool>("emptyLists");
     QTest::addColumn<QStringList>("log");
-    const QList<TStation> two{{"1", QStringLiteral("大門"), true}, {"2", QStringLiteral("操場"), true}};
+    const QList<TStation> two{{"1", QStringLiteral("大門"), true},
+                              {"2", QStringLiteral("操場"), true}};
     const QStringList bothGood{QStringLiteral("大門 傳輸成功"), QStringLiteral("操場 傳輸成功")};
-    QTest::newRow("two good stations at 9600 baud") << QStringList{"--stations", "1,2"} << two << false << bothGood;
-    QTest::newRow("lower-case answers") << QStringList{"--stations", "1,2", "--lowercase", "2", "--no-pacing"} << two
-                                        << false << QStringList{QStringLiteral("大門 傳輸成功"), QStringLiteral("操場 傳輸失敗")};
-    QTest::newRow("one differing block") << QStringList{"--stations", "1,2", "--corrupt", "1:1700", "--no-pacing"} << two
-                                         << false << QStringList{QStringLiteral("大門 傳輸失敗"), QStringLiteral("操場 傳輸成功")};
+    QTest::newRow("two good stations at 9600 baud")
+        << QStringList{"--stations", "1,2"} << two << false << bothGood;
+    QTest::newRow("lower-case answers")
+        << QStringList{"--stations", "1,2", "--lowercase", "2", "--no-pacing"} << two << false
+        << QStringList{QStringLiteral("大門 傳輸成功"), QStringLiteral("操場 傳輸失敗")};
+    QTest::newRow("one differing block")
+        << QStringList{"--stations", "1,2", "--corrupt", "1:1700", "--no-pacing"} << two << false
+        << QStringList{QStringLiteral("大門 傳輸失敗"), QStringLiteral("操場 傳輸成功")};
     QTest::newRow("header characters before the STX")
-        << QStringList{"--stations", "1,2", "--extra-header", "HEAD", "--no-pacing"} << two << false << bothGood;
-    QTest::newRow("noise between frames") << QStringList{"--stations", "1,2", "--noise", "--no-pacing"} << two
-                                          << false << bothGood;
-    QTest::newRow("empty lists") << QStringList{"--stations", "1,2", "--no-pacing"} << two << true << bothGood;
+        << QStringList{"--stations", "1,2", "--extra-header", "HEAD", "--no-pacing"} << two << false
+        << bothGood;
+    QTest::newRow("noise between frames")
+        << QStringList{"--stations", "1,2", "--noise", "--no-pacing"} << two << false << bothGood;
+    QTest::newRow("empty lists") << QStringList{"--stations", "1,2", "--no-pacing"} << two << true
+                                 << bothGood;
     QTest::newRow("unticked station") << QStringList{"--stations", "1", "--no-pacing"}
-                                      << QList<TStation>{{"1", "A", true}, {"2", "B", false}} << false
-                                      << QStringList{QStringLiteral("A 傳輸成功")};
+                                      << QList<TStation>{{"1", "A", true}, {"2", "B", false}}
+                                      << false << QStringList{QStringLiteral("A 傳輸成功")};
 }
 
 void TestStationLink::runs()
@@ -122,7 +128,8 @@ void TestStationLink::silentFirstStation()
     QElapsedTimer timer;
     timer.start();
     const TTransmitResult result =
-        TTransmitRun(line, report).Send(Example(), {{"x", "X", true}, {"1", "S", true}, {"7", "G", true}}, TracePath());
+        TTransmitRun(line, report)
+            .Send(Example(), {{"x", "X", true}, {"1", "S", true}, {"7", "G", true}}, TracePath());
     QVERIFY(timer.elapsed() >= 2 * TSerialLine::ReplyWaitMs); // two unanswered first blocks
     QCOMPARE(report.log, (QStringList{QStringLiteral("X 傳輸失敗"), QStringLiteral("S 傳輸失敗"),
                                       QStringLiteral("G 傳輸成功")}));
@@ -132,7 +139,8 @@ void TestStationLink::silentFirstStation()
     const QByteArray frames = received.readAll();
     QVERIFY(frames.contains("FF W 1000 FFFFC0"));
     QVERIFY(frames.contains("07 W 1000 FFFFC0"));
-    QVERIFY2(frames.count("01 W ") == 1, frames.constData()); // the silent station got its first block only
+    QVERIFY2(frames.count("01 W ") == 1,
+             frames.constData()); // the silent station got its first block only
 }
 
 void TestStationLink::portDisappears()
@@ -148,7 +156,9 @@ void TestStationLink::portDisappears()
         QThread::msleep(500);
         sim.Kill();
     });
-    const TTransmitResult result = TTransmitRun(line, report).Send(Example(), {{"1", "A", true}, {"2", "B", true}}, TracePath());
+    const TTransmitResult result =
+        TTransmitRun(line, report)
+            .Send(Example(), {{"1", "A", true}, {"2", "B", true}}, TracePath());
     killer.join();
     QVERIFY2(!result.PortError.isEmpty(), qPrintable(report.log.join('\n')));
     QVERIFY(timer.elapsed() < TSerialLine::ReplyWaitMs); // at once, not after the wait
@@ -168,7 +178,8 @@ void TestStationLink::clockFrame()
     StationSimulator sim({"--stations", "3,4", "--no-pacing"}, LogPath());
     TSerialLine line;
     QCOMPARE(line.Open(sim.Device()), TSerialLine::OpenResult::Opened);
-    QCOMPARE(line.SendFrame(ClockFrame(QDateTime(QDate(2003, 1, 5), QTime(9, 3, 4)))), ILine::Sent::Queued);
+    QCOMPARE(line.SendFrame(ClockFrame(QDateTime(QDate(2003, 1, 5), QTime(9, 3, 4)))),
+             ILine::Sent::Queued);
     line.Flush();
     const auto received = [this] {
         QFile file(LogPath());
@@ -182,7 +193,8 @@ void TestStationLink::openFailures()
 {
     TSerialLine line;
     QString error;
-    QCOMPARE(line.Open(m_dir.filePath(QStringLiteral("ttyNONE")), &error), TSerialLine::OpenResult::PortMissing);
+    QCOMPARE(line.Open(m_dir.filePath(QStringLiteral("ttyNONE")), &error),
+             TSerialLine::OpenResult::PortMissing);
     QVERIFY(error.contains(QStringLiteral("ttyNONE")));
     QVERIFY(!line.IsOpen());
     QCOMPARE(line.SendFrame(ZeroWriteFrame()), ILine::Sent::NotOpen);

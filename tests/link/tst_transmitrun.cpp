@@ -50,7 +50,10 @@ class Report : public ITransmitReport
 {
 public:
     QStringList notes, log;
-    void SetNoteText(int kind, const QString &text) override { notes << QStringLiteral("%1:%2").arg(kind).arg(text); }
+    void SetNoteText(int kind, const QString &text) override
+    {
+        notes << QStringLiteral("%1:%2").arg(kind).arg(text);
+    }
     void ClearLog() override { log.clear(); }
     void AddLogLine(const QString &line) override { log << line; }
 };
@@ -113,7 +116,8 @@ void TestTransmitRun::success()
     Report report;
     report.log << QStringLiteral("an older run");
     TTransmitRun run(line, report, [] { return Fixed; });
-    const TTransmitResult result = run.Send(profile, {{"1", QStringLiteral("大門"), true}, {"2", "x", false}}, TracePath());
+    const TTransmitResult result =
+        run.Send(profile, {{"1", QStringLiteral("大門"), true}, {"2", "x", false}}, TracePath());
     QVERIFY(result.AllSucceeded());
     QCOMPARE(report.log, QStringList{QStringLiteral("[08:15:02] 大門 傳輸成功")});
     QCOMPARE(report.notes.first(), QStringLiteral("0:大門"));
@@ -122,8 +126,10 @@ void TestTransmitRun::success()
     QCOMPARE(line.frames.size(), 18); // nine writes, each followed by its read
     const StationImage image = BuildStationImage(profile);
     for (int k = 0; k < 9; ++k) {
-        QCOMPARE(line.frames[2 * k], TAscp2(1).WriteFrame(image[k].Address, image[k].WrittenData()));
-        QCOMPARE(line.frames[2 * k + 1], TAscp2(1).ReadFrame(image[k].Address, image[k].ReadBackCount()));
+        QCOMPARE(line.frames[2 * k],
+                 TAscp2(1).WriteFrame(image[k].Address, image[k].WrittenData()));
+        QCOMPARE(line.frames[2 * k + 1],
+                 TAscp2(1).ReadFrame(image[k].Address, image[k].ReadBackCount()));
     }
     QVERIFY(QFile::exists(TracePath()));
     QVERIFY(!line.Trace().Enabled());
@@ -141,7 +147,9 @@ void TestTransmitRun::differingStationGetsFailureLine()
     };
     Report report;
     const TTransmitResult result =
-        TTransmitRun(line, report, [] { return Fixed; }).Send(profile, {{"1", "A", true}, {"2", "B", true}}, TracePath());
+        TTransmitRun(line, report, [] {
+            return Fixed;
+        }).Send(profile, {{"1", "A", true}, {"2", "B", true}}, TracePath());
     QCOMPARE(report.log, (QStringList{"[08:15:02] A 傳輸失敗", "[08:15:02] B 傳輸失敗"}));
     QCOMPARE(line.frames.size(), 36); // every block still written and read
     QCOMPARE(result.Failed, 2);
@@ -159,7 +167,9 @@ void TestTransmitRun::silentFirstStation()
     };
     Report report;
     const TTransmitResult result =
-        TTransmitRun(line, report, [] { return Fixed; }).Send(profile, {{"1", "A", true}, {"2", "B", true}}, TracePath());
+        TTransmitRun(line, report, [] {
+            return Fixed;
+        }).Send(profile, {{"1", "A", true}, {"2", "B", true}}, TracePath());
     QCOMPARE(report.log, (QStringList{"[08:15:02] A 傳輸失敗", "[08:15:02] B 傳輸成功"}));
     QCOMPARE(line.frames.size(), 2 + 18); // the silent station got one block only
     QCOMPARE(result.Succeeded, 1);
@@ -173,11 +183,14 @@ void TestTransmitRun::portFailureEndsRun()
     line.answer = [&](const QByteArray &frame) { return Echo(profile, frame); };
     line.failAfterReads = 3;
     Report report;
-    const TTransmitResult result = TTransmitRun(line, report, [] { return Fixed; })
-                                       .Send(profile, {{"1", "A", true}, {"2", "B", true}}, TracePath());
+    const TTransmitResult result =
+        TTransmitRun(line, report, [] {
+            return Fixed;
+        }).Send(profile, {{"1", "A", true}, {"2", "B", true}}, TracePath());
     QCOMPARE(report.log.size(), 2);
     QCOMPARE(report.log[0], QStringLiteral("[08:15:02] A 傳輸失敗"));
-    QVERIFY2(report.log[1].contains(QStringLiteral("Input/output error")), qPrintable(report.log[1]));
+    QVERIFY2(report.log[1].contains(QStringLiteral("Input/output error")),
+             qPrintable(report.log[1]));
     QCOMPARE(result.PortError, QStringLiteral("Input/output error"));
     QVERIFY(!line.Trace().Enabled());
     QVERIFY(QFile::exists(TracePath())); // the trace of what went out is still written
@@ -191,7 +204,8 @@ void TestTransmitRun::refusedProfileSendsNothing()
     line.answer = [&](const QByteArray &frame) { return Echo(profile, frame); };
     Report report;
     report.log << QStringLiteral("kept");
-    const TTransmitResult result = TTransmitRun(line, report).Send(profile, {{"1", "A", true}}, TracePath());
+    const TTransmitResult result =
+        TTransmitRun(line, report).Send(profile, {{"1", "A", true}}, TracePath());
     QCOMPARE(result.Refused.size(), 1);
     QVERIFY(line.frames.isEmpty());
     QCOMPARE(report.log, QStringList{"kept"});
@@ -233,8 +247,10 @@ void TestTransmitRun::emptyLists()
     TTransmitRun(line, report, [] { return Fixed; }).Send(profile, {{"3", "C", true}}, TracePath());
     QCOMPARE(report.log, QStringList{"[08:15:02] C 傳輸成功"});
     for (int k = 1; k < 9; ++k) {
-        QVERIFY(line.frames[2 * k].endsWith(QByteArray("\x02" "FFFF\x04")));
-        QVERIFY(line.frames[2 * k + 1].endsWith(QByteArray("\x02" "0000\x04")));
+        QVERIFY(line.frames[2 * k].endsWith(QByteArray("\x02"
+                                                       "FFFF\x04")));
+        QVERIFY(line.frames[2 * k + 1].endsWith(QByteArray("\x02"
+                                                           "0000\x04")));
     }
 }
 
@@ -250,7 +266,8 @@ void TestTransmitRun::verify()
         return Echo(profile, frame);
     };
     Report report;
-    QVERIFY(!TTransmitRun(line, report).Verify(profile, {{"1", "A", true}, {"2", "B", true}, {"3", "C", true}}));
+    QVERIFY(!TTransmitRun(line, report)
+                 .Verify(profile, {{"1", "A", true}, {"2", "B", true}, {"3", "C", true}}));
     QCOMPARE(report.log, (QStringList{"A (01): holds the profile", "B (02): differs in blocks 1B00",
                                       "C (03): no answer to the read of block 1000"}));
     for (const QByteArray &frame : line.frames)
@@ -261,10 +278,10 @@ void TestTransmitRun::clockText_data()
 {
     QTest::addColumn<QDateTime>("time");
     QTest::addColumn<QByteArray>("text");
-    QTest::newRow("Tuesday 22 October 2002") << QDateTime(QDate(2002, 10, 22), QTime(14, 5, 9, 999))
-                                             << QByteArray("2002102203140509");
-    QTest::newRow("Sunday 5 January 2003") << QDateTime(QDate(2003, 1, 5), QTime(9, 3, 4))
-                                           << QByteArray("2003010501090304");
+    QTest::newRow("Tuesday 22 October 2002")
+        << QDateTime(QDate(2002, 10, 22), QTime(14, 5, 9, 999)) << QByteArray("2002102203140509");
+    QTest::newRow("Sunday 5 January 2003")
+        << QDateTime(QDate(2003, 1, 5), QTime(9, 3, 4)) << QByteArray("2003010501090304");
     QTest::newRow("Saturday") << QDateTime(QDate(2026, 12, 19), QTime(23, 59, 59))
                               << QByteArray("2026121907235959");
 }
@@ -274,14 +291,20 @@ void TestTransmitRun::clockText()
     QFETCH(QDateTime, time);
     QFETCH(QByteArray, text);
     QCOMPARE(ClockText(time), text);
-    QCOMPARE(ClockFrame(time), QByteArray("\x01" "FFW0010\x02") + text + '\x04');
+    QCOMPARE(ClockFrame(time), QByteArray("\x01"
+                                          "FFW0010\x02") +
+                                   text + '\x04');
     QCOMPARE(ClockFrame(time).size(), 26);
 }
 
 void TestTransmitRun::fixedFrames()
 {
-    QCOMPARE(ZeroWriteFrame(), QByteArray("\x01" "FFW0000\x02" "00\x04"));
-    QCOMPARE(StationsFromNodes({QStringLiteral("1=大門"), QStringLiteral("2=操場"), "x=", "y"}).size(), 4);
+    QCOMPARE(ZeroWriteFrame(), QByteArray("\x01"
+                                          "FFW0000\x02"
+                                          "00\x04"));
+    QCOMPARE(
+        StationsFromNodes({QStringLiteral("1=大門"), QStringLiteral("2=操場"), "x=", "y"}).size(),
+        4);
     const auto stations = StationsFromNodes({QStringLiteral("1=大門=東"), "x="});
     QCOMPARE(stations[0].Key, QStringLiteral("1"));
     QCOMPARE(stations[0].Description, QStringLiteral("大門=東"));

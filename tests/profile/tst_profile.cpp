@@ -219,10 +219,14 @@ void TestProfile::titleFromPath_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
-    QTest::newRow("two dots") << "plans/school.2003.xml" << "school.2003";
-    QTest::newRow("xml inside") << "plans/x.xmlfoo.xml" << "x.xmlfoo";
-    QTest::newRow("no extension") << "plans/noext" << "noext";
-    QTest::newRow("dotted folder") << "/tmp/a.b/plan" << "plan";
+    QTest::newRow("two dots") << "plans/school.2003.xml"
+                              << "school.2003";
+    QTest::newRow("xml inside") << "plans/x.xmlfoo.xml"
+                                << "x.xmlfoo";
+    QTest::newRow("no extension") << "plans/noext"
+                                  << "noext";
+    QTest::newRow("dotted folder") << "/tmp/a.b/plan"
+                                   << "plan";
     QTest::newRow("chinese") << QStringLiteral("/home/u/大門.XML") << QStringLiteral("大門");
 }
 
@@ -280,9 +284,12 @@ void TestProfile::timeSeparator_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("separator");
-    QTest::newRow("zh_TW") << "zh_TW" << ":";
-    QTest::newRow("en_US") << "en_US" << ":";
-    QTest::newRow("C") << "C" << ":";
+    QTest::newRow("zh_TW") << "zh_TW"
+                           << ":";
+    QTest::newRow("en_US") << "en_US"
+                           << ":";
+    QTest::newRow("C") << "C"
+                       << ":";
 }
 
 void TestProfile::timeSeparator()

@@ -8,7 +8,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 namespace {
 
 // A device that refuses every write, as a full disk or a pulled stick does.
@@ -85,7 +84,8 @@ Profile EditedProfile()
     profile.Plan.SetCaption(3, 6, QString()); // a weekend day without its caption
     profile.Plan.PlaceRecord(12, 1, TDateStamp(2024, 12, 40, 9, 7)); // as only a file can have it
     profile.Alarm(0, 1) = {true, QStringLiteral("08:00"), 2, false, QStringLiteral("上課")};
-    profile.Alarm(1, 32) = {true, QStringLiteral("23:59"), 127, true, QStringLiteral("a\tb\nc\r\nd 'q' <>&")};
+    profile.Alarm(1, 32) = {true, QStringLiteral("23:59"), 127, true,
+                            QStringLiteral("a\tb\nc\r\nd 'q' <>&")};
     profile.Alarm(2, 7) = {false, QStringLiteral("25:99"), -3, true, QString()};
     profile.Chime.fill(false);
     profile.SetChimeHour(8, true);
@@ -171,12 +171,13 @@ void TestProfileFile::writerLayout()
     QCOMPARE(WriteProfile(profile, buffer), QString());
     const QByteArray xml = buffer.data();
 
-    QVERIFY2(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-                            "<KAVRO xmlns=\"http://www.orvel.example/KAVRO\">"
-                            "<DESCRIPTION><YEAR Value=\"2002\"/></DESCRIPTION>"
-                            "<HOURLY/>"
-                            "<DAILY><TYPE Value=\"0\">"
-                            "<ALARM Active=\"False\" Sound=\"0\" Relay=\"False\" Text=\"\">00:00</ALARM>"),
+    QVERIFY2(xml.startsWith(
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                 "<KAVRO xmlns=\"http://www.orvel.example/KAVRO\">"
+                 "<DESCRIPTION><YEAR Value=\"2002\"/></DESCRIPTION>"
+                 "<HOURLY/>"
+                 "<DAILY><TYPE Value=\"0\">"
+                 "<ALARM Active=\"False\" Sound=\"0\" Relay=\"False\" Text=\"\">00:00</ALARM>"),
              xml.left(400).constData());
     QVERIFY(xml.contains("</TYPE><TYPE Value=\"1\"><ALARM"));
     QVERIFY(xml.contains("</DAILY><CALENDAR><MONTH>1</MONTH><DATE Week=\"2\">1</DATE><TYPE>0</TYPE>"
@@ -248,9 +249,10 @@ void TestProfileFile::readerTolerance_data()
         << QByteArray("<PLAN><DESCRIPTION><YEAR Value=\"2002\"/></DESCRIPTION>" + Jan1 + "</PLAN>")
         << 1 << jan1 << AllHours << 0 << 1 << DefaultAlarm << false;
     QTest::newRow("prefixed names")
-        << QByteArray("<k:KAVRO xmlns:k=\"urn:x\"><k:DESCRIPTION><k:YEAR Value=\"2002\"/>"
-                      "</k:DESCRIPTION><k:CALENDAR><k:MONTH>1</k:MONTH><k:DATE Week=\"2\">1"
-                      "</k:DATE><k:TYPE>0</k:TYPE><k:COORD X=\"1\" Y=\"2\"/></k:CALENDAR></k:KAVRO>")
+        << QByteArray(
+               "<k:KAVRO xmlns:k=\"urn:x\"><k:DESCRIPTION><k:YEAR Value=\"2002\"/>"
+               "</k:DESCRIPTION><k:CALENDAR><k:MONTH>1</k:MONTH><k:DATE Week=\"2\">1"
+               "</k:DATE><k:TYPE>0</k:TYPE><k:COORD X=\"1\" Y=\"2\"/></k:CALENDAR></k:KAVRO>")
         << 1 << jan1 << AllHours << 0 << 1 << DefaultAlarm << false;
     QTest::newRow("five alarms: the fifth is set")
         << Doc(Alarms(1, 5, "Active=\"True\" Sound=\"4\" Relay=\"True\" Text=\"x\"") + Jan1) << 1
@@ -274,8 +276,8 @@ void TestProfileFile::readerTolerance_data()
         << Doc(Alarms(0, 1, "Active=\"True\" Sound=\"-7\" Relay=\"False\" Text=\"\"") + Jan1) << 1
         << jan1 << AllHours << 0 << 1 << "on 1:00 -7 - " << false;
     QTest::newRow("no CALENDAR: only the year")
-        << Doc("<HOURLY><CHIME>3</CHIME></HOURLY>"
-               + Alarms(0, 1, "Active=\"True\" Sound=\"1\" Relay=\"False\" Text=\"\""))
+        << Doc("<HOURLY><CHIME>3</CHIME></HOURLY>" +
+               Alarms(0, 1, "Active=\"True\" Sound=\"1\" Relay=\"False\" Text=\"\""))
         << 0 << QString() << AllHours << 0 << 1 << DefaultAlarm << false;
     QTest::newRow("only a nested CALENDAR: nothing taken")
         << Doc("<WRAP>" + Jan1 + "</WRAP><HOURLY/>") << 0 << QString() << AllHours << 0 << 1
@@ -283,13 +285,15 @@ void TestProfileFile::readerTolerance_data()
     QTest::newRow("nested elements found")
         << Doc("<A><B><HOURLY><CHIME>8</CHIME><CHIME>17</CHIME></HOURLY></B>"
                "<DAILY><TYPE Value=\"1\"><ALARM Active=\"True\" Sound=\"2\" Relay=\"False\">"
-               "07:30</ALARM></TYPE></DAILY></A>" + Jan1)
+               "07:30</ALARM></TYPE></DAILY></A>" +
+               Jan1)
         << 1 << jan1 << "8,17" << 1 << 1 << "on 07:30 2 - " << false;
     QTest::newRow("empty HOURLY") << Doc("<HOURLY/>" + Jan1) << 1 << jan1 << "" << 0 << 1
                                   << DefaultAlarm << false;
     QTest::newRow("the later of two records for one slot")
-        << Doc(Jan1 + "<CALENDAR><MONTH>1</MONTH><DATE Week=\"3\">2</DATE><CAPTION>週休二日</CAPTION>"
-                      "<TYPE>7</TYPE><COORD X=\"1\" Y=\"2\"/></CALENDAR>")
+        << Doc(Jan1 +
+               "<CALENDAR><MONTH>1</MONTH><DATE Week=\"3\">2</DATE><CAPTION>週休二日</CAPTION>"
+               "<TYPE>7</TYPE><COORD X=\"1\" Y=\"2\"/></CALENDAR>")
         << 1 << QStringLiteral("1/2 w3 t7 週休二日 @1,2") << AllHours << 0 << 1 << DefaultAlarm
         << false;
     QTest::newRow("indentation, blank caption and comments")
@@ -298,16 +302,17 @@ void TestProfileFile::readerTolerance_data()
                "<DAILY><TYPE Value=\"0\"><!-- not an alarm --><ALARM Active=\"True\" Sound=\"1\" "
                "Relay=\"False\"> 08:00 </ALARM></TYPE></DAILY>")
         << 1 << jan1 << AllHours << 0 << 1 << "on  08:00  1 - " << false;
-    QTest::newRow("Latin-1 declared") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>")
-                                             + Doc("<CALENDAR><MONTH>1</MONTH><DATE Week=\"2\">1</DATE>"
-                                                   "<CAPTION>caf\xe9</CAPTION><TYPE>0</TYPE>"
-                                                   "<COORD X=\"1\" Y=\"2\"/></CALENDAR>")
-                                      << 1 << QStringLiteral("1/1 w2 t0 café @1,2") << AllHours << 0
-                                      << 1 << DefaultAlarm << false;
-    const QByteArray bigFive = "<?xml version=\"1.0\" encoding=\"Big5\"?>"
-                               + Doc("<CALENDAR><MONTH>1</MONTH><DATE Week=\"2\">1</DATE>"
-                                     "<CAPTION>\xa4\x6a\xaa\xf9</CAPTION><TYPE>0</TYPE>"
-                                     "<COORD X=\"1\" Y=\"2\"/></CALENDAR>");
+    QTest::newRow("Latin-1 declared")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") +
+               Doc("<CALENDAR><MONTH>1</MONTH><DATE Week=\"2\">1</DATE>"
+                   "<CAPTION>caf\xe9</CAPTION><TYPE>0</TYPE>"
+                   "<COORD X=\"1\" Y=\"2\"/></CALENDAR>")
+        << 1 << QStringLiteral("1/1 w2 t0 café @1,2") << AllHours << 0 << 1 << DefaultAlarm
+        << false;
+    const QByteArray bigFive = "<?xml version=\"1.0\" encoding=\"Big5\"?>" +
+                               Doc("<CALENDAR><MONTH>1</MONTH><DATE Week=\"2\">1</DATE>"
+                                   "<CAPTION>\xa4\x6a\xaa\xf9</CAPTION><TYPE>0</TYPE>"
+                                   "<COORD X=\"1\" Y=\"2\"/></CALENDAR>");
     QTest::newRow("Big5 declared") << bigFive << 1 << QStringLiteral("1/1 w2 t0 大門 @1,2")
                                    << AllHours << 0 << 1 << DefaultAlarm << false;
     QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
@@ -315,8 +320,9 @@ void TestProfileFile::readerTolerance_data()
         QStringLiteral("<CALENDAR><MONTH>1</MONTH><DATE Week=\"2\">1</DATE><CAPTION>大門</CAPTION>"
                        "<TYPE>0</TYPE><COORD X=\"1\" Y=\"2\"/></CALENDAR>")
             .toUtf8())));
-    QTest::newRow("UTF-16 with byte-order mark") << wide << 1 << QStringLiteral("1/1 w2 t0 大門 @1,2")
-                                                 << AllHours << 0 << 1 << DefaultAlarm << false;
+    QTest::newRow("UTF-16 with byte-order mark")
+        << wide << 1 << QStringLiteral("1/1 w2 t0 大門 @1,2") << AllHours << 0 << 1 << DefaultAlarm
+        << false;
     QTest::newRow("table code out of range is passed over")
         << Doc(Alarms(5, 1, "Active=\"True\" Sound=\"1\" Relay=\"False\" Text=\"\"") + Jan1) << 1
         << jan1 << AllHours << 0 << 1 << DefaultAlarm << true;
@@ -389,8 +395,8 @@ void TestProfileFile::readErrors_data()
     QTest::newRow("empty file") << QByteArray() << "is empty";
     QTest::newRow("blanks only") << QByteArray(" \r\n\t ") << "is empty";
     QTest::newRow("declaration only") << QByteArray("<?xml version=\"1.0\"?>\n") << "is empty";
-    QTest::newRow("not well-formed") << QByteArray("<KAVRO>\n<DESCRIPTION>\n</KAVRO>")
-                                     << "(line 3, column";
+    QTest::newRow("not well-formed")
+        << QByteArray("<KAVRO>\n<DESCRIPTION>\n</KAVRO>") << "(line 3, column";
     QTest::newRow("cut short") << Doc(Jan1).left(120) << "(line 1, column";
     QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0", 10) << "(line 1, column";
     QTest::newRow("two document elements") << QByteArray("<A/><B/>") << "(line 1, column";
@@ -426,7 +432,8 @@ void TestProfileFile::unreadablePaths()
 
 void TestProfileFile::externalEntityNotResolved()
 {
-    const ProfileReadResult result = ReadProfileFile(Fixture(QStringLiteral("external_entity.xml")));
+    const ProfileReadResult result =
+        ReadProfileFile(Fixture(QStringLiteral("external_entity.xml")));
     if (result.profile) {
         const Profile &profile = *result.profile;
         QVERIFY(!profile.Plan.RecordAt(1, 2)->Caption.contains(QStringLiteral("SECRET")));
@@ -498,16 +505,17 @@ void TestProfileFile::largeFile()
     int n = 0;
     while (xml.size() < 50 * 1024 * 1024) {
         const int column = n % 12 + 1, row = n / 12 % 37 + 1;
-        xml += "<CALENDAR><MONTH>" + QByteArray::number(column) + "</MONTH><DATE Week=\"1\">"
-               + QByteArray::number(n % 28 + 1) + "</DATE><CAPTION>remark number "
-               + QByteArray::number(n) + "</CAPTION><TYPE>1</TYPE><COORD X=\"" + QByteArray::number(column)
-               + "\" Y=\"" + QByteArray::number(row) + "\"/></CALENDAR>";
+        xml += "<CALENDAR><MONTH>" + QByteArray::number(column) + "</MONTH><DATE Week=\"1\">" +
+               QByteArray::number(n % 28 + 1) + "</DATE><CAPTION>remark number " +
+               QByteArray::number(n) + "</CAPTION><TYPE>1</TYPE><COORD X=\"" +
+               QByteArray::number(column) + "\" Y=\"" + QByteArray::number(row) + "\"/></CALENDAR>";
         ++n;
     }
     xml += "</KAVRO>";
     ProfileReadResult result = ReadText(xml);
     QVERIFY(!result.profile);
-    QVERIFY2(result.error.contains(QStringLiteral("case.xml is 50 MB large")), qPrintable(result.error));
+    QVERIFY2(result.error.contains(QStringLiteral("case.xml is 50 MB large")),
+             qPrintable(result.error));
 
     // Just under the limit it is read: at most 444 slots, the later record in each.
     xml.truncate(MaxProfileFileSize - 200);

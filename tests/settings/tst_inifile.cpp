@@ -83,32 +83,60 @@ void TestIniFile::readString_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
     const QByteArray base = "[System]\r\nTimeFormat=24\r\n";
-    QTest::newRow("letter case") << base << "SYSTEM" << "timeformat" << "24";
-    QTest::newRow("missing key gives the default") << base << "System" << "Other" << "<default>";
-    QTest::newRow("missing section") << base << "Nodes" << "TimeFormat" << "<default>";
-    QTest::newRow("empty value is no default") << QByteArray("[System]\r\nTimeFormat=\r\n")
-                                               << "System" << "TimeFormat" << "";
-    QTest::newRow("blanks dropped") << QByteArray("[System]\r\n  TimeFormat =  24  \r\n") << "System"
-                                    << "TimeFormat" << "24";
+    QTest::newRow("letter case") << base << "SYSTEM"
+                                 << "timeformat"
+                                 << "24";
+    QTest::newRow("missing key gives the default") << base << "System"
+                                                   << "Other"
+                                                   << "<default>";
+    QTest::newRow("missing section") << base << "Nodes"
+                                     << "TimeFormat"
+                                     << "<default>";
+    QTest::newRow("empty value is no default")
+        << QByteArray("[System]\r\nTimeFormat=\r\n") << "System"
+        << "TimeFormat"
+        << "";
+    QTest::newRow("blanks dropped")
+        << QByteArray("[System]\r\n  TimeFormat =  24  \r\n") << "System"
+        << "TimeFormat"
+        << "24";
     QTest::newRow("24h stays 24h") << QByteArray("[System]\r\nTimeFormat=24h\r\n") << "System"
-                                   << "TimeFormat" << "24h";
-    QTest::newRow("double quotes") << QByteArray("[S]\r\nk=\" a b \"\r\n") << "S" << "k" << " a b ";
-    QTest::newRow("single quotes") << QByteArray("[S]\r\nk='x'\r\n") << "S" << "k" << "x";
-    QTest::newRow("one pair only") << QByteArray("[S]\r\nk=\"\"x\"\"\r\n") << "S" << "k" << "\"x\"";
-    QTest::newRow("unmatched quotes kept") << QByteArray("[S]\r\nk=\"x'\r\n") << "S" << "k" << "\"x'";
-    QTest::newRow("first occurrence wins") << QByteArray("[S]\r\nk=1\r\nK=2\r\n") << "S" << "k" << "1";
-    QTest::newRow("first section wins") << QByteArray("[S]\r\na=1\r\n[s]\r\nk=2\r\n") << "S" << "k"
+                                   << "TimeFormat"
+                                   << "24h";
+    QTest::newRow("double quotes") << QByteArray("[S]\r\nk=\" a b \"\r\n") << "S"
+                                   << "k"
+                                   << " a b ";
+    QTest::newRow("single quotes") << QByteArray("[S]\r\nk='x'\r\n") << "S"
+                                   << "k"
+                                   << "x";
+    QTest::newRow("one pair only") << QByteArray("[S]\r\nk=\"\"x\"\"\r\n") << "S"
+                                   << "k"
+                                   << "\"x\"";
+    QTest::newRow("unmatched quotes kept") << QByteArray("[S]\r\nk=\"x'\r\n") << "S"
+                                           << "k"
+                                           << "\"x'";
+    QTest::newRow("first occurrence wins") << QByteArray("[S]\r\nk=1\r\nK=2\r\n") << "S"
+                                           << "k"
+                                           << "1";
+    QTest::newRow("first section wins") << QByteArray("[S]\r\na=1\r\n[s]\r\nk=2\r\n") << "S"
+                                        << "k"
                                         << "<default>";
-    QTest::newRow("everything after the first =") << QByteArray("[S]\r\nk=a=b\r\n") << "S" << "k"
+    QTest::newRow("everything after the first =") << QByteArray("[S]\r\nk=a=b\r\n") << "S"
+                                                  << "k"
                                                   << "a=b";
-    QTest::newRow("key before any section") << QByteArray("k=1\r\n[S]\r\n") << "S" << "k"
+    QTest::newRow("key before any section") << QByteArray("k=1\r\n[S]\r\n") << "S"
+                                            << "k"
                                             << "<default>";
-    QTest::newRow("comment line") << QByteArray("[S]\r\n;k=1\r\n") << "S" << ";k" << "<default>";
-    QTest::newRow("line feeds only") << QByteArray("[S]\nk=v\n") << "S" << "k" << "v";
-    QTest::newRow("at most 2047 characters") << "[S]\r\nk=" + QByteArray(3000, 'x') << "S" << "k"
-                                             << QString(2047, QLatin1Char('x'));
-    QTest::newRow("Big5") << "[Nodes]\r\n1=" + Big5(QStringLiteral("大門")) << "Nodes" << "1"
-                          << QStringLiteral("大門");
+    QTest::newRow("comment line") << QByteArray("[S]\r\n;k=1\r\n") << "S"
+                                  << ";k"
+                                  << "<default>";
+    QTest::newRow("line feeds only") << QByteArray("[S]\nk=v\n") << "S"
+                                     << "k"
+                                     << "v";
+    QTest::newRow("at most 2047 characters") << "[S]\r\nk=" + QByteArray(3000, 'x') << "S"
+                                             << "k" << QString(2047, QLatin1Char('x'));
+    QTest::newRow("Big5") << "[Nodes]\r\n1=" + Big5(QStringLiteral("大門")) << "Nodes"
+                          << "1" << QStringLiteral("大門");
 }
 
 void TestIniFile::readString()
@@ -183,11 +211,13 @@ void TestIniFile::writeChangesOnlyItsLine()
 {
     QVERIFY(WriteAll(Path(), Sample));
     TIniFile ini(Path());
-    QVERIFY(ini.WriteString(QStringLiteral("system"), QStringLiteral("timeformat"), QStringLiteral("12")));
+    QVERIFY(ini.WriteString(QStringLiteral("system"), QStringLiteral("timeformat"),
+                            QStringLiteral("12")));
     QByteArray expected = Sample;
     expected.replace("TimeFormat = 24 \r\n", "TimeFormat =12\r\n");
     QCOMPARE(ReadAll(Path()), expected);
-    QCOMPARE(TIniFile(Path()).ReadString(QStringLiteral("System"), QStringLiteral("TimeFormat"), QString()),
+    QCOMPARE(TIniFile(Path()).ReadString(QStringLiteral("System"), QStringLiteral("TimeFormat"),
+                                         QString()),
              QStringLiteral("12"));
 }
 
@@ -222,12 +252,16 @@ void TestIniFile::big5RoundTrip()
 {
     {
         TIniFile ini(Path());
-        QVERIFY(ini.WriteString(QStringLiteral("Nodes"), QStringLiteral("大門"), QStringLiteral("操場")));
-        QVERIFY(ini.WriteString(QStringLiteral("Nodes"), QStringLiteral("2"), QStringLiteral("未命名")));
-        QVERIFY(ini.WriteString(QStringLiteral("Nodes"), QStringLiteral("3"), QStringLiteral("許功蓋")));
+        QVERIFY(ini.WriteString(QStringLiteral("Nodes"), QStringLiteral("大門"),
+                                QStringLiteral("操場")));
+        QVERIFY(ini.WriteString(QStringLiteral("Nodes"), QStringLiteral("2"),
+                                QStringLiteral("未命名")));
+        QVERIFY(ini.WriteString(QStringLiteral("Nodes"), QStringLiteral("3"),
+                                QStringLiteral("許功蓋")));
     }
     const QByteArray disk = ReadAll(Path());
-    QVERIFY(disk.contains(Big5(QStringLiteral("大門")) + "=" + Big5(QStringLiteral("操場")) + "\r\n"));
+    QVERIFY(
+        disk.contains(Big5(QStringLiteral("大門")) + "=" + Big5(QStringLiteral("操場")) + "\r\n"));
     QVERIFY(!disk.contains("\xe5")); // no UTF-8 lead byte of these characters
     const TIniFile ini(Path());
     QCOMPARE(ini.ReadSectionValues(QStringLiteral("Nodes")),
@@ -241,13 +275,26 @@ void TestIniFile::refusedWritesChangeNothing_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("cause");
-    QTest::newRow("emoji") << "Nodes" << "1" << QStringLiteral("大門 😀") << "U+1F600";
-    QTest::newRow("emoji key") << "Nodes" << QStringLiteral("😀") << "x" << "U+1F600";
-    QTest::newRow("line break in a value") << "Nodes" << "1" << "a\r\n[System]\r\nTimeFormat=12"
+    QTest::newRow("emoji") << "Nodes"
+                           << "1" << QStringLiteral("大門 😀") << "U+1F600";
+    QTest::newRow("emoji key") << "Nodes" << QStringLiteral("😀") << "x"
+                               << "U+1F600";
+    QTest::newRow("line break in a value") << "Nodes"
+                                           << "1"
+                                           << "a\r\n[System]\r\nTimeFormat=12"
                                            << "line break";
-    QTest::newRow("equals sign in a key") << "Nodes" << "a=b" << "x" << "key";
-    QTest::newRow("empty key") << "Nodes" << " " << "x" << "key";
-    QTest::newRow("bracket in a section") << "a]b" << "k" << "x" << "section";
+    QTest::newRow("equals sign in a key") << "Nodes"
+                                          << "a=b"
+                                          << "x"
+                                          << "key";
+    QTest::newRow("empty key") << "Nodes"
+                               << " "
+                               << "x"
+                               << "key";
+    QTest::newRow("bracket in a section") << "a]b"
+                                          << "k"
+                                          << "x"
+                                          << "section";
 }
 
 void TestIniFile::refusedWritesChangeNothing()
@@ -258,7 +305,8 @@ void TestIniFile::refusedWritesChangeNothing()
     QFETCH(QString, cause);
     QVERIFY(WriteAll(Path(), Sample));
     TIniFile ini(Path());
-    QVERIFY(ini.WriteString(QStringLiteral("System"), QStringLiteral("TimeFormat"), QStringLiteral("12")));
+    QVERIFY(ini.WriteString(QStringLiteral("System"), QStringLiteral("TimeFormat"),
+                            QStringLiteral("12")));
     const QByteArray before = ReadAll(Path());
     QVERIFY(!ini.WriteString(section, key, value));
     QVERIFY2(ini.ErrorString().startsWith(QStringLiteral("Unable to write to ") + Path()),
@@ -292,7 +340,8 @@ void TestIniFile::missingFileAndFolder()
     QVERIFY(!missing.SectionExists(QStringLiteral("Nodes")));
 
     TIniFile created(m_dir.filePath(QStringLiteral("new.ini")));
-    QVERIFY(created.WriteString(QStringLiteral("System"), QStringLiteral("TimeFormat"), QStringLiteral("24")));
+    QVERIFY(created.WriteString(QStringLiteral("System"), QStringLiteral("TimeFormat"),
+                                QStringLiteral("24")));
     QCOMPARE(ReadAll(created.FileName()), QByteArray("[System]\r\nTimeFormat=24\r\n"));
 
     const QString deep = m_dir.filePath(QStringLiteral("no/such/folder/ORVEL.INI"));
@@ -307,7 +356,8 @@ void TestIniFile::longLine()
     QVERIFY(WriteAll(Path(), content));
     TIniFile ini(Path());
     QCOMPARE(ini.ReadString(QStringLiteral("Nodes"), QStringLiteral("1"), QString()).size(), 2047);
-    QVERIFY(ini.WriteString(QStringLiteral("System"), QStringLiteral("TimeFormat"), QStringLiteral("12")));
+    QVERIFY(ini.WriteString(QStringLiteral("System"), QStringLiteral("TimeFormat"),
+                            QStringLiteral("12")));
     QCOMPARE(ReadAll(Path()), content + "TimeFormat=12\r\n");
 }
 
@@ -322,7 +372,8 @@ void TestIniFile::invalidBig5Kept()
     QCOMPARE(ReadAll(Path()), QByteArray("[Nodes]\r\n1=\x81\x40\xff\xfe\x80\r\n2=fine\r\n"));
     // Writing back what was read is refused rather than storing "?" in place of the bytes.
     const QString garbled = ini.ReadString(QStringLiteral("Nodes"), QStringLiteral("1"), QString());
-    QVERIFY(!ini.WriteString(QStringLiteral("Nodes"), QStringLiteral("1"), garbled) || !garbled.contains(QChar(0xFFFD)));
+    QVERIFY(!ini.WriteString(QStringLiteral("Nodes"), QStringLiteral("1"), garbled) ||
+            !garbled.contains(QChar(0xFFFD)));
 }
 
 void TestIniFile::brokenLink()
@@ -332,7 +383,8 @@ void TestIniFile::brokenLink()
     QFile::remove(link);
     QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("target.ini")), link));
     TIniFile ini(link);
-    QCOMPARE(ini.ReadString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("d")), QStringLiteral("d"));
+    QCOMPARE(ini.ReadString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("d")),
+             QStringLiteral("d"));
     QVERIFY2(ini.WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v")),
              qPrintable(ini.ErrorString()));
     QVERIFY(QFileInfo(link).isSymLink());

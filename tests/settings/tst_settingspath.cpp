@@ -17,12 +17,10 @@ private slots:
     {
         // The test program's folder is writable, as a portable install's is.
         qunsetenv("ORVEL_SETTINGS");
-        QCOMPARE(SettingsFilePath(), QDir(QCoreApplication::applicationDirPath()).filePath("ORVEL.INI"));
+        QCOMPARE(SettingsFilePath(),
+                 QDir(QCoreApplication::applicationDirPath()).filePath("ORVEL.INI"));
     }
-    void userFolder()
-    {
-        QVERIFY(UserSettingsFolder().endsWith(QStringLiteral("orvel")));
-    }
+    void userFolder() { QVERIFY(UserSettingsFolder().endsWith(QStringLiteral("orvel"))); }
 };
 
 QTEST_GUILESS_MAIN(TestSettingsPath)

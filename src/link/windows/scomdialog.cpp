@@ -68,9 +68,12 @@ void TScomDialogForm::Probe()
         port.close();
         // The device under the number, by its plain name (a by-id link shows its ttyUSB target).
         const QFileInfo info(device);
-        const QString shown = info.isSymLink() ? QFileInfo(info.symLinkTarget()).fileName() : info.fileName();
+        const QString shown =
+            info.isSymLink() ? QFileInfo(info.symLinkTarget()).fileName() : info.fileName();
         auto *item = new QListWidgetItem(PortIcon(opened ? 0 : 1),
-                                         PortCaption(number) + (shown == PortCaption(number) ? QString() : QLatin1Char('\n') + shown),
+                                         PortCaption(number) + (shown == PortCaption(number)
+                                                                    ? QString()
+                                                                    : QLatin1Char('\n') + shown),
                                          m_list);
         item->setToolTip(device);
         if (opened) {

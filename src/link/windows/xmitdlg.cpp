@@ -4,7 +4,8 @@
 #include <QVBoxLayout>
 
 TXmitDlgForm::TXmitDlgForm(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("XmitDlgForm"));
     setWindowTitle(QStringLiteral("XmitDlgForm"));

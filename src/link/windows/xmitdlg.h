@@ -13,7 +13,8 @@ class TXmitDlgForm : public QDialog
     Q_OBJECT
 public:
     explicit TXmitDlgForm(QWidget *parent = nullptr);
-    // Kind 0 sets the caption, kind 1 the message, any other kind nothing; the note repaints at once.
+    // Kind 0 sets the caption, kind 1 the message, any other kind nothing; the note repaints at
+    // once.
     void SetNoteText(int kind, const QString &text);
     QString Message() const;
 

@@ -53,15 +53,19 @@ public:
     void SetNoteText(int kind, const QString &text) override
     {
         // Returns once the note shows the text.
-        QMetaObject::invokeMethod(m_note, [this, kind, text] { m_note->SetNoteText(kind, text); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_note, [this, kind, text] { m_note->SetNoteText(kind, text); },
+            Qt::BlockingQueuedConnection);
     }
     void ClearLog() override
     {
-        QMetaObject::invokeMethod(m_log, [this] { m_log->clear(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_log, [this] { m_log->clear(); }, Qt::BlockingQueuedConnection);
     }
     void AddLogLine(const QString &line) override
     {
-        QMetaObject::invokeMethod(m_log, [this, line] { m_log->addItem(line); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_log, [this, line] { m_log->addItem(line); }, Qt::BlockingQueuedConnection);
     }
 
 private:
@@ -71,7 +75,8 @@ private:
 
 } // namespace
 
-TXmitForm::TXmitForm(const Profile *profile, std::function<void(const QString &)> showError, QWidget *parent)
+TXmitForm::TXmitForm(const Profile *profile, std::function<void(const QString &)> showError,
+                     QWidget *parent)
     : QDialog(parent), m_profile(profile), m_showError(std::move(showError))
 {
     setObjectName(QStringLiteral("XmitForm"));
@@ -125,14 +130,16 @@ TXmitForm::TXmitForm(const Profile *profile, std::function<void(const QString &)
 
     m_popup = new QMenu(this);
     m_byIcon = m_popup->addAction(QStringLiteral("圖示"), this, &TXmitForm::ByIconMenuClick);
-    m_byReport = m_popup->addAction(QStringLiteral("詳細資料"), this, &TXmitForm::ByReportMenuClick);
+    m_byReport =
+        m_popup->addAction(QStringLiteral("詳細資料"), this, &TXmitForm::ByReportMenuClick);
     m_popup->addSeparator();
     m_popup->addAction(QStringLiteral("全選"), this, &TXmitForm::SelAllMenuClick);
     m_popup->addAction(QStringLiteral("反向全選"), this, &TXmitForm::SelInvMenuClick);
     m_byIcon->setCheckable(true);
     m_byReport->setCheckable(true);
     m_byIcon->setChecked(true);
-    for (QWidget *view : {static_cast<QWidget *>(m_iconView), static_cast<QWidget *>(m_detailsView)}) {
+    for (QWidget *view :
+         {static_cast<QWidget *>(m_iconView), static_cast<QWidget *>(m_detailsView)}) {
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(view, &QWidget::customContextMenuRequested, this,
                 [this, view](const QPoint &at) { m_popup->exec(view->mapToGlobal(at)); });
@@ -160,7 +167,8 @@ void TXmitForm::showEvent(QShowEvent *event)
 void TXmitForm::FormShow()
 {
     const TIniFile ini(SettingsFilePath());
-    for (const TStation &station : StationsFromNodes(ini.ReadSectionValues(QStringLiteral("Nodes")))) {
+    for (const TStation &station :
+         StationsFromNodes(ini.ReadSectionValues(QStringLiteral("Nodes")))) {
         auto *description = new QStandardItem(StationIcon(), station.Description);
         description->setCheckable(true);
         description->setCheckState(Qt::Checked);
@@ -205,7 +213,8 @@ bool TXmitForm::FormClose()
     QTimer::singleShot(9 * 55, &settle, &QEventLoop::quit);
     settle.exec();
     TIniFile ini(SettingsFilePath());
-    if (!ini.WriteInteger(QStringLiteral("SerialComm"), QStringLiteral("ComNumber"), m_portNumber)) {
+    if (!ini.WriteInteger(QStringLiteral("SerialComm"), QStringLiteral("ComNumber"),
+                          m_portNumber)) {
         m_showError(ini.ErrorString());
         return false; // the window stays open
     }
@@ -219,14 +228,16 @@ void TXmitForm::SendButtonClick()
     QList<TStation> stations;
     for (int row = 0; row < m_stations->rowCount(); ++row) {
         const QStandardItem *item = m_stations->item(row, 0);
-        stations.append({item->data(Qt::UserRole).toString(), item->text(), item->checkState() == Qt::Checked});
+        stations.append(
+            {item->data(Qt::UserRole).toString(), item->text(), item->checkState() == Qt::Checked});
     }
     auto *note = new TXmitDlgForm(this);
     note->show();
     TWindowReport report(note, m_log);
     TTransmitResult result;
     QEventLoop wait;
-    QThread *run = QThread::create([&] { result = TTransmitRun(m_line, report).Send(*m_profile, stations); });
+    QThread *run =
+        QThread::create([&] { result = TTransmitRun(m_line, report).Send(*m_profile, stations); });
     connect(run, &QThread::finished, &wait, &QEventLoop::quit);
     run->start();
     wait.exec(); // the window system is answered and painted meanwhile; the note keeps input away
@@ -285,10 +296,11 @@ void TXmitForm::SelInvMenuClick()
 
 bool TXmitForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()
-        && static_cast<QWidget *>(watched)->window() == this) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == this) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Backspace && (key->modifiers() & Qt::ControlModifier) && !key->isAutoRepeat()) {
+        if (key->key() == Qt::Key_Backspace && (key->modifiers() & Qt::ControlModifier) &&
+            !key->isAutoRepeat()) {
             ZeroWrite();
             return true;
         }

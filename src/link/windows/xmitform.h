@@ -29,7 +29,8 @@ class TXmitForm : public QDialog
     Q_OBJECT
 public:
     // profile: the active profile window's profile, or nullptr (then nothing can be sent).
-    TXmitForm(const Profile *profile, std::function<void(const QString &)> showError, QWidget *parent = nullptr);
+    TXmitForm(const Profile *profile, std::function<void(const QString &)> showError,
+              QWidget *parent = nullptr);
     ~TXmitForm() override;
 
     // Leaves the port open on the given port number, on one the user picks, or closed.

@@ -81,11 +81,15 @@ void TestXmitForm::stationsAndSend()
     StationSimulator sim({"--stations", "1,2", "--no-pacing"}, Log());
     qputenv("ORVEL_SERIAL_PORTS", sim.Device().toLocal8Bit());
     // 1=大門, 2=操場 in Big5; the remembered port 1 opens without a chooser.
-    WriteSettings("[Nodes]\r\n1=\xa4\x6a\xaa\xf9\r\n2=\xbe\xde\xb3\xf5\r\n[SerialComm]\r\nComNumber=1\r\n");
+    WriteSettings(
+        "[Nodes]\r\n1=\xa4\x6a\xaa\xf9\r\n2=\xbe\xde\xb3\xf5\r\n[SerialComm]\r\nComNumber=1\r\n");
     TXmitForm form(&m_profile, [this](const QString &m) { m_errors << m; });
     bool chooserSeen = false;
     QTimer watch;
-    connect(&watch, &QTimer::timeout, [&] { chooserSeen |= qobject_cast<TScomDialogForm *>(QApplication::activeModalWidget()) != nullptr; });
+    connect(&watch, &QTimer::timeout, [&] {
+        chooserSeen |=
+            qobject_cast<TScomDialogForm *>(QApplication::activeModalWidget()) != nullptr;
+    });
     watch.start(10);
     form.show();
     QVERIFY(!chooserSeen);
@@ -118,11 +122,15 @@ void TestXmitForm::stationsAndSend()
     QVERIFY(frames.contains("02 W 1800"));
     QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("DATA.LOG"))));
     // Before the first block the note may still show its design message for a moment.
-    seen.erase(std::remove_if(seen.begin(), seen.end(), [](const QString &t) { return t.endsWith(QStringLiteral("|MsgLabel")); }),
-               seen.end());
+    seen.erase(
+        std::remove_if(seen.begin(), seen.end(),
+                       [](const QString &t) { return t.endsWith(QStringLiteral("|MsgLabel")); }),
+        seen.end());
     QVERIFY(!seen.isEmpty());
     for (const QString &text : seen)
-        QVERIFY2(text.contains(QStringLiteral("筆資料...")) && !text.startsWith(QStringLiteral("XmitDlgForm")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("筆資料...")) &&
+                     !text.startsWith(QStringLiteral("XmitDlgForm")),
+                 qPrintable(text));
     QVERIFY(m_errors.isEmpty());
 
     form.SyncButtonClick();
@@ -200,8 +208,10 @@ void TestXmitForm::noProfile()
 void TestXmitForm::chooserWithOnePortInUse()
 {
     StationSimulator first({"--stations", "1", "--no-pacing"}, Log());
-    StationSimulator second({"--stations", "1", "--no-pacing"}, m_dir.filePath(QStringLiteral("second.log")));
-    qputenv("ORVEL_SERIAL_PORTS", (first.Device() + QDir::listSeparator() + second.Device()).toLocal8Bit());
+    StationSimulator second({"--stations", "1", "--no-pacing"},
+                            m_dir.filePath(QStringLiteral("second.log")));
+    qputenv("ORVEL_SERIAL_PORTS",
+            (first.Device() + QDir::listSeparator() + second.Device()).toLocal8Bit());
     QSerialPort busy(first.Device());
     QVERIFY(busy.open(QIODevice::ReadWrite)); // port 1 is in use elsewhere
     WriteSettings("[SerialComm]\r\nComNumber=0\r\n");
@@ -216,8 +226,9 @@ void TestXmitForm::chooserWithOnePortInUse()
         QListWidget *list = chooser->PortListView();
         captions.clear();
         for (int i = 0; i < list->count(); ++i)
-            captions << list->item(i)->text().section(QLatin1Char('\n'), 0, 0)
-                            + (list->item(i)->data(Qt::UserRole).isValid() ? QStringLiteral(" usable") : QString());
+            captions << list->item(i)->text().section(QLatin1Char('\n'), 0, 0) +
+                            (list->item(i)->data(Qt::UserRole).isValid() ? QStringLiteral(" usable")
+                                                                         : QString());
         if (!clickedBusy) {
             clickedBusy = true;
             emit list->itemClicked(list->item(0)); // in use: nothing happens
@@ -230,7 +241,8 @@ void TestXmitForm::chooserWithOnePortInUse()
     driver.stop();
     QCOMPARE(captions, (QStringList{"COM1", "COM2 usable"}));
     QVERIFY(form.Line().IsOpen());
-    QVERIFY2(second.Device().endsWith(form.Line().DeviceName()), qPrintable(form.Line().DeviceName()));
+    QVERIFY2(second.Device().endsWith(form.Line().DeviceName()),
+             qPrintable(form.Line().DeviceName()));
     QCOMPARE(form.PortNumber(), 2);
     form.reject();
     QVERIFY(ReadAll(m_ini).contains("ComNumber=2"));
@@ -261,7 +273,10 @@ void TestXmitForm::portFailsDuringRun()
     QVERIFY(!QApplication::activeModalWidget()); // the note is gone, every window usable
     QVERIFY(form.isEnabled());
     QVERIFY(form.LogListBox()->count() >= 2);
-    QVERIFY(form.LogListBox()->item(form.LogListBox()->count() - 1)->text().contains(QStringLiteral("通訊埠錯誤")));
+    QVERIFY(form.LogListBox()
+                ->item(form.LogListBox()->count() - 1)
+                ->text()
+                .contains(QStringLiteral("通訊埠錯誤")));
     form.reject();
 }
 
