@@ -1,6 +1,8 @@
 #include "configform.h"
 
-#include "settings/inifile.h"
+#include "soundnamespage.h"
+
+#include "settings/settingskeys.h"
 #include "settings/settingspath.h"
 
 #include <QButtonGroup>
@@ -16,12 +18,15 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
 // The station number's cell editor: an "=" is refused as it is typed, a number that another row
-// has is refused when the edit ends.
+// has is refused when the edit ends. Neither shows its message from inside the edit: a modal box
+// there would close the editor under the view's feet. The message comes after, and a refused
+// number is then typed into the same cell again, as it was.
 class TKeyDelegate : public QStyledItemDelegate
 {
 public:
@@ -39,22 +44,32 @@ public:
                 if (!text.contains(QLatin1Char('=')))
                     return;
                 line->setText(QString(text).remove(QLatin1Char('=')));
-                m_showError(EqualsInKeyMessage);
+                QTimer::singleShot(0, m_form, [this] { m_showError(EqualsInKeyMessage); });
             });
         }
         return editor;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::setEditorData(editor, index);
+        if (m_retyped.isValid() && m_retyped == index) {
+            static_cast<QLineEdit *>(editor)->setText(m_retypedText);
+            m_retyped = QPersistentModelIndex();
+        }
     }
 
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &index) const override
     {
         if (index.column() == 0) {
-            const QString key = static_cast<QLineEdit *>(editor)->text().trimmed();
+            const QString typed = static_cast<QLineEdit *>(editor)->text();
+            const QString key = typed.trimmed();
             for (int row = 0; row < model->rowCount(); ++row) {
                 if (row != index.row() && !key.isEmpty() &&
                     model->index(row, 0).data().toString().trimmed().compare(
                         key, Qt::CaseInsensitive) == 0) {
-                    m_showError(RepeatedKeyMessage.arg(key));
+                    Refuse(QPersistentModelIndex(index), typed);
                     return; // the refused number is not taken
                 }
             }
@@ -63,8 +78,24 @@ public:
     }
 
 private:
+    void Refuse(const QPersistentModelIndex &index, const QString &typed) const
+    {
+        QTimer::singleShot(0, m_form, [this, index, typed] {
+            m_showError(RepeatedKeyMessage.arg(typed.trimmed()));
+            if (!index.isValid())
+                return;
+            QTableWidget *nodes = m_form->NodesValueListEditor();
+            m_retyped = index;
+            m_retypedText = typed;
+            nodes->setCurrentCell(index.row(), 0);
+            nodes->edit(index);
+        });
+    }
+
     TConfigForm *m_form;
     std::function<void(const QString &)> m_showError;
+    mutable QPersistentModelIndex m_retyped;
+    mutable QString m_retypedText;
 };
 
 } // namespace
@@ -116,10 +147,21 @@ TConfigForm::TConfigForm(std::function<void(const QString &)> showError, QWidget
     m_nodes->horizontalHeader()->setStretchLastSection(true);
     m_nodes->setItemDelegate(new TKeyDelegate(this, m_showError));
     m_nodes->installEventFilter(this);
-    connect(m_nodes, &QTableWidget::currentCellChanged, this,
-            [this](int, int, int previousRow) { DropEmptyRow(previousRow); });
+    // A blank row is dropped once the user has left it: after the change of the current cell, never
+    // inside it (the row may be the one becoming current).
+    connect(m_nodes, &QTableWidget::currentCellChanged, this, [this](int, int, int previousRow) {
+        if (previousRow < 0)
+            return;
+        const QPersistentModelIndex left(m_nodes->model()->index(previousRow, 0));
+        QTimer::singleShot(0, this, [this, left] {
+            if (left.isValid())
+                DropEmptyRow(left.row());
+        });
+    });
     connect(m_nodes, &QTableWidget::itemChanged, this, &TConfigForm::MarkRepeats);
     m_pages->addTab(m_nodes, QStringLiteral("傳輸"));
+    m_sounds = new TSoundNamesPage(m_showError, m_pages);
+    m_pages->addTab(m_sounds, QStringLiteral("音效"));
 
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
@@ -154,15 +196,11 @@ void TConfigForm::showEvent(QShowEvent *event)
 void TConfigForm::FormShow()
 {
     const TIniFile ini(SettingsFilePath());
-    const auto nodes = ini.ReadSectionEntries(QStringLiteral("Nodes"));
-    const QString format = ini.ReadString(QStringLiteral("System"), QStringLiteral("TimeFormat"),
-                                          QStringLiteral("24"));
-    const bool serial =
-        ini.ReadBool(QStringLiteral("System"), QStringLiteral("SerialTransmit"), true);
-    m_port->setText(
-        ini.ReadString(QStringLiteral("TCPIP"), QStringLiteral("TcpPort"), QStringLiteral("5001")));
-    m_method->button(serial ? 0 : 1)->setChecked(true);
-    m_format->button(format == QLatin1String("24") ? 0 : 1)->setChecked(true);
+    const auto nodes = Settings::ReadNodeEntries(ini);
+    m_port->setText(Settings::ReadTcpPortText(ini));
+    m_method->button(Settings::ReadSerialTransmit(ini) ? 0 : 1)->setChecked(true);
+    m_format->button(Settings::ReadTimeMode(ini))->setChecked(true);
+    m_sounds->SetNames(Settings::ReadSoundNames(ini));
     const QSignalBlocker block(m_nodes);
     for (const auto &[key, value] : nodes) {
         const int row = m_nodes->rowCount();
@@ -237,8 +275,13 @@ void TConfigForm::DeleteRow()
 
 void TConfigForm::DropEmptyRow(int row)
 {
-    if (row < 0 || row >= m_nodes->rowCount() || m_nodes->rowCount() == 1)
+    if (row < 0 || row >= m_nodes->rowCount() || m_nodes->rowCount() == 1 ||
+        row == m_nodes->currentRow())
         return;
+    // Nor while a cell of it is being typed into.
+    for (const QLineEdit *editor : m_nodes->viewport()->findChildren<QLineEdit *>())
+        if (editor->isVisible() && m_nodes->indexAt(editor->geometry().center()).row() == row)
+            return;
     const QTableWidgetItem *value = m_nodes->item(row, 1);
     if (Key(row).isEmpty() && (!value || value->text().isEmpty()))
         m_nodes->removeRow(row);
@@ -285,25 +328,11 @@ bool TConfigForm::StoreSettings()
         m_showError(RepeatedKeyMessage.arg(Key(repeated.first())));
         return false;
     }
-    TIniFile ini(SettingsFilePath());
     bool ok = false;
     int port = m_port->text().toInt(&ok, 10);
     if (!ok)
         port = 5001;
-    const auto fail = [&] {
-        m_showError(ini.ErrorString());
-        return false;
-    };
-    if (!ini.WriteString(QStringLiteral("System"), QStringLiteral("TimeFormat"),
-                         m_format->checkedId() == 0 ? QStringLiteral("24") : QStringLiteral("12")))
-        return fail();
-    if (!ini.WriteBool(QStringLiteral("System"), QStringLiteral("SerialTransmit"),
-                       m_method->checkedId() == 0))
-        return fail();
-    if (!ini.WriteInteger(QStringLiteral("TCPIP"), QStringLiteral("TcpPort"), port))
-        return fail();
-    if (ini.SectionExists(QStringLiteral("Nodes")) && !ini.EraseSection(QStringLiteral("Nodes")))
-        return fail();
+    QList<QPair<QString, QString>> nodes;
     for (int row = 0; row < m_nodes->rowCount(); ++row) {
         const QString key = Key(row);
         if (key.isEmpty())
@@ -313,9 +342,23 @@ bool TConfigForm::StoreSettings()
             m_nodes->setItem(row, 1, value = new QTableWidgetItem);
         if (value->text().isEmpty())
             value->setText(QStringLiteral("未命名"));
-        if (!ini.WriteString(QStringLiteral("Nodes"), key, value->text()))
-            return fail();
+        nodes.append({key, value->text()});
     }
-    m_timeFormat = m_format->checkedId() == 0 ? 0 : 1;
+    // The whole file in one write: a failure changes nothing of it.
+    TIniFile ini(SettingsFilePath());
+    ini.BeginUpdate();
+    const int mode = m_format->checkedId() == 0 ? 0 : 1;
+    const bool written =
+        Settings::WriteTimeMode(ini, mode) &&
+        Settings::WriteSerialTransmit(ini, m_method->checkedId() == 0) &&
+        Settings::WriteTcpPort(ini, port) && Settings::WriteNodes(ini, nodes) &&
+        (!m_sounds->Changed() || Settings::WriteSoundNames(ini, m_sounds->Names()));
+    if (!written)
+        ini.CancelUpdate();
+    if (!written || !ini.EndUpdate()) {
+        m_showError(ini.ErrorString());
+        return false;
+    }
+    m_timeFormat = mode;
     return true;
 }

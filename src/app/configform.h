@@ -1,7 +1,7 @@
 #pragma once
 
-// The options dialog "設定": the time display, the transmission method with its TCP port, and the
-// station list of the settings file. It loads the file when shown and writes it on OK; a failed
+// The options dialog "設定": the time display, the transmission method with its TCP port, the
+// station list and the sound names of the settings file. It loads the file when shown and writes it on OK; a failed
 // write keeps it open with its contents. Errors go to showError (the exception display).
 
 #include <QDialog>
@@ -12,6 +12,7 @@ class QButtonGroup;
 class QLineEdit;
 class QTableWidget;
 class QTabWidget;
+class TSoundNamesPage;
 
 class TConfigForm : public QDialog
 {
@@ -27,6 +28,7 @@ public:
     QLineEdit *PortEdit() const { return m_port; }
     QTableWidget *NodesValueListEditor() const { return m_nodes; }
     QTabWidget *PageControl() const { return m_pages; }
+    TSoundNamesPage *SoundNamesPage() const { return m_sounds; }
 
     // The station editor's commands (keys Down, Insert, Ctrl+Delete).
     void AddRowAfterLast();
@@ -56,6 +58,7 @@ private:
     QButtonGroup *m_method;
     QLineEdit *m_port;
     QTableWidget *m_nodes;
+    TSoundNamesPage *m_sounds;
     int m_timeFormat = 0;
     bool m_loaded = false;
 };

@@ -1,25 +1,34 @@
 #include "alarmeditors.h"
 
 #include "alarmgrid.h"
+#include "dialogs.h"
+#include "plangrid.h"
+#include "timetext.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTabWidget>
-#include <QTimeEdit>
+#include <QRegularExpression>
+#include <QTimer>
 
 TAlarmEditors::TAlarmEditors(QWidget *window, QTabWidget *dailyPages, const QStringList *soundNames,
                              const QStringList *relayNames, std::function<int()> timeMode)
     : QObject(window), m_window(window), m_dailyPages(dailyPages), m_soundNames(soundNames),
       m_relayNames(relayNames), m_timeMode(std::move(timeMode))
 {
-    m_time = new QTimeEdit(window);
+    // A line to type the time into: what is typed is read as meant or refused, never changed.
+    m_time = new QLineEdit(window);
     m_time->setObjectName(QStringLiteral("AlarmTimePicker"));
+    m_time->setAlignment(Qt::AlignCenter);
+    m_time->setMaxLength(20);
     m_time->resize(100, 20);
     m_sound = new QComboBox(window);
     m_sound->setObjectName(QStringLiteral("SoundComboBox"));
     m_sound->resize(200, 20);
-    m_sound->addItems(*soundNames);
+    m_sound->addItems(SoundChoices(*soundNames));
     m_relay = new QComboBox(window);
     m_relay->setObjectName(QStringLiteral("RelayComboBox"));
     m_relay->resize(80, 20);
@@ -29,9 +38,8 @@ TAlarmEditors::TAlarmEditors(QWidget *window, QTabWidget *dailyPages, const QStr
         editor->hide();
         editor->installEventFilter(this);
     }
-    connect(m_sound, &QComboBox::activated, this, [this] { EmbedComboBoxChange(m_sound); });
-    connect(m_relay, &QComboBox::activated, this, [this] { EmbedComboBoxChange(m_relay); });
-    UpdateTimeFormat();
+    connect(m_sound, &QComboBox::activated, this, [this] { EmbedComboBoxChange(m_sound, true); });
+    connect(m_relay, &QComboBox::activated, this, [this] { EmbedComboBoxChange(m_relay, true); });
 }
 
 QList<int> TAlarmEditors::EditorWidths() const
@@ -50,17 +58,24 @@ void TAlarmEditors::AddGrid(TAlarmGrid *grid)
     m_grids << grid;
     connect(grid, &QTableWidget::currentCellChanged, this,
             [this, grid](int row, int column) { AlarmGridSelectCell(grid, row, column); });
+    // A click on a sound or relay cell opens the picker's list at once, also on a cell that is
+    // already current (its picker was closed by the last pick).
+    connect(grid, &QAbstractItemView::pressed, this, [this, grid](const QModelIndex &index) {
+        if (index.column() != TAlarmGrid::SoundColumn && index.column() != TAlarmGrid::RelayColumn)
+            return;
+        QComboBox *combo = index.column() == TAlarmGrid::SoundColumn ? m_sound : m_relay;
+        if (!combo->isVisible())
+            AlarmGridSelectCell(grid, index.row(), index.column());
+        QTimer::singleShot(0, combo, [combo] {
+            if (combo->isVisible())
+                combo->showPopup();
+        });
+    });
 }
 
 TAlarmGrid *TAlarmEditors::CurrentGrid() const
 {
     return m_grids.value(m_dailyPages->currentIndex());
-}
-
-void TAlarmEditors::UpdateTimeFormat()
-{
-    m_time->setDisplayFormat(m_timeMode() != 0 ? QStringLiteral("AP hh:mm")
-                                               : QStringLiteral("HH:mm"));
 }
 
 void TAlarmEditors::HideEmbedComboBoxes()
@@ -80,19 +95,20 @@ void TAlarmEditors::AlarmGridSelectCell(TAlarmGrid *grid, int row, int column)
     const TAlarm &alarm = grid->AlarmAt(row);
     switch (column) {
     case TAlarmGrid::TimeColumn:
-        UpdateTimeFormat();
         // A time that does not parse (only from a file) opens no editor: it cannot be edited here.
         if (const auto time = ParseAlarmTime(alarm.Time)) {
-            m_time->setTime(QTime(time->Hour, time->Minute));
+            const QString text = FormatTimeText(time->Hour, time->Minute, m_timeMode());
+            m_time->setText(text);
             ShowEmbedEditor(m_time, grid, row, column);
+            // Typing starts on the hours: in 12-hour display the designator stays as it is.
+            const qsizetype digits = text.indexOf(QRegularExpression(QStringLiteral("[0-9]")));
+            m_time->setSelection(int(qMax<qsizetype>(0, digits)), int(text.size()));
         }
         break;
     case TAlarmGrid::SoundColumn:
-        // With no sound names a picker would store the index of no entry (-1): it stays closed.
-        if (!m_soundNames->isEmpty()) {
-            m_sound->setCurrentIndex(m_sound->findText(grid->item(row, column)->text()));
-            ShowEmbedEditor(m_sound, grid, row, column);
-        }
+        // Without sound names the picker offers the numbers the stations know.
+        m_sound->setCurrentIndex(SoundChoiceIndex(*m_soundNames, alarm.Sound));
+        ShowEmbedEditor(m_sound, grid, row, column);
         break;
     case TAlarmGrid::RelayColumn:
         m_relay->setCurrentIndex(m_relay->findText(grid->item(row, column)->text()));
@@ -118,28 +134,42 @@ void TAlarmEditors::EmbedTimePickerExit()
     TAlarmGrid *grid = CurrentGrid();
     if (!m_time->isVisible() || !grid)
         return;
-    const QTime time = m_time->time();
-    // Stored as "HH:mm" whatever the display: the file and the stations read it so.
-    grid->AlarmAt(grid->currentRow()).Time = FormatAlarmTime(time.hour(), time.minute());
+    QString error;
+    const auto typed = ParseTypedTime(m_time->text(), QLocale(), &error);
     m_time->hide();
     grid->setFocus();
+    if (!typed) {
+        // The alarm keeps its time; the message comes once the editor is gone.
+        QTimer::singleShot(0, grid, [grid, error] {
+            Dialogs().Error(grid->window(), QStringLiteral("時間"), error);
+        });
+        return;
+    }
+    // Stored as "HH:mm" whatever the display: the file and the stations read it so.
+    TAlarm &alarm = grid->AlarmAt(grid->currentRow());
+    alarm.Time = FormatAlarmTime(typed->Hour, typed->Minute);
     grid->Refresh();
     emit Edited();
 }
 
-void TAlarmEditors::EmbedComboBoxChange(QComboBox *combo)
+void TAlarmEditors::EmbedComboBoxChange(QComboBox *combo, bool picked)
 {
     TAlarmGrid *grid = CurrentGrid();
     if (!combo->isVisible() || !grid)
         return;
     const int index = combo->currentIndex();
     TAlarm &alarm = grid->AlarmAt(grid->currentRow());
-    if (combo == m_sound)
-        alarm.Sound = index;
-    else
-        alarm.Relay = index == 1;
     combo->hide();
     grid->setFocus();
+    const qint32 sound = index; // the position in the list is the sound's number either way
+    const bool changed = combo == m_sound ? alarm.Sound != sound : alarm.Relay != (index == 1);
+    // Leaving a picker without a pick changes nothing; a pick is an edit.
+    if (index < 0 || (!picked && !changed))
+        return;
+    if (combo == m_sound)
+        alarm.Sound = sound;
+    else
+        alarm.Relay = index == 1;
     grid->Refresh();
     emit Edited();
 }
@@ -150,11 +180,15 @@ bool TAlarmEditors::eventFilter(QObject *watched, QEvent *event)
         if (watched == m_time)
             EmbedTimePickerExit();
         else
-            EmbedComboBoxChange(static_cast<QComboBox *>(watched));
+            EmbedComboBoxChange(static_cast<QComboBox *>(watched), false);
     };
     if (event->type() == QEvent::FocusOut) {
-        // The open list of a picker takes the focus for a moment: that is no leaving.
-        if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+        // The open list of a picker takes the focus for a moment, and so does another window
+        // while this one is being activated: neither is leaving the editor.
+        // The first time a list opens, its view takes the focus with no popup reason at all.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+            !InOwnList(watched))
             commit();
     } else if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
@@ -165,4 +199,27 @@ bool TAlarmEditors::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool TAlarmEditors::InOwnList(QObject *editor) const
+{
+    const auto *combo = qobject_cast<QComboBox *>(editor);
+    const QWidget *focus = QApplication::focusWidget();
+    return combo && focus && combo->view()->window()->isAncestorOf(focus);
+}
+
+QStringList SoundChoices(const QStringList &names)
+{
+    if (!names.isEmpty())
+        return names;
+    QStringList numbers;
+    for (int sound = 0; sound <= MaxSoundNumber; ++sound)
+        numbers << QString::number(sound);
+    return numbers;
+}
+
+int SoundChoiceIndex(const QStringList &names, qint32 sound)
+{
+    const qsizetype count = names.isEmpty() ? MaxSoundNumber + 1 : names.size();
+    return sound >= 0 && sound < count ? int(sound) : -1;
 }

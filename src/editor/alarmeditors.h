@@ -12,7 +12,7 @@
 
 class QComboBox;
 class QTabWidget;
-class QTimeEdit;
+class QLineEdit;
 class QWidget;
 class TAlarmGrid;
 
@@ -23,7 +23,7 @@ public:
     TAlarmEditors(QWidget *window, QTabWidget *dailyPages, const QStringList *soundNames,
                   const QStringList *relayNames, std::function<int()> timeMode);
 
-    QTimeEdit *AlarmTimePicker() const { return m_time; }
+    QLineEdit *AlarmTimePicker() const { return m_time; }
     QComboBox *SoundComboBox() const { return m_sound; }
     QComboBox *RelayComboBox() const { return m_relay; }
     // The widths of the three editors and the height of a row, for the grids.
@@ -32,8 +32,6 @@ public:
 
     void AddGrid(TAlarmGrid *grid);
     void HideEmbedComboBoxes();
-    // The display format follows the window's time display.
-    void UpdateTimeFormat();
 
 signals:
     void Edited();
@@ -45,8 +43,12 @@ private:
     void AlarmGridSelectCell(TAlarmGrid *grid, int row, int column);
     void ShowEmbedEditor(QWidget *editor, TAlarmGrid *grid, int row, int column);
     void EmbedTimePickerExit();
-    void EmbedComboBoxChange(QComboBox *combo);
+    // picked: the user chose an entry (an edit even when it is the same); otherwise the picker
+    // was left, which writes only a changed value.
+    void EmbedComboBoxChange(QComboBox *combo, bool picked);
     TAlarmGrid *CurrentGrid() const;
+    // Whether the focus went from a picker into its own open list.
+    bool InOwnList(QObject *editor) const;
 
     QWidget *m_window;
     QTabWidget *m_dailyPages;
@@ -54,7 +56,13 @@ private:
     const QStringList *m_relayNames;
     std::function<int()> m_timeMode;
     QList<TAlarmGrid *> m_grids;
-    QTimeEdit *m_time;
+    QLineEdit *m_time;
     QComboBox *m_sound;
     QComboBox *m_relay;
 };
+
+// The sound picker's entries: the sound names, or the numbers 0 to 127 when there are none.
+constexpr int MaxSoundNumber = 127;
+QStringList SoundChoices(const QStringList &names);
+// The entry of a sound in those choices, -1 when it has none.
+int SoundChoiceIndex(const QStringList &names, qint32 sound);

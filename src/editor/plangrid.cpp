@@ -13,7 +13,7 @@
 QString SoundDisplayName(const QStringList &names, int sound)
 {
     if (names.isEmpty())
-        return {};
+        return QString::number(sound); // without names a sound is its number
     return sound >= 0 && sound < names.size() ? names[sound] : names.first();
 }
 
@@ -106,12 +106,34 @@ QPoint TPlanGrid::CellAt(const QPoint &position) const
     return {-1, -1};
 }
 
+int TPlanGrid::MinimumRowHeight() const
+{
+    // The bold font of holidays is the tallest text a row holds.
+    QFont bold = font();
+    bold.setBold(true);
+    return QFontMetrics(bold).height() + 2;
+}
+
+QSize TPlanGrid::minimumSizeHint() const
+{
+    // Below this the plan keeps its size and the page scrolls: a row never clips its text.
+    return {ColumnCount * (fontMetrics().horizontalAdvance(QStringLiteral("30")) + 8),
+            RowCount * (MinimumRowHeight() + GridLineWidth)};
+}
+
+void TPlanGrid::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        updateGeometry();
+}
+
 void TPlanGrid::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     // Every column goes back to the default width, also those the user dragged.
     m_columnWidths.fill(qMax(1, width() / ColumnCount - 2 * GridLineWidth));
-    m_rowHeight = qMax(1, height() / RowCount - GridLineWidth);
+    m_rowHeight = qMax(MinimumRowHeight(), height() / RowCount - GridLineWidth);
     update();
 }
 
@@ -178,9 +200,16 @@ void TPlanGrid::PaintCell(QPainter &painter, int column, int row, const QRect &r
     const int box = painter.fontMetrics().horizontalAdvance(day) + 10;
     painter.drawText(QRect(rect.left(), rect.top(), box, rect.height()),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, day);
-    if (!record->Caption.isEmpty())
-        painter.drawText(QRect(rect.left() + box, rect.top(), rect.width() - box, rect.height()),
-                         Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, record->Caption);
+    if (!record->Caption.isEmpty()) {
+        // Elided inside its own cell. A cell shows at most one character per pixel, so only that
+        // much of a long remark is measured: painting stays quick whatever the remark's length.
+        const int room = rect.width() - box;
+        const QString shown = painter.fontMetrics().elidedText(record->Caption.left(qMax(room, 1)),
+                                                               Qt::ElideRight, room);
+        if (!shown.isEmpty())
+            painter.drawText(QRect(rect.left() + box, rect.top(), room, rect.height()),
+                             Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    }
 }
 
 void TPlanGrid::SetSelection(const TPlanSelection &selection)
@@ -265,6 +294,12 @@ void TPlanGrid::mouseReleaseEvent(QMouseEvent *)
 
 void TPlanGrid::keyPressEvent(QKeyEvent *event)
 {
+    // Shift+F10 opens the context menu, as the Menu key does.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint());
+        contextMenuEvent(&menu);
+        return;
+    }
     QPoint next = m_current;
     switch (event->key()) {
     case Qt::Key_Left:
@@ -292,7 +327,13 @@ void TPlanGrid::keyPressEvent(QKeyEvent *event)
 void TPlanGrid::contextMenuEvent(QContextMenuEvent *event)
 {
     HideHint();
-    m_popup->exec(event->globalPos());
+    // From the keyboard the menu opens at the current cell, not where the pointer happens to be.
+    QPoint at = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        const QRect cell = CellRect(m_current.x(), m_current.y());
+        at = mapToGlobal(cell.center());
+    }
+    m_popup->exec(at);
 }
 
 void TPlanGrid::leaveEvent(QEvent *)
@@ -348,14 +389,22 @@ void TPlanGrid::PropertyMenuClick()
     const TDateStamp *record = m_profile->Plan.RecordAt(m_selection.Left, m_selection.Top);
     if (!record)
         return;
-    // A day type from a file without an alarm table of its own shows an empty box.
-    QString lines;
+    // A day type from a file without an alarm table of its own shows an empty list.
+    QStringList lines;
     if (const TAlarmTable *table = m_profile->AlarmTableOf(record->DayType))
         for (const TAlarm &alarm : *table)
-            if (alarm.Active)
-                lines += alarm.Time + QStringLiteral(" [") +
-                         SoundDisplayName(*m_soundNames, alarm.Sound) + QStringLiteral("]\r\n");
-    Dialogs().Information(this, QStringLiteral("Information"), lines);
+            if (alarm.Active) {
+                const auto time = ParseAlarmTime(alarm.Time);
+                const QString shown =
+                    time && m_timeText ? m_timeText(time->Hour, time->Minute) : alarm.Time;
+                lines << shown + QStringLiteral(" [") +
+                             SoundDisplayName(*m_soundNames, alarm.Sound) + QStringLiteral("]");
+            }
+    const QDate date(record->Year, record->Month, record->Day);
+    QString text = QLocale().toString(date, QLocale::ShortFormat) + QLatin1Char(' ') +
+                   DayTypeName(record->DayType) + QStringLiteral("\n\n");
+    text += lines.isEmpty() ? QStringLiteral("沒有啟用的定時。") : lines.join(QLatin1Char('\n'));
+    Dialogs().Information(this, QStringLiteral("內容"), text);
 }
 
 QString TPlanGrid::HintText(int column, int row) const
@@ -369,9 +418,16 @@ QString TPlanGrid::HintText(int column, int row) const
     const QLocale locale;
     const int dow = (record->DayOfWeek % 7 + 7) % 7; // stored, possibly odd from a file
     const int weekday = dow == 0 ? 7 : dow;
-    return QStringLiteral("%1 %2\n日數 : %3\n週數 : %4")
-        .arg(locale.toString(date, QLocale::LongFormat),
-             locale.dayName(weekday, QLocale::ShortFormat))
+    // Where the long date names the weekday already (zh_TW: "...17日 星期四"), it is not named
+    // twice.
+    const QString longDate = locale.toString(date, QLocale::LongFormat);
+    const QString shortDay = locale.dayName(weekday, QLocale::ShortFormat);
+    const bool named = longDate.contains(locale.dayName(date.dayOfWeek(), QLocale::LongFormat)) ||
+                       longDate.contains(locale.dayName(date.dayOfWeek(), QLocale::ShortFormat));
+    const QString head =
+        named && weekday == date.dayOfWeek() ? longDate : longDate + QLatin1Char(' ') + shortDay;
+    return QStringLiteral("%1\n日數 : %2\n週數 : %3")
+        .arg(head)
         .arg(date.dayOfYear())
         .arg(date.weekNumber());
 }

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+
 class QMenu;
 class QAction;
 
@@ -53,6 +55,13 @@ public:
 
     TPlanGrid(Profile *profile, const QStringList *soundNames, QWidget *parent = nullptr);
 
+    // How the window shows a time (its 12- or 24-hour display), for the "內容" box.
+    using TimeText = std::function<QString(int hour, int minute)>;
+    void SetTimeText(TimeText timeText) { m_timeText = std::move(timeText); }
+    // The least row height that shows the text whole; the plan never gets lower rows.
+    int MinimumRowHeight() const;
+    QSize minimumSizeHint() const override;
+
     const TPlanSelection &Selection() const { return m_selection; }
     void SetSelection(const TPlanSelection &selection);
     void ClearPlanSelection();
@@ -83,6 +92,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -98,6 +108,7 @@ private:
 
     Profile *m_profile;
     const QStringList *m_soundNames;
+    TimeText m_timeText;
     std::array<int, ColumnCount> m_columnWidths{};
     int m_rowHeight = 16;
     TPlanSelection m_selection;
@@ -113,6 +124,6 @@ private:
     QPoint m_hintCell{-1, -1};
 };
 
-// The name a view shows for a sound: its entry, entry 0 for a value without one, nothing when
+// The name a view shows for a sound: its entry, entry 0 for a value without one, its number when
 // there are no sound names at all.
 QString SoundDisplayName(const QStringList &names, int sound);

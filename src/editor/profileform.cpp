@@ -8,7 +8,9 @@
 #include "icons.h"
 #include "plangrid.h"
 
-#include "settings/inifile.h"
+#include "timetext.h"
+
+#include "settings/settingskeys.h"
 #include "settings/settingspath.h"
 
 #include <QCloseEvent>
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -51,11 +54,8 @@ void TProfileForm::SetupEditor()
     setAttribute(Qt::WA_DeleteOnClose);
     // Settings are read once, when the window is made: the sounds and the time display.
     const TIniFile ini(SettingsFilePath());
-    m_soundNames = ini.ReadSection(QStringLiteral("Tone"));
-    m_timeMode = ini.ReadString(QStringLiteral("System"), QStringLiteral("TimeFormat"),
-                                QStringLiteral("24")) == QLatin1String("24")
-                     ? 0
-                     : 1;
+    m_soundNames = Settings::ReadSoundNames(ini);
+    m_timeMode = Settings::ReadTimeMode(ini);
     m_relayNames = ::RelayNames();
     BuildPages();
     BuildEditMenu();
@@ -72,9 +72,16 @@ void TProfileForm::BuildPages()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pages);
 
-    m_plan = new TPlanGrid(&m_profile, &m_soundNames, m_pages);
+    m_plan = new TPlanGrid(&m_profile, &m_soundNames);
+    m_plan->SetTimeText([this](int hour, int minute) { return FormatTimeText(hour, minute); });
     connect(m_plan, &TPlanGrid::Edited, this, &TProfileForm::SetModified);
-    m_pages->addTab(m_plan, TabIcon(3), QStringLiteral("年曆"));
+    // Below the height its text needs the plan keeps that height and the page scrolls.
+    auto *planPage = new QScrollArea(m_pages);
+    planPage->setObjectName(QStringLiteral("PlanScrollBox"));
+    planPage->setWidgetResizable(true);
+    planPage->setFrameShape(QFrame::NoFrame);
+    planPage->setWidget(m_plan);
+    m_pages->addTab(planPage, TabIcon(3), QStringLiteral("年曆"));
 
     auto *regular = new QWidget(m_pages);
     regular->setObjectName(QStringLiteral("RegularTabSheet"));
@@ -152,22 +159,13 @@ void TProfileForm::HideEmbedComboBoxes()
 
 QString TProfileForm::FormatTimeText(int hour, int minute) const
 {
-    const QLocale locale;
-    const QString separator = TimeSeparator(locale);
-    const QString mm = QStringLiteral("%1").arg(minute, 2, 10, QLatin1Char('0'));
-    if (m_timeMode == 1) {
-        const QString designator = hour >= 12 ? locale.pmText() : locale.amText();
-        const int shown = hour > 12 ? hour - 12 : (hour == 0 ? 12 : hour);
-        return designator + QLatin1Char(' ') +
-               QStringLiteral("%1").arg(shown, 2, 10, QLatin1Char('0')) + separator + mm;
-    }
-    return QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0')) + separator + mm;
+    return ::FormatTimeText(hour, minute, m_timeMode);
 }
 
 void TProfileForm::SetTimeMode(int mode)
 {
     m_timeMode = mode;
-    m_editors->UpdateTimeFormat();
+    m_editors->HideEmbedComboBoxes();
     RefreshViews();
 }
 

@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <QTextCodec>
 
+#include <utility>
+
 namespace {
 
 constexpr qsizetype ValueBufferChars = 2048;    // the Windows call's value buffer, with its NUL
@@ -251,11 +253,47 @@ bool TIniFile::Fail(const QString &cause)
     return false;
 }
 
+void TIniFile::BeginUpdate()
+{
+    if (m_updating++ == 0)
+        m_before = m_lines;
+}
+
+void TIniFile::CancelUpdate()
+{
+    // Cancels the outermost update too: its EndUpdate then writes nothing.
+    if (m_updating == 0)
+        return;
+    m_cancelled = true;
+    m_pending = false;
+    m_lines = m_before;
+    if (--m_updating == 0)
+        m_cancelled = false;
+}
+
+bool TIniFile::EndUpdate()
+{
+    if (m_updating == 0 || --m_updating > 0)
+        return !m_cancelled;
+    const bool cancelled = std::exchange(m_cancelled, false);
+    m_before.clear();
+    if (!std::exchange(m_pending, false))
+        return !cancelled;
+    return Save(m_lines);
+}
+
 bool TIniFile::Save(std::vector<Line> lines)
 {
     // A file that exists but could not be read must not be replaced by the few lines we know.
     if (!m_unreadable.isEmpty())
         return Fail(QStringLiteral("the file could not be read (%1)").arg(m_unreadable));
+    if (m_updating > 0) {
+        if (m_cancelled)
+            return false;
+        m_lines = std::move(lines);
+        m_pending = true;
+        return true;
+    }
     QByteArray data;
     for (const Line &line : lines)
         data += line.raw + line.end;

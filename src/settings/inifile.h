@@ -48,6 +48,15 @@ public:
     [[nodiscard]] bool WriteBool(const QString &section, const QString &key, bool value);
     [[nodiscard]] bool EraseSection(const QString &section);
 
+    // The writes between these two are kept in memory and go to disk together at EndUpdate, so a
+    // dialog's OK changes the file whole or not at all. A write in between still refuses what it
+    // would refuse alone. Updates nest; cancelling an inner one cancels the whole, and EndUpdate
+    // then says false.
+    void BeginUpdate();
+    [[nodiscard]] bool EndUpdate();
+    // Drops the writes since BeginUpdate: nothing of them reaches the file.
+    void CancelUpdate();
+
 private:
     struct Line
     {
@@ -73,6 +82,10 @@ private:
     std::vector<Line> m_lines;
     QString m_error;
     QString m_unreadable; // why an existing file could not be read; writes are then refused
+    int m_updating = 0;       // depth of BeginUpdate calls not yet ended
+    bool m_cancelled = false; // an update was cancelled: the outermost one writes nothing
+    bool m_pending = false;  // a write waits for EndUpdate
+    std::vector<Line> m_before; // the lines at BeginUpdate
 };
 
 // Big5 (code page 950) conversion of the settings file. Encode refuses a text that Big5 cannot

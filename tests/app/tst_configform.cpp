@@ -1,15 +1,26 @@
 #include "app/configform.h"
+#include "app/soundnamespage.h"
+
+#include "../editor/scripteddialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
+
+// Types as a keyboard does: each key to whatever has the focus then.
+void Type(const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClicks(QApplication::focusWidget(), QString(c));
+}
 
 QByteArray ReadAll(const QString &path)
 {
@@ -33,7 +44,10 @@ private slots:
     void missingDescription();
     void repeatedKeyInFile();
     void typedKeys();
+    void keysAndClicksInTheStationList();
+    void repeatedNumberStaysTyped();
     void rowCommands();
+    void soundNames();
     void failedWriteKeepsTheDialogOpen();
 
 private:
@@ -182,12 +196,71 @@ void TestConfigForm::typedKeys()
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("a=b"));
     QCOMPARE(editor->text(), QStringLiteral("ab"));
-    QCOMPARE(m_errors, QStringList{QStringLiteral("Key may not contain equals sign (\"=\")")});
+    QTRY_COMPARE(m_errors,
+                 QStringList{QStringLiteral("Key may not contain equals sign (\"=\")")});
     editor->setText(QStringLiteral("1"));
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(m_errors.size(), 2);
     QCOMPARE(m_errors.last(), QStringLiteral("A key with the name of \"1\" already exists"));
     QCOMPARE(nodes->item(1, 0)->text(), QStringLiteral("2")); // the refused number is not taken
+}
+
+void TestConfigForm::keysAndClicksInTheStationList()
+{
+    // Number, Tab, description, Enter, Down to a new blank row, a click into that row's
+    // description: the blank row stays while it is current and goes once it is left.
+    auto form = Show();
+    QTableWidget *nodes = form->NodesValueListEditor();
+    form->PageControl()->setCurrentWidget(nodes);
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    nodes->setFocus();
+    nodes->setCurrentCell(0, 0);
+    Type(QStringLiteral("1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    Type(QStringLiteral("Gate"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(nodes->item(0, 1) && nodes->item(0, 1)->text() == QStringLiteral("Gate"));
+    QTest::keyClick(nodes, Qt::Key_Down);
+    QCOMPARE(nodes->rowCount(), 2);
+    QCOMPARE(nodes->currentRow(), 1);
+    QTest::mouseClick(nodes->viewport(), Qt::LeftButton, {},
+                      nodes->visualRect(nodes->model()->index(1, 1)).center());
+    QTest::qWait(20);
+    QCOMPARE(nodes->rowCount(), 2);
+    QCOMPARE(nodes->currentRow(), 1);
+    QTest::mouseClick(nodes->viewport(), Qt::LeftButton, {},
+                      nodes->visualRect(nodes->model()->index(1, 0)).center());
+    QTest::mouseClick(nodes->viewport(), Qt::LeftButton, {},
+                      nodes->visualRect(nodes->model()->index(0, 1)).center());
+    QTRY_COMPARE(nodes->rowCount(), 1);
+    form->accept();
+    QVERIFY(ReadAll(m_ini).endsWith("[Nodes]\r\n1=Gate\r\n"));
+    QVERIFY(m_errors.isEmpty());
+}
+
+void TestConfigForm::repeatedNumberStaysTyped()
+{
+    Write("[Nodes]\r\n1=A\r\n");
+    auto form = Show();
+    QTableWidget *nodes = form->NodesValueListEditor();
+    form->PageControl()->setCurrentWidget(nodes);
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    nodes->setFocus();
+    nodes->setCurrentCell(0, 0);
+    QTest::keyClick(nodes, Qt::Key_Down);
+    Type(QStringLiteral(" 1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_COMPARE(m_errors, QStringList{QStringLiteral("A key with the name of \"1\" already exists")});
+    // The focus is back in the refused cell with the text as it was typed.
+    QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+    QCOMPARE(qobject_cast<QLineEdit *>(QApplication::focusWidget())->text(), QStringLiteral(" 1"));
+    QCOMPARE(nodes->currentRow(), 1);
+    QCOMPARE(nodes->currentColumn(), 0);
+    QVERIFY(!nodes->item(1, 0) || nodes->item(1, 0)->text().isEmpty());
+    Type(QStringLiteral("2")); // the text stands selected: typing replaces it
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(nodes->item(1, 0) && nodes->item(1, 0)->text() == QStringLiteral("2"));
+    QCOMPARE(m_errors.size(), 1);
 }
 
 void TestConfigForm::rowCommands()
@@ -200,8 +273,8 @@ void TestConfigForm::rowCommands()
     QCOMPARE(nodes->rowCount(), 3);
     form->AddRowAfterLast(); // the new row has no number yet: no further row
     QCOMPARE(nodes->rowCount(), 3);
-    nodes->setCurrentCell(0, 0); // leaving the blank row removes it
-    QCOMPARE(nodes->rowCount(), 2);
+    nodes->setCurrentCell(0, 0); // leaving the blank row removes it, once it is left
+    QTRY_COMPARE(nodes->rowCount(), 2);
     nodes->setCurrentCell(0, 0);
     form->DeleteRow();
     QCOMPARE(nodes->rowCount(), 1);
@@ -224,3 +297,37 @@ void TestConfigForm::failedWriteKeepsTheDialogOpen()
 
 QTEST_MAIN(TestConfigForm)
 #include "tst_configform.moc"
+
+void TestConfigForm::soundNames()
+{
+    Write("[Tone]\r\nbell=1\r\n[Nodes]\r\n1=A\r\n");
+    ScriptedDialogs dialogs;
+    auto form = Show();
+    TSoundNamesPage *page = form->SoundNamesPage();
+    QCOMPARE(page->Names(), QStringList{QStringLiteral("bell")});
+    dialogs.inputs << QStringLiteral("BELL") << QStringLiteral("a=b") << QStringLiteral(" 音樂 ")
+                   << QStringLiteral("😀") << QStringLiteral("siren");
+    page->AddClick(); // the same name in other letters
+    page->AddClick();
+    page->AddClick();
+    page->AddClick(); // no Big5 for it
+    page->AddClick();
+    QCOMPARE(page->Names(), (QStringList{"bell", "音樂", "siren"}));
+    QCOMPARE(m_errors.size(), 3);
+    QVERIFY(m_errors[0].contains(QStringLiteral("BELL")));
+    QVERIFY(m_errors[2].contains(QStringLiteral("U+1F600")));
+    page->NameList()->setCurrentRow(0);
+    dialogs.inputs << QStringLiteral("chime");
+    page->RenameClick();
+    page->RemoveLastClick();
+    form->accept();
+    QVERIFY(!form->isVisible());
+    // The order is the sounds' numbers; a kept name keeps its value.
+    QVERIFY(ReadAll(m_ini).contains("[Tone]\r\nchime=\r\n\xad\xb5\xbc\xd6=\r\n"));
+
+    // Unchanged, the section is left as it stands, even with a name written twice by hand.
+    Write("[Tone]\r\nbell=1\r\nBell=2\r\n");
+    auto again = Show();
+    again->accept();
+    QVERIFY(ReadAll(m_ini).startsWith("[Tone]\r\nbell=1\r\nBell=2\r\n"));
+}

@@ -14,7 +14,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimeEdit>
+#include <QLineEdit>
 
 class TestAlarmPages : public QObject
 {
@@ -25,10 +25,14 @@ private slots:
     void firstRowOfANewTable();
     void toggleStatus();
     void timeEditorEnterIn12Hour();
+    void typedTimes_data();
+    void typedTimes();
     void timeEditorEscape();
     void unparsableTimeOpensNoEditor();
     void arrowIntoSoundColumn();
     void relayPicker();
+    void firstClickOpensPicker_data();
+    void firstClickOpensPicker();
     void noSoundNames();
     void remarkMakesCloseAsk();
     void pageChangeHidesPicker();
@@ -127,17 +131,67 @@ void TestAlarmPages::timeEditorEnterIn12Hour()
     TAlarmGrid *grid = form->AlarmGrid(0);
     grid->Refresh();
     grid->setCurrentCell(2, 2);
-    QTimeEdit *picker = form->Editors()->AlarmTimePicker();
+    QLineEdit *picker = form->Editors()->AlarmTimePicker();
     QVERIFY(picker->isVisible());
-    QCOMPARE(picker->displayFormat(), QStringLiteral("AP hh:mm"));
-    QCOMPARE(picker->time(), QTime(13, 30));
-    QCOMPARE(picker->text(), QLocale().pmText().toUpper() + QStringLiteral(" 01:30"));
+    QCOMPARE(picker->text(), QLocale().pmText() + QStringLiteral(" 01:30"));
+    QCOMPARE(picker->selectedText(), QStringLiteral("01:30")); // typing starts on the hours
     QCOMPARE(picker->geometry().size(), grid->visualItemRect(grid->item(2, 2)).size());
     QTest::keyClick(picker, Qt::Key_Return);
     QVERIFY(!picker->isVisible());
     QCOMPARE(form->profile().Alarm(0, 3).Time, QStringLiteral("13:30"));
     QVERIFY(form->profile().Modified);
     QCOMPARE(form->FormatTimeText(13, 30), QLocale().pmText() + QStringLiteral(" 01:30"));
+}
+
+void TestAlarmPages::typedTimes_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored"); // empty: refused, the old 10:20 kept
+    QTest::newRow("8:5") << 0 << "8:5" << "08:05";
+    QTest::newRow("7:5") << 0 << "7:5" << "07:05";
+    QTest::newRow("0805") << 0 << "0805" << "08:05";
+    QTest::newRow("23:59") << 0 << "23:59" << "23:59";
+    QTest::newRow("25:99") << 0 << "25:99" << "";
+    QTest::newRow("24:00") << 0 << "24:00" << "";
+    QTest::newRow("12:60") << 0 << "12:60" << "";
+    QTest::newRow("letters") << 0 << "ab" << "";
+    QTest::newRow("empty") << 0 << "" << "";
+    QTest::newRow("12h 08:00") << 1 << "08:00" << "08:00";
+    QTest::newRow("12h 8:5") << 1 << "8:5" << "08:05";
+    QTest::newRow("12h 12:00") << 1 << "12:00" << "00:00"; // the designator stays: 上午 12:00
+    QTest::newRow("12h 14:30") << 1 << "14:30" << "14:30";
+    QTest::newRow("12h 13:60") << 1 << "13:60" << "";
+}
+
+void TestAlarmPages::typedTimes()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    TProfileForm *form = ShowForm(0);
+    form->SetTimeMode(mode);
+    form->profile().Alarm(0, 1).Time = QStringLiteral("10:20");
+    TAlarmGrid *grid = form->AlarmGrid(0);
+    grid->Refresh();
+    grid->setFocus();
+    grid->setCurrentCell(0, 1);
+    QTest::keyClick(grid, Qt::Key_Right);
+    QLineEdit *picker = form->Editors()->AlarmTimePicker();
+    QVERIFY(picker->isVisible());
+    QTest::keyClick(picker, Qt::Key_Delete); // the selected hours and minutes
+    QTest::keyClicks(picker, typed);
+    QTest::keyClick(picker, Qt::Key_Return);
+    QVERIFY(!picker->isVisible());
+    if (stored.isEmpty()) {
+        QTRY_COMPARE(m_dialogs->calls.size(), 1);
+        QVERIFY(m_dialogs->calls.first().startsWith(QStringLiteral("Error: 時間: ")));
+        QCOMPARE(form->profile().Alarm(0, 1).Time, QStringLiteral("10:20"));
+        QVERIFY(!form->profile().Modified);
+    } else {
+        QCOMPARE(form->profile().Alarm(0, 1).Time, stored);
+        QVERIFY(m_dialogs->calls.isEmpty());
+    }
 }
 
 void TestAlarmPages::timeEditorEscape()
@@ -147,16 +201,16 @@ void TestAlarmPages::timeEditorEscape()
     TAlarmGrid *grid = form->AlarmGrid(2);
     grid->Refresh();
     grid->setCurrentCell(0, 2);
-    QTimeEdit *picker = form->Editors()->AlarmTimePicker();
+    QLineEdit *picker = form->Editors()->AlarmTimePicker();
     QVERIFY(picker->isVisible());
-    picker->setTime(QTime(8, 15));
+    picker->setText(QStringLiteral("08:15"));
     QTest::keyClick(picker, Qt::Key_Escape);
     QVERIFY(!picker->isVisible());
     QCOMPARE(form->profile().Alarm(2, 1).Time, QStringLiteral("08:15"));
     QCOMPARE(grid->item(0, 2)->text(), QStringLiteral("08:15"));
     // Leaving the editor by the focus writes as well.
     grid->setCurrentCell(1, 2);
-    picker->setTime(QTime(9, 45));
+    picker->setText(QStringLiteral("9:45"));
     grid->setFocus();
     QTRY_VERIFY(!picker->isVisible());
     QCOMPARE(form->profile().Alarm(2, 2).Time, QStringLiteral("09:45"));
@@ -181,7 +235,7 @@ void TestAlarmPages::arrowIntoSoundColumn()
     grid->setFocus();
     grid->setCurrentCell(4, 1);
     QTest::keyClick(grid, Qt::Key_Right); // the time editor opens over column 2
-    QTimeEdit *picker = form->Editors()->AlarmTimePicker();
+    QLineEdit *picker = form->Editors()->AlarmTimePicker();
     QVERIFY(picker->isVisible());
     QTest::keyClick(picker, Qt::Key_Return);
     QTest::keyClick(grid, Qt::Key_Right); // column 3: the sound picker
@@ -211,15 +265,53 @@ void TestAlarmPages::relayPicker()
     QVERIFY(!relay->isVisible());
 }
 
+void TestAlarmPages::firstClickOpensPicker_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::newRow("sound") << 3;
+    QTest::newRow("relay") << 4;
+}
+
+void TestAlarmPages::firstClickOpensPicker()
+{
+    QFETCH(int, column);
+    TProfileForm *form = ShowForm(0);
+    TAlarmGrid *grid = form->AlarmGrid(0);
+    QComboBox *picker = column == 3 ? form->Editors()->SoundComboBox()
+                                    : form->Editors()->RelayComboBox();
+    const TAlarm before = form->profile().Alarm(0, 3);
+    for (int click = 0; click < 2; ++click) { // a new cell, then the same cell again
+        const QRect cell = grid->visualItemRect(grid->item(2, column));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QVERIFY(picker->isVisible());
+        QTRY_VERIFY(picker->view()->isVisible()); // the list is open
+        QCOMPARE(form->profile().Alarm(0, 3), before);
+        QVERIFY(!form->profile().Modified);
+        picker->hidePopup();
+        grid->setFocus(); // leaving the picker without a pick changes nothing
+        QTRY_VERIFY(!picker->isVisible());
+        QCOMPARE(form->profile().Alarm(0, 3), before);
+        QVERIFY(!form->profile().Modified);
+    }
+}
+
 void TestAlarmPages::noSoundNames()
 {
+    // Without names the picker offers the numbers the stations know, and the cell shows one.
     WriteSettings("[System]\r\nTimeFormat=24\r\n");
     TProfileForm *form = ShowForm(0);
     TAlarmGrid *grid = form->AlarmGrid(0);
-    QCOMPARE(grid->item(0, 3)->text(), QString());
+    QCOMPARE(grid->item(0, 3)->text(), QStringLiteral("0"));
+    grid->setFocus();
     grid->setCurrentCell(0, 3);
-    QVERIFY(!form->Editors()->SoundComboBox()->isVisible());
-    QCOMPARE(form->profile().Alarm(0, 1).Sound, 0);
+    QComboBox *sound = form->Editors()->SoundComboBox();
+    QVERIFY(sound->isVisible());
+    QCOMPARE(sound->count(), 128);
+    QCOMPARE(sound->itemText(127), QStringLiteral("127"));
+    sound->setCurrentIndex(42);
+    emit sound->activated(42);
+    QCOMPARE(form->profile().Alarm(0, 1).Sound, 42);
+    QCOMPARE(grid->item(0, 3)->text(), QStringLiteral("42"));
 }
 
 void TestAlarmPages::remarkMakesCloseAsk()

@@ -140,15 +140,29 @@ void TestPlanGrid::property()
     TPlanGrid grid(&profile, &sounds);
     grid.SetSelection({1, 6, 3, 9}); // top-left: 5 January, a holiday
     grid.PropertyMenuClick();
+    const QString date = QLocale().toString(QDate(2002, 1, 5), QLocale::ShortFormat);
     QCOMPARE(dialogs.calls,
-             QStringList{QStringLiteral(
-                 "Information: Information: 07:05 [鐘聲]\r\n13:30 [音樂]\r\n9:00 [鐘聲]\r\n")});
+             QStringList{QStringLiteral("Information: 內容: %1 休假日\n\n07:05 [鐘聲]\n13:30 "
+                                        "[音樂]\n9:00 [鐘聲]")
+                             .arg(date)});
     QCOMPARE(grid.Selection(), (TPlanSelection{1, 6, 3, 9}));
+
+    // The times follow the window's display; a time that is none stays as it is.
+    dialogs.calls.clear();
+    grid.SetTimeText([](int hour, int minute) { return QStringLiteral("T%1.%2").arg(hour).arg(minute); });
+    grid.PropertyMenuClick();
+    profile.Alarm(1, 20).Time = QStringLiteral("9h");
+    grid.PropertyMenuClick();
+    QCOMPARE(dialogs.calls[0].section(QLatin1Char('\n'), 2),
+             QStringLiteral("T7.5 [鐘聲]\nT13.30 [音樂]\nT9.0 [鐘聲]"));
+    QCOMPARE(dialogs.calls[1].section(QLatin1Char('\n'), 2),
+             QStringLiteral("T7.5 [鐘聲]\nT13.30 [音樂]\n9h [鐘聲]"));
 
     dialogs.calls.clear();
     profile.Plan.SetDayType(1, 6, 7); // a code from a file: no table of its own
     grid.PropertyMenuClick();
-    QCOMPARE(dialogs.calls, QStringList{QStringLiteral("Information: Information: ")});
+    QCOMPARE(dialogs.calls.size(), 1);
+    QVERIFY(dialogs.calls[0].endsWith(QStringLiteral("\n\n沒有啟用的定時。")));
 
     dialogs.calls.clear();
     grid.SetSelection({1, 1, 1, 1}); // an empty cell
@@ -180,9 +194,17 @@ void TestPlanGrid::hints()
     TPlanGrid grid(&profile, &sounds);
     const TSlot slot = SlotOfDate(year, month, day);
     const QDate date(year, month, day);
-    const QString expected = QLocale().toString(date, QLocale::LongFormat) + QLatin1Char(' ') +
-                             QLocale().dayName(date.dayOfWeek(), QLocale::ShortFormat) + tail;
-    QCOMPARE(grid.HintText(slot.Column, slot.Row), expected);
+    // The long date of this locale names the weekday already: it is not named twice.
+    QVERIFY(QLocale().toString(date, QLocale::LongFormat)
+                .contains(QLocale().dayName(date.dayOfWeek())));
+    QCOMPARE(grid.HintText(slot.Column, slot.Row),
+             QLocale().toString(date, QLocale::LongFormat) + tail);
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::Taiwan));
+    const QString chinese = grid.HintText(slot.Column, slot.Row);
+    QLocale::setDefault(before);
+    QCOMPARE(chinese, QLocale(QLocale::Chinese, QLocale::Taiwan).toString(date, QLocale::LongFormat) + tail);
+    QCOMPARE(chinese.count(QLocale(QLocale::Chinese, QLocale::Taiwan).dayName(date.dayOfWeek())), 1);
     QCOMPARE(grid.HintText(1, 1),
              year == 2021 ? QString() : grid.HintText(1, 1)); // empty cell in 2021
     // A date no calendar has, from a file: no hint.

@@ -1,0 +1,147 @@
+#include "settingskeys.h"
+
+namespace Settings {
+
+namespace {
+
+QString S(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+QString ReadText(const TIniFile &ini, const TKey &key)
+{
+    return ini.ReadString(S(key.Section), S(key.Name), S(key.Default));
+}
+
+int ReadInt(const TIniFile &ini, const TKey &key)
+{
+    return ini.ReadInteger(S(key.Section), S(key.Name), S(key.Default).toInt());
+}
+
+bool WriteText(TIniFile &ini, const TKey &key, const QString &value)
+{
+    return ini.WriteString(S(key.Section), S(key.Name), value);
+}
+
+bool ReplaceSection(TIniFile &ini, const QString &section,
+                    const QList<QPair<QString, QString>> &entries)
+{
+    // One write of the file: the section is never left half replaced.
+    ini.BeginUpdate();
+    bool ok = !ini.SectionExists(section) || ini.EraseSection(section);
+    for (const auto &[key, value] : entries)
+        ok = ok && ini.WriteString(section, key, value);
+    if (!ok) {
+        ini.CancelUpdate();
+        return false;
+    }
+    return ini.EndUpdate();
+}
+
+} // namespace
+
+int ReadTimeMode(const TIniFile &ini)
+{
+    return ReadText(ini, TimeFormat) == QLatin1String("24") ? 0 : 1;
+}
+
+bool WriteTimeMode(TIniFile &ini, int mode)
+{
+    return WriteText(ini, TimeFormat, mode == 0 ? QStringLiteral("24") : QStringLiteral("12"));
+}
+
+bool ReadSerialTransmit(const TIniFile &ini)
+{
+    return ReadInt(ini, SerialTransmit) != 0;
+}
+
+bool WriteSerialTransmit(TIniFile &ini, bool serial)
+{
+    return ini.WriteBool(S(SerialTransmit.Section), S(SerialTransmit.Name), serial);
+}
+
+QString ReadTcpPortText(const TIniFile &ini)
+{
+    return ReadText(ini, TcpPort);
+}
+
+bool WriteTcpPort(TIniFile &ini, int port)
+{
+    return ini.WriteInteger(S(TcpPort.Section), S(TcpPort.Name), port);
+}
+
+int ReadComNumber(const TIniFile &ini)
+{
+    return ReadInt(ini, ComNumber);
+}
+
+bool WriteComNumber(TIniFile &ini, int number)
+{
+    return ini.WriteInteger(S(ComNumber.Section), S(ComNumber.Name), number);
+}
+
+QStringList ReadNodeLines(const TIniFile &ini)
+{
+    return ini.ReadSectionValues(S(NodesSection));
+}
+
+QList<QPair<QString, QString>> ReadNodeEntries(const TIniFile &ini)
+{
+    return ini.ReadSectionEntries(S(NodesSection));
+}
+
+bool WriteNodes(TIniFile &ini, const QList<QPair<QString, QString>> &nodes)
+{
+    return ReplaceSection(ini, S(NodesSection), nodes);
+}
+
+QStringList ReadSoundNames(const TIniFile &ini)
+{
+    return ini.ReadSection(S(ToneSection));
+}
+
+bool WriteSoundNames(TIniFile &ini, const QStringList &names)
+{
+    QList<QPair<QString, QString>> entries;
+    for (const QString &name : names)
+        entries.append({name, ini.ReadString(S(ToneSection), name, QString())});
+    return ReplaceSection(ini, S(ToneSection), entries);
+}
+
+std::optional<TWindowPlace> ReadWindowPlace(const TIniFile &ini)
+{
+    const QString section = S(WindowSection);
+    int values[4];
+    const char *names[4] = {"Left", "Top", "Width", "Height"};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = ini.ReadString(section, S(names[i]), QString()).trimmed().toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    if (values[2] <= 0 || values[3] <= 0)
+        return std::nullopt;
+    TWindowPlace place;
+    place.Normal = QRect(values[0], values[1], values[2], values[3]);
+    place.Maximized = ini.ReadInteger(section, QStringLiteral("Maximized"), 0) != 0;
+    return place;
+}
+
+bool WriteWindowPlace(TIniFile &ini, const TWindowPlace &place)
+{
+    const QString section = S(WindowSection);
+    ini.BeginUpdate();
+    bool ok = ini.WriteInteger(section, QStringLiteral("Left"), place.Normal.x()) &&
+              ini.WriteInteger(section, QStringLiteral("Top"), place.Normal.y()) &&
+              ini.WriteInteger(section, QStringLiteral("Width"), place.Normal.width()) &&
+              ini.WriteInteger(section, QStringLiteral("Height"), place.Normal.height()) &&
+              ini.WriteBool(section, QStringLiteral("Maximized"), place.Maximized);
+    if (!ok) {
+        ini.CancelUpdate();
+        return false;
+    }
+    return ini.EndUpdate();
+}
+
+} // namespace Settings

@@ -1,0 +1,67 @@
+#pragma once
+
+// Every key of the settings file in one place: its section, its name and its default, with a
+// typed reader and writer each. The windows and the command-line tool open the file (TIniFile),
+// call these, and close it, at the moments they always have; nothing here keeps a value.
+
+#include "inifile.h"
+
+#include <QList>
+#include <QPair>
+#include <QRect>
+
+#include <optional>
+
+namespace Settings {
+
+struct TKey
+{
+    const char *Section;
+    const char *Name;
+    const char *Default;
+};
+
+inline constexpr TKey TimeFormat{"System", "TimeFormat", "24"};
+inline constexpr TKey SerialTransmit{"System", "SerialTransmit", "1"};
+inline constexpr TKey TcpPort{"TCPIP", "TcpPort", "5001"};
+inline constexpr TKey ComNumber{"SerialComm", "ComNumber", "0"};
+// Whole sections: "key=description" of each station, and the sound names as keys (the values
+// are never read; a sound is the position of its name).
+inline constexpr const char *NodesSection = "Nodes";
+inline constexpr const char *ToneSection = "Tone";
+// The frame window's place between runs.
+inline constexpr const char *WindowSection = "Window";
+
+// 0 = 24-hour, 1 = 12-hour: 24-hour only when the value is exactly "24".
+int ReadTimeMode(const TIniFile &ini);
+[[nodiscard]] bool WriteTimeMode(TIniFile &ini, int mode);
+bool ReadSerialTransmit(const TIniFile &ini);
+[[nodiscard]] bool WriteSerialTransmit(TIniFile &ini, bool serial);
+// The port as the file holds it (shown as it stands); written as a number.
+QString ReadTcpPortText(const TIniFile &ini);
+[[nodiscard]] bool WriteTcpPort(TIniFile &ini, int port);
+int ReadComNumber(const TIniFile &ini);
+[[nodiscard]] bool WriteComNumber(TIniFile &ini, int number);
+
+// "key=value" of each station, the first occurrence of a repeated key winning.
+QStringList ReadNodeLines(const TIniFile &ini);
+// Every station line with its own value, repeats included.
+QList<QPair<QString, QString>> ReadNodeEntries(const TIniFile &ini);
+// Replaces the station list.
+[[nodiscard]] bool WriteNodes(TIniFile &ini, const QList<QPair<QString, QString>> &nodes);
+
+QStringList ReadSoundNames(const TIniFile &ini);
+// Replaces the sound names: the list in this order, each with the value it had (or an empty one).
+[[nodiscard]] bool WriteSoundNames(TIniFile &ini, const QStringList &names);
+
+struct TWindowPlace
+{
+    QRect Normal;           // the frame's outer rectangle when not maximised
+    bool Maximized = false;
+};
+// The frame's last place, or nothing when a value is missing or not a number, or the size is
+// not positive.
+std::optional<TWindowPlace> ReadWindowPlace(const TIniFile &ini);
+[[nodiscard]] bool WriteWindowPlace(TIniFile &ini, const TWindowPlace &place);
+
+} // namespace Settings
