@@ -1,7 +1,15 @@
 #include "xmitdlg.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QVBoxLayout>
+
+namespace {
+
+// An answer within this time is the usual case; only a longer wait is shown.
+constexpr int QuietWaitMs = 700;
+
+} // namespace
 
 TXmitDlgForm::TXmitDlgForm(QWidget *parent)
     : QDialog(parent,
@@ -13,10 +21,16 @@ TXmitDlgForm::TXmitDlgForm(QWidget *parent)
     m_message = new QLabel(QStringLiteral("MsgLabel"), this);
     m_message->setObjectName(QStringLiteral("MsgLabel"));
     m_message->setAlignment(Qt::AlignCenter);
+    m_wait = new QLabel(this);
+    m_wait->setObjectName(QStringLiteral("WaitLabel"));
+    m_wait->setAlignment(Qt::AlignCenter);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(m_message);
-    setFixedSize(180 + 12, 61 + 12);
+    layout->addWidget(m_wait);
+    setFixedSize(220 + 12, 61 + 12);
+    m_waitTimer.setInterval(200);
+    connect(&m_waitTimer, &QTimer::timeout, this, &TXmitDlgForm::ShowWait);
 }
 
 void TXmitDlgForm::SetNoteText(int kind, const QString &text)
@@ -31,4 +45,51 @@ void TXmitDlgForm::SetNoteText(int kind, const QString &text)
 QString TXmitDlgForm::Message() const
 {
     return m_message->text();
+}
+
+QString TXmitDlgForm::WaitText() const
+{
+    return m_wait->text();
+}
+
+void TXmitDlgForm::StartWait(int limitMs)
+{
+    m_limitMs = limitMs;
+    m_waiting.start();
+    m_waitTimer.start();
+}
+
+void TXmitDlgForm::StopWait()
+{
+    m_waitTimer.stop();
+    m_wait->clear();
+}
+
+void TXmitDlgForm::ShowWait()
+{
+    const qint64 waited = m_waiting.elapsed();
+    if (waited < QuietWaitMs)
+        return;
+    const qint64 left = qMax<qint64>(0, (m_limitMs - waited + 999) / 1000);
+    m_wait->setText(QStringLiteral("等待站台回應... 剩 %1 秒").arg(left));
+}
+
+void TXmitDlgForm::Finish()
+{
+    m_finished = true;
+    StopWait();
+    close();
+}
+
+void TXmitDlgForm::reject()
+{
+    // Escape: the run goes on, and so does the note.
+}
+
+void TXmitDlgForm::closeEvent(QCloseEvent *event)
+{
+    if (m_finished)
+        event->accept();
+    else
+        event->ignore(); // the close box: the run goes on, and so does the note
 }

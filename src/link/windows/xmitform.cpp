@@ -5,7 +5,7 @@
 
 #include "link/portnames.h"
 #include "link/transmitrun.h"
-#include "settings/inifile.h"
+#include "settings/settingskeys.h"
 #include "settings/settingspath.h"
 
 #include <QApplication>
@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
@@ -73,6 +74,29 @@ private:
     QListWidget *m_log;
 };
 
+// The line as the run sees it, telling the note while the run waits for a station's answer.
+class TWaitShowingLine : public ILine
+{
+public:
+    TWaitShowingLine(ILine &line, TXmitDlgForm *note) : m_line(line), m_note(note) {}
+    bool IsOpen() const override { return m_line.IsOpen(); }
+    Sent SendFrame(const QByteArray &frame) override { return m_line.SendFrame(frame); }
+    Reply RequestReply(const QByteArray &frame, QByteArray *data) override
+    {
+        QMetaObject::invokeMethod(m_note,
+                                  [note = m_note] { note->StartWait(TSerialLine::ReplyWaitMs); });
+        const Reply reply = m_line.RequestReply(frame, data);
+        QMetaObject::invokeMethod(m_note, [note = m_note] { note->StopWait(); });
+        return reply;
+    }
+    QString FailureText() const override { return m_line.FailureText(); }
+    TSerialTrace &Trace() override { return m_line.Trace(); }
+
+private:
+    ILine &m_line;
+    TXmitDlgForm *m_note;
+};
+
 } // namespace
 
 TXmitForm::TXmitForm(const Profile *profile, std::function<void(const QString &)> showError,
@@ -82,6 +106,11 @@ TXmitForm::TXmitForm(const Profile *profile, std::function<void(const QString &)
     setObjectName(QStringLiteral("XmitForm"));
     setWindowTitle(QStringLiteral("傳輸"));
     resize(400, 400);
+    // What is sent where: the profile's caption and the port.
+    m_info = new QLabel(this);
+    m_info->setObjectName(QStringLiteral("InfoLabel"));
+    m_info->setTextFormat(Qt::PlainText);
+    m_info->setWordWrap(true);
     m_pages = new QTabWidget(this);
     m_stations = new QStandardItemModel(0, 2, this);
     m_stations->setHorizontalHeaderLabels({QStringLiteral("說明"), QStringLiteral("站號")});
@@ -122,6 +151,7 @@ TXmitForm::TXmitForm(const Profile *profile, std::function<void(const QString &)
     buttons->addStretch();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(m_info);
     layout->addWidget(m_pages, 1);
     layout->addLayout(buttons);
     connect(m_send, &QPushButton::clicked, this, &TXmitForm::SendButtonClick);
@@ -167,8 +197,7 @@ void TXmitForm::showEvent(QShowEvent *event)
 void TXmitForm::FormShow()
 {
     const TIniFile ini(SettingsFilePath());
-    for (const TStation &station :
-         StationsFromNodes(ini.ReadSectionValues(QStringLiteral("Nodes")))) {
+    for (const TStation &station : StationsFromNodes(Settings::ReadNodeLines(ini))) {
         auto *description = new QStandardItem(StationIcon(), station.Description);
         description->setCheckable(true);
         description->setCheckState(Qt::Checked);
@@ -178,9 +207,22 @@ void TXmitForm::FormShow()
         key->setEditable(false);
         m_stations->appendRow({description, key});
     }
-    OpenPort(ini.ReadInteger(QStringLiteral("SerialComm"), QStringLiteral("ComNumber"), 0));
-    m_sync->setEnabled(m_line.IsOpen());
-    m_send->setEnabled(m_line.IsOpen() && m_profile);
+    OpenPort(Settings::ReadComNumber(ini));
+    UpdateControls();
+}
+
+void TXmitForm::UpdateControls()
+{
+    m_sync->setEnabled(!m_running && m_line.IsOpen());
+    m_send->setEnabled(!m_running && m_line.IsOpen() && m_profile);
+    m_exit->setEnabled(!m_running);
+    const QString profile =
+        m_profile ? m_profile->Title : QStringLiteral("(沒有開啟的計劃檔, 只能對時)");
+    const QString port =
+        m_line.IsOpen()
+            ? QStringLiteral("%1 (%2)").arg(PortCaption(m_portNumber), PortDeviceName(m_portNumber))
+            : QStringLiteral("未開啟");
+    m_info->setText(QStringLiteral("計劃檔: %1\n通訊埠: %2").arg(profile, port));
 }
 
 void TXmitForm::OpenPort(int number)
@@ -189,8 +231,11 @@ void TXmitForm::OpenPort(int number)
     if (number >= 1) {
         m_portNumber = number;
         const QString device = PortDeviceName(number);
-        if (!device.isEmpty() && m_line.Open(device) != TSerialLine::OpenResult::Opened)
+        QString error;
+        if (!device.isEmpty() && m_line.Open(device, &error) != TSerialLine::OpenResult::Opened) {
             m_line.Close();
+            m_showError(error); // in use, no right to it: said before the chooser comes
+        }
         if (m_line.IsOpen())
             return;
     }
@@ -201,29 +246,29 @@ void TXmitForm::OpenPort(int number)
 
 void TXmitForm::done(int result)
 {
-    if (FormClose())
-        QDialog::done(result);
+    if (m_running)
+        return; // 結束, Escape and the close box wait for the run's end
+    FormClose();
+    QDialog::done(result);
 }
 
-bool TXmitForm::FormClose()
+void TXmitForm::FormClose()
 {
     m_line.Close();
     // About half a second for the line to settle, still answering the window system.
     QEventLoop settle;
     QTimer::singleShot(9 * 55, &settle, &QEventLoop::quit);
     settle.exec();
+    // A port number that cannot be remembered is said, and the window closes all the same: kept
+    // open it would hold every other window of the program with it.
     TIniFile ini(SettingsFilePath());
-    if (!ini.WriteInteger(QStringLiteral("SerialComm"), QStringLiteral("ComNumber"),
-                          m_portNumber)) {
-        m_showError(ini.ErrorString());
-        return false; // the window stays open
-    }
-    return true;
+    if (!Settings::WriteComNumber(ini, m_portNumber))
+        m_showError(QStringLiteral("無法記住通訊埠: %1").arg(ini.ErrorString()));
 }
 
 void TXmitForm::SendButtonClick()
 {
-    if (!m_profile)
+    if (!m_profile || m_running)
         return;
     QList<TStation> stations;
     for (int row = 0; row < m_stations->rowCount(); ++row) {
@@ -231,20 +276,26 @@ void TXmitForm::SendButtonClick()
         stations.append(
             {item->data(Qt::UserRole).toString(), item->text(), item->checkState() == Qt::Checked});
     }
+    m_running = true;
+    UpdateControls();
     auto *note = new TXmitDlgForm(this);
     note->show();
     TWindowReport report(note, m_log);
+    TWaitShowingLine line(m_line, note);
     TTransmitResult result;
     QEventLoop wait;
     QThread *run =
-        QThread::create([&] { result = TTransmitRun(m_line, report).Send(*m_profile, stations); });
+        QThread::create([&] { result = TTransmitRun(line, report).Send(*m_profile, stations); });
     connect(run, &QThread::finished, &wait, &QEventLoop::quit);
     run->start();
     wait.exec(); // the window system is answered and painted meanwhile; the note keeps input away
     run->wait();
     delete run;
-    note->close();
+    note->Finish();
     delete note;
+    m_running = false;
+    UpdateControls();
+    m_pages->setCurrentWidget(m_log); // the result is what the user wants to see now
     if (!result.Refused.isEmpty())
         m_showError(result.Refused.join(QLatin1Char('\n')));
     else if (!result.TraceError.isEmpty())
@@ -253,12 +304,22 @@ void TXmitForm::SendButtonClick()
 
 void TXmitForm::SyncButtonClick()
 {
-    if (m_line.IsOpen())
-        m_line.SendFrame(ClockFrame(QDateTime::currentDateTime()));
+    if (!m_line.IsOpen() || m_running)
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    const ILine::Sent sent = m_line.SendFrame(ClockFrame(now));
+    const QString stamp = QStringLiteral("[%1] ").arg(now.toString(QStringLiteral("HH:mm:ss")));
+    m_log->addItem(stamp + (sent == ILine::Sent::Queued
+                                ? QStringLiteral("對時: 已送出 %1")
+                                      .arg(now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")))
+                                : QStringLiteral("對時失敗: 通訊埠無法送出")));
+    m_pages->setCurrentWidget(m_log);
 }
 
 void TXmitForm::ZeroWrite()
 {
+    if (m_running)
+        return;
     if (!m_line.IsOpen()) {
         m_showError(QStringLiteral("The serial port is not open."));
         return;

@@ -3,8 +3,10 @@
 // The transmit window "傳輸": the stations of the settings with a tick each, the serial port, and
 // the buttons Send (the transmit run), clock setting and Exit; the log of the last run on a second
 // page. The run itself is the link's TTransmitRun: it runs on a thread of its own while this
-// window shows the progress note, so the program keeps painting and no other window takes input.
-// Errors are handed to showError (the application's exception display).
+// window shows the progress note, so the program keeps painting and no other window takes input;
+// until the run has ended nothing here starts another one or closes the window. A line above the
+// pages names the profile and the port. Errors are handed to showError (the application's
+// exception display).
 
 #include "link/serialline.h"
 #include "profile/profile.h"
@@ -21,6 +23,7 @@ class QTabWidget;
 class QTreeView;
 class QMenu;
 class QAction;
+class QLabel;
 
 QIcon StationIcon();
 
@@ -57,6 +60,8 @@ public:
     QMenu *PopupMenu() const { return m_popup; }
     QAction *ByIconMenu() const { return m_byIcon; }
     QAction *ByReportMenu() const { return m_byReport; }
+    QLabel *InfoLabel() const { return m_info; }
+    bool Running() const { return m_running; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -65,13 +70,18 @@ protected:
 
 private:
     void FormShow();
-    bool FormClose();
+    void FormClose();
+    // The buttons' enabled states and the line naming the profile and the port.
+    void UpdateControls();
 
     const Profile *m_profile;
     std::function<void(const QString &)> m_showError;
     TSerialLine m_line;
     int m_portNumber = 0;
     bool m_shown = false;
+    // A run is on: no second run, clock setting, key command or closing until it ends.
+    bool m_running = false;
+    QLabel *m_info;
     QTabWidget *m_pages;
     QStandardItemModel *m_stations;
     QListView *m_iconView;

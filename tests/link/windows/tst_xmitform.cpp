@@ -9,10 +9,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListView>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSerialPort>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -43,6 +45,8 @@ private slots:
     void chooserWithOnePortInUse();
     void noUsablePort();
     void portFailsDuringRun();
+    void nothingInterruptsARun();
+    void clockSettingIsLogged();
 
 private:
     void WriteSettings(const QByteArray &content);
@@ -277,6 +281,79 @@ void TestXmitForm::portFailsDuringRun()
                 ->item(form.LogListBox()->count() - 1)
                 ->text()
                 .contains(QStringLiteral("通訊埠錯誤")));
+    form.reject();
+}
+
+void TestXmitForm::nothingInterruptsARun()
+{
+    // Station 2 stays silent. While the run lasts, Escape and the close box leave the note, and
+    // Send, clock setting, the key command and Exit do nothing; the silent station fails.
+    StationSimulator sim({"--stations", "1,2", "--silent", "2", "--no-pacing"}, Log());
+    qputenv("ORVEL_SERIAL_PORTS", sim.Device().toLocal8Bit());
+    WriteSettings("[Nodes]\r\n2=Quiet\r\n1=Gate\r\n[SerialComm]\r\nComNumber=1\r\n");
+    TXmitForm form(&m_profile, [this](const QString &m) { m_errors << m; });
+    form.show();
+    QCOMPARE(form.InfoLabel()->text(),
+             QStringLiteral("計劃檔: 新計劃檔\n通訊埠: COM1 (%1)").arg(sim.Device()));
+    QStringList tried, waits;
+    bool stayed = true;
+    QTimer poke;
+    connect(&poke, &QTimer::timeout, [&] {
+        auto *note = qobject_cast<TXmitDlgForm *>(QApplication::activeModalWidget());
+        if (!note)
+            return;
+        if (!note->WaitText().isEmpty())
+            waits << note->WaitText();
+        QTest::keyClick(note, Qt::Key_Escape);
+        note->close();
+        stayed &= note->isVisible();
+        form.SendButtonClick();
+        form.SyncButtonClick();
+        form.ZeroWrite();
+        form.reject();
+        stayed &= form.isVisible() && !form.SendButton()->isEnabled();
+        tried << note->Message();
+    });
+    poke.start(50);
+    form.SendButtonClick();
+    poke.stop();
+    QVERIFY(!tried.isEmpty());
+    QVERIFY(stayed);
+    QVERIFY(!waits.isEmpty());
+    QVERIFY2(waits.last().startsWith(QStringLiteral("等待站台回應... 剩 ")),
+             qPrintable(waits.last()));
+    QCOMPARE(form.PageControl()->currentWidget(), form.LogListBox()); // the result shows
+    QCOMPARE(form.LogListBox()->count(), 2);
+    QVERIFY(form.LogListBox()->item(0)->text().endsWith(QStringLiteral("Quiet 傳輸失敗")));
+    QVERIFY(form.LogListBox()->item(1)->text().endsWith(QStringLiteral("Gate 傳輸成功")));
+    const QByteArray frames = ReadAll(Log());
+    QCOMPARE(frames.count("W 0010"), 0); // no clock frame went out during the run
+    QCOMPARE(frames.count("FF W 0000"), 0);
+    QCOMPARE(frames.count("01 W 1800"), 1); // one run only
+    QVERIFY(m_errors.isEmpty());
+    QVERIFY(form.SendButton()->isEnabled());
+    form.reject();
+    QVERIFY(!form.isVisible());
+}
+
+void TestXmitForm::clockSettingIsLogged()
+{
+    StationSimulator sim({"--stations", "1", "--no-pacing"}, Log());
+    qputenv("ORVEL_SERIAL_PORTS", sim.Device().toLocal8Bit());
+    WriteSettings("[SerialComm]\r\nComNumber=1\r\n");
+    TXmitForm form(nullptr, [this](const QString &m) { m_errors << m; });
+    form.show();
+    QVERIFY(form.InfoLabel()->text().startsWith(QStringLiteral("計劃檔: (沒有開啟的計劃檔")));
+    form.SyncButtonClick();
+    QCOMPARE(form.LogListBox()->count(), 1);
+    const QString line = form.LogListBox()->item(0)->text();
+    QVERIFY2(
+        QRegularExpression(
+            QStringLiteral(R"(^\[\d\d:\d\d:\d\d\] 對時: 已送出 \d{4}/\d\d/\d\d \d\d:\d\d:\d\d$)"))
+            .match(line)
+            .hasMatch(),
+        qPrintable(line));
+    QCOMPARE(form.PageControl()->currentWidget(), form.LogListBox());
     form.reject();
 }
 
