@@ -2,21 +2,11 @@
 
 #include "editor/dialogs.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
-
-QString ApplicationTitle(const QString &executablePath)
-{
-    QString name = QFileInfo(executablePath).fileName();
-    const qsizetype dot = name.indexOf(QLatin1Char('.'));
-    if (dot >= 0)
-        name.truncate(dot);
-    return name.left(1) + name.mid(1).toLower();
-}
-
 QString ApplicationTitle()
 {
-    return ApplicationTitle(QCoreApplication::applicationFilePath());
+    // The product's name, as the frame's caption says it (a title made from the program file's
+    // name read "orvel" on Linux and "Orvel" on Windows).
+    return QStringLiteral("ORVEL");
 }
 
 QString ExceptionText(const QString &message)

@@ -1,38 +1,32 @@
 // ORVEL: the frame window and its message loop.
 
-#include "exceptiondisplay.h"
 #include "mainform.h"
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 namespace {
 
-// Errors that escape an event handler end up in the exception display; the program goes on.
-class TApplication : public QApplication
+// Qt's own texts (file dialog, standard buttons) in the interface's language, Traditional
+// Chinese, whatever the system's; where the translations are not installed they stay English.
+void InstallQtTranslations(QApplication &app)
 {
-public:
-    using QApplication::QApplication;
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const TAppError &error) {
-            ShowException(error.Message, activeWindow());
-        } catch (const std::exception &error) {
-            ShowException(QString::fromLocal8Bit(error.what()), activeWindow());
-        } catch (...) {
-            ShowException(QString(), activeWindow());
-        }
-        return false;
-    }
-};
+    auto *translator = new QTranslator(&app);
+    if (translator->load(QLocale(QLocale::Chinese, QLocale::TraditionalHanScript, QLocale::Taiwan),
+                         QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(translator);
+}
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    TApplication app(argc, argv);
+    QApplication app(argc, argv);
+    InstallQtTranslations(app);
     // 新細明體 where Windows has it; a Traditional Chinese font of the system elsewhere.
     QFont font(QStringLiteral("新細明體"), 9);
     font.setFamilies({QStringLiteral("新細明體"), QStringLiteral("PMingLiU"),

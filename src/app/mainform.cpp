@@ -10,6 +10,8 @@
 #include "editor/profileform.h"
 #include "link/windows/xmitform.h"
 #include "profile/profilefile.h"
+#include "settings/settingskeys.h"
+#include "settings/settingspath.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -18,6 +20,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -97,13 +100,16 @@ void TMainForm::BuildMenus()
     add(m_fileMenu, "OpenMenu", QStringLiteral("開啟舊檔"), &TMainForm::OpenMenuClick,
         QKeySequence(Qt::CTRL | Qt::Key_O));
     m_fileMenu->addSeparator();
-    add(m_fileMenu, "SaveMenu", QStringLiteral("儲存檔案"), &TMainForm::SaveMenuClick,
-        QKeySequence(Qt::CTRL | Qt::Key_S));
-    add(m_fileMenu, "SaveAsMenu", QStringLiteral("另存新檔"), &TMainForm::SaveAsMenuClick);
-    add(m_fileMenu, "CloseMenu", QStringLiteral("關閉檔案"), &TMainForm::CloseMenuClick);
-    add(m_fileMenu, "CloseAllMenu", QStringLiteral("關閉所有檔案"), &TMainForm::CloseAllMenuClick);
+    m_saveMenu = add(m_fileMenu, "SaveMenu", QStringLiteral("儲存檔案"), &TMainForm::SaveMenuClick,
+                     QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_needWindow << add(m_fileMenu, "SaveAsMenu", QStringLiteral("另存新檔"),
+                        &TMainForm::SaveAsMenuClick);
+    m_needWindow << add(m_fileMenu, "CloseMenu", QStringLiteral("關閉檔案"),
+                        &TMainForm::CloseMenuClick);
+    m_needWindow << add(m_fileMenu, "CloseAllMenu", QStringLiteral("關閉所有檔案"),
+                        &TMainForm::CloseAllMenuClick);
     m_fileMenu->addSeparator();
-    add(m_fileMenu, "InfoMenu", QStringLiteral("統計"), &TMainForm::InfoMenuClick);
+    m_needWindow << add(m_fileMenu, "InfoMenu", QStringLiteral("統計"), &TMainForm::InfoMenuClick);
     m_fileMenu->addSeparator();
     add(m_fileMenu, "ExitMenu", QStringLiteral("結束"), &TMainForm::ExitMenuClick);
     connect(m_fileMenu, &QMenu::aboutToShow, this, &TMainForm::UpdateMenus);
@@ -119,14 +125,16 @@ void TMainForm::BuildMenus()
 
     m_windowMenu = menuBar()->addMenu(QStringLiteral("視窗 (&W)"));
     m_windowMenu->setObjectName(QStringLiteral("ChildListMenu"));
-    add(m_windowMenu, "MdiHorizontalTile", QStringLiteral("水平並排"),
-        &TMainForm::MdiHorizontalTileClick);
-    add(m_windowMenu, "MdiVerticalTile", QStringLiteral("垂直並排"),
-        &TMainForm::MdiVerticalTileClick);
-    add(m_windowMenu, "MdiCascade", QStringLiteral("重疊顯示"), &TMainForm::MdiCascadeClick);
-    add(m_windowMenu, "MdiArrangeIcons", QStringLiteral("排列圖示"),
-        &TMainForm::MdiArrangeIconsClick);
-    add(m_windowMenu, "MdiMinimized", QStringLiteral("縮到最小"), &TMainForm::MdiMinimizedClick);
+    m_needWindow << add(m_windowMenu, "MdiHorizontalTile", QStringLiteral("水平並排"),
+                        &TMainForm::MdiHorizontalTileClick);
+    m_needWindow << add(m_windowMenu, "MdiVerticalTile", QStringLiteral("垂直並排"),
+                        &TMainForm::MdiVerticalTileClick);
+    m_needWindow << add(m_windowMenu, "MdiCascade", QStringLiteral("重疊顯示"),
+                        &TMainForm::MdiCascadeClick);
+    m_needWindow << add(m_windowMenu, "MdiArrangeIcons", QStringLiteral("排列圖示"),
+                        &TMainForm::MdiArrangeIconsClick);
+    m_needWindow << add(m_windowMenu, "MdiMinimized", QStringLiteral("縮到最小"),
+                        &TMainForm::MdiMinimizedClick);
     m_windowListSeparator = m_windowMenu->addSeparator();
     connect(m_windowMenu, &QMenu::aboutToShow, this, [this] {
         UpdateMenus();
@@ -135,7 +143,7 @@ void TMainForm::BuildMenus()
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("說明 (&H)"));
     help->setObjectName(QStringLiteral("HelpMenu"));
-    add(help, "AboutMenu", QStringLiteral("關於 ORVEL"), [] {});
+    add(help, "AboutMenu", QStringLiteral("關於 ORVEL"), &TMainForm::AboutMenuClick);
 }
 
 QList<QMdiSubWindow *> TMainForm::SubWindows() const
@@ -166,13 +174,9 @@ void TMainForm::UpdateMenus()
 {
     const bool any = !m_mdi->subWindowList().isEmpty();
     const TProfileForm *active = ActiveProfileWindow();
-    for (const char *name : {"CloseMenu", "CloseAllMenu", "SaveAsMenu", "InfoMenu"})
-        findChild<QAction *>(QLatin1String(name))->setEnabled(any);
-    findChild<QAction *>(QStringLiteral("SaveMenu"))
-        ->setEnabled(active && active->profile().Modified);
-    for (const char *name :
-         {"MdiHorizontalTile", "MdiVerticalTile", "MdiCascade", "MdiArrangeIcons", "MdiMinimized"})
-        findChild<QAction *>(QLatin1String(name))->setEnabled(any);
+    for (QAction *action : m_needWindow)
+        action->setEnabled(any);
+    m_saveMenu->setEnabled(active && active->profile().Modified);
 }
 
 void TMainForm::FillWindowList()
@@ -213,6 +217,7 @@ TProfileForm *TMainForm::AddProfileWindow(TProfileForm *form)
     QMdiSubWindow *window = m_mdi->addSubWindow(form);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowIcon(TabIcon(3));
+    form->SetSaveHandler([this, form] { return SaveProfile(form); });
     connect(form, &TProfileForm::ProfileChanged, this, &TMainForm::UpdateMenus);
     connect(form, &QObject::destroyed, this, [this, form] {
         if (m_mergedEditMenu && m_mergedEditMenu->parent() == form) {
@@ -228,75 +233,104 @@ TProfileForm *TMainForm::AddProfileWindow(TProfileForm *form)
     return form;
 }
 
+QString TMainForm::NextNewTitle() const
+{
+    // As editors number their new documents: 新計劃檔, 新計劃檔 2, ... the lowest one free.
+    QStringList taken;
+    for (const TProfileForm *form : ProfileWindows())
+        if (form->FilePath().isEmpty())
+            taken << form->profile().Title;
+    for (int n = 1;; ++n) {
+        const QString title =
+            n == 1 ? NewProfileTitle : QStringLiteral("%1 %2").arg(NewProfileTitle).arg(n);
+        if (!taken.contains(title))
+            return title;
+    }
+}
+
 void TMainForm::NewMenuClick()
 {
-    RunCommand(this, [this] {
-        TDrawingLock lock(this);
-        AddProfileWindow(new TProfileForm(QDate::currentDate().year()));
-    });
+    TDrawingLock lock(this);
+    auto *form = new TProfileForm(QDate::currentDate().year());
+    form->SetNewTitle(NextNewTitle());
+    AddProfileWindow(form);
 }
 
 TProfileForm *TMainForm::OpenProfile(const QString &path)
 {
-    TProfileForm *form = nullptr;
-    RunCommand(this, [&] {
-        ProfileReadResult read;
-        {
-            TWaitCursor wait;
-            read = ReadProfileFile(path);
-        }
-        if (!read.profile)
-            throw TAppError(read.error);
-        if (read.FormatWarning())
-            Dialogs().Error(this, ApplicationTitle(), ProfileFormatWarning);
-        TDrawingLock lock(this);
-        form = AddProfileWindow(
-            new TProfileForm(std::move(*read.profile), QFileInfo(path).absoluteFilePath()));
-    });
-    return form;
+    ProfileReadResult read;
+    {
+        TWaitCursor wait;
+        read = ReadProfileFile(path);
+    }
+    if (!read.profile) {
+        ShowError(read.error);
+        return nullptr;
+    }
+    m_lastFolder = QFileInfo(path).absolutePath();
+    if (read.FormatWarning())
+        Dialogs().Error(this, ApplicationTitle(), ProfileFormatWarning);
+    TDrawingLock lock(this);
+    return AddProfileWindow(
+        new TProfileForm(std::move(*read.profile), QFileInfo(path).absoluteFilePath()));
+}
+
+QString TMainForm::DialogFolder() const
+{
+    return !m_lastFolder.isEmpty() && QFileInfo(m_lastFolder).isDir() ? m_lastFolder
+                                                                      : ProfileFolder();
 }
 
 void TMainForm::OpenMenuClick()
 {
-    const QString path = Dialogs().OpenFileName(this, QStringLiteral("開啟舊檔"), ProfileFolder(),
-                                                ProfileFileFilter);
+    const QString path =
+        Dialogs().OpenFileName(this, QStringLiteral("開啟舊檔"), DialogFolder(), ProfileFileFilter);
     if (!path.isEmpty())
         OpenProfile(path);
 }
 
-void TMainForm::WriteProfile(TProfileForm *form, const QString &path)
+bool TMainForm::WriteProfile(TProfileForm *form, const QString &path)
 {
     const QString error = WriteProfileFile(form->profile(), path);
-    if (!error.isEmpty())
-        throw TAppError(error);
+    if (!error.isEmpty()) {
+        ShowError(error);
+        return false;
+    }
+    m_lastFolder = QFileInfo(path).absolutePath();
     form->Saved(QFileInfo(path).absoluteFilePath());
+    return true;
+}
+
+bool TMainForm::SaveProfile(TProfileForm *form)
+{
+    // The window keeps the full path of its file: Save writes there and never into a file of the
+    // same name in another folder. A new profile, or one whose file is gone, goes to Save As.
+    if (!form->FilePath().isEmpty() && QFileInfo::exists(form->FilePath()))
+        return WriteProfile(form, form->FilePath());
+    return SaveProfileAs(form);
+}
+
+bool TMainForm::SaveProfileAs(TProfileForm *form)
+{
+    const QString folder =
+        form->FilePath().isEmpty() ? DialogFolder() : QFileInfo(form->FilePath()).absolutePath();
+    const QString path =
+        Dialogs().SaveFileName(this, QStringLiteral("另存新檔"), folder, form->windowTitle(),
+                               ProfileFileFilter, QStringLiteral("xml"));
+    return !path.isEmpty() && WriteProfile(form, path);
 }
 
 void TMainForm::SaveMenuClick()
 {
     TProfileForm *form = ActiveProfileWindow();
-    if (!form || !form->profile().Modified)
-        return;
-    // The window keeps the full path of its file: Save writes there and never into a file of the
-    // same name in another folder. A new profile, or one whose file is gone, goes to Save As.
-    if (!form->FilePath().isEmpty() && QFileInfo::exists(form->FilePath()))
-        RunCommand(this, [&] { WriteProfile(form, form->FilePath()); });
-    else
-        SaveAsMenuClick();
+    if (form && form->profile().Modified)
+        SaveProfile(form);
 }
 
 void TMainForm::SaveAsMenuClick()
 {
-    TProfileForm *form = ActiveProfileWindow();
-    if (!form)
-        return;
-    const QString folder =
-        form->FilePath().isEmpty() ? ProfileFolder() : QFileInfo(form->FilePath()).absolutePath();
-    const QString path =
-        Dialogs().SaveFileName(this, QStringLiteral("另存新檔"), folder, form->windowTitle(),
-                               ProfileFileFilter, QStringLiteral("xml"));
-    if (!path.isEmpty())
-        RunCommand(this, [&] { WriteProfile(form, path); });
+    if (TProfileForm *form = ActiveProfileWindow())
+        SaveProfileAs(form);
 }
 
 void TMainForm::CloseMenuClick()
@@ -334,6 +368,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
             return;
         }
     }
+    StorePlace();
     event->accept();
 }
 
@@ -343,10 +378,56 @@ void TMainForm::showEvent(QShowEvent *event)
     if (m_sized || !screen())
         return;
     m_sized = true;
+    const TIniFile ini(SettingsFilePath());
+    m_lastFolder = Settings::ReadLastFolder(ini);
+    const std::optional<Settings::TWindowPlace> place = Settings::ReadWindowPlace(ini);
+    if (place && OnSomeScreen(place->Normal)) {
+        setGeometry(place->Normal);
+        if (place->Maximized)
+            setWindowState(windowState() | Qt::WindowMaximized);
+        return;
+    }
+    // The first size: 640 x 480 at 96 dpi, centred on the screen.
     const int dpi = int(screen()->logicalDotsPerInchX());
     resize(dpi * 640 / 96, dpi * 480 / 96);
     const QRect area = screen()->availableGeometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+bool TMainForm::OnSomeScreen(const QRect &rect)
+{
+    // The title bar must be reachable: a good part of the window's top on a screen that exists.
+    const QRect top(rect.left(), rect.top(), rect.width(), 32);
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect seen = screen->availableGeometry().intersected(top);
+        if (seen.width() >= qMin(100, rect.width()) && seen.height() >= 8)
+            return true;
+    }
+    return false;
+}
+
+void TMainForm::StorePlace()
+{
+    if (!m_sized)
+        return;
+    TIniFile ini(SettingsFilePath());
+    ini.BeginUpdate();
+    const bool written = Settings::WriteWindowPlace(ini, {normalGeometry(), isMaximized()}) &&
+                         Settings::WriteLastFolder(ini, m_lastFolder);
+    if (!written)
+        ini.CancelUpdate();
+    if (!written || !ini.EndUpdate())
+        ShowError(QStringLiteral("無法記住視窗位置: %1").arg(ini.ErrorString()));
+}
+
+void TMainForm::AboutMenuClick()
+{
+    Dialogs().Information(this, QStringLiteral("關於 ORVEL"),
+                          QStringLiteral("ORVEL %1\n\n鐘聲與時鐘站台的年度時間計劃編輯與傳輸程式。"
+                                         "\n\n授權: %2\nQt %3")
+                              .arg(QString::fromLatin1(ORVEL_VERSION),
+                                   QString::fromLatin1(ORVEL_LICENSE),
+                                   QString::fromLatin1(qVersion())));
 }
 
 void TMainForm::SendTimeFormat(int timeMode)

@@ -31,8 +31,14 @@ public:
     TProfileForm *ActiveProfileWindow() const;
     uint TimeFormatMessage() const { return m_timeFormatMessage; }
 
-    // Opens a window on the profile file at path; errors go to the exception display.
+    // Opens a window on the profile file at path; errors are shown, and give nullptr.
     TProfileForm *OpenProfile(const QString &path);
+    // Save (or Save As for a new profile or a gone file) and Save As of a window: true when the
+    // profile was written; errors are shown.
+    bool SaveProfile(TProfileForm *form);
+    bool SaveProfileAs(TProfileForm *form);
+    // Whether a frame at rect could be reached on one of the screens there are now.
+    static bool OnSomeScreen(const QRect &rect);
     // Sends the time-format notification to every profile window, highest index first.
     void SendTimeFormat(int timeMode);
 
@@ -53,6 +59,7 @@ public slots:
     void ConfigMenuClick();
     void AdjustMenuClick();
     void XmitMenuClick();
+    void AboutMenuClick();
     // The enabling rules of the File and Window menus.
     void UpdateMenus();
 
@@ -65,7 +72,12 @@ private:
     void FillWindowList();
     void MergeEditMenu();
     TProfileForm *AddProfileWindow(TProfileForm *form);
-    void WriteProfile(TProfileForm *form, const QString &path);
+    QString NextNewTitle() const;
+    bool WriteProfile(TProfileForm *form, const QString &path);
+    // Where the file dialogs start: the folder last used, else ProfileFolder().
+    QString DialogFolder() const;
+    // The frame's place and the last folder, into the settings file when the frame closes.
+    void StorePlace();
     QList<QMdiSubWindow *> SubWindows() const;
     void ShowError(const QString &message);
 
@@ -75,6 +87,9 @@ private:
     QMenu *m_windowMenu = nullptr;
     QAction *m_windowListSeparator = nullptr;
     QMenu *m_mergedEditMenu = nullptr;
+    QAction *m_saveMenu = nullptr;
+    QList<QAction *> m_needWindow; // enabled only while a profile window is open
+    QString m_lastFolder;
     uint m_timeFormatMessage = 0;
     bool m_sized = false;
 };

@@ -4,17 +4,28 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
 class TQtDialogs : public IDialogs
 {
 public:
-    bool Confirm(QWidget *parent, const QString &title, const QString &text) override
+    TUnsavedAnswer AskUnsaved(QWidget *parent, const QString &title, const QString &text) override
     {
-        QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok | QMessageBox::Cancel,
-                        parent);
-        return box.exec() == QMessageBox::Ok;
+        QMessageBox box(QMessageBox::NoIcon, title, text,
+                        QMessageBox::Ok | QMessageBox::Save | QMessageBox::Cancel, parent);
+        box.button(QMessageBox::Save)->setText(QStringLiteral("儲存"));
+        box.setDefaultButton(QMessageBox::Cancel);
+        box.setEscapeButton(QMessageBox::Cancel);
+        switch (box.exec()) {
+        case QMessageBox::Ok:
+            return TUnsavedAnswer::Discard;
+        case QMessageBox::Save:
+            return TUnsavedAnswer::Save;
+        default:
+            return TUnsavedAnswer::Cancel;
+        }
     }
     void Information(QWidget *parent, const QString &title, const QString &text) override
     {
@@ -41,13 +52,20 @@ public:
     QString OpenFileName(QWidget *parent, const QString &title, const QString &folder,
                          const QString &filter) override
     {
-        return QFileDialog::getOpenFileName(parent, title, folder, filter);
+        QFileDialog dialog(parent, title, folder, filter);
+        // The filter's name only: its pattern matches ".xml" in any letter case and reads badly.
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                   ? dialog.selectedFiles().first()
+                   : QString();
     }
     QString SaveFileName(QWidget *parent, const QString &title, const QString &folder,
                          const QString &proposed, const QString &filter,
                          const QString &defaultSuffix) override
     {
         QFileDialog dialog(parent, title, folder, filter);
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(defaultSuffix);
         dialog.selectFile(proposed);

@@ -9,13 +9,18 @@
 
 class QWidget;
 
+// The answers to the unsaved-changes question.
+enum class TUnsavedAnswer { Discard, Save, Cancel };
+
 class IDialogs
 {
 public:
     virtual ~IDialogs() = default;
 
-    // OK and Cancel, no icon; true for OK.
-    virtual bool Confirm(QWidget *parent, const QString &title, const QString &text) = 0;
+    // The unsaved-changes question: OK (go on without saving), 儲存 and Cancel, no icon. Cancel is
+    // the default, so Enter never throws work away.
+    virtual TUnsavedAnswer AskUnsaved(QWidget *parent, const QString &title,
+                                      const QString &text) = 0;
     // One OK button.
     virtual void Information(QWidget *parent, const QString &title, const QString &text) = 0;
     virtual void Error(QWidget *parent, const QString &title, const QString &text) = 0;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDate>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
@@ -201,15 +202,37 @@ void TPlanGrid::PaintCell(QPainter &painter, int column, int row, const QRect &r
     painter.drawText(QRect(rect.left(), rect.top(), box, rect.height()),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, day);
     if (!record->Caption.isEmpty()) {
-        // Elided inside its own cell. A cell shows at most one character per pixel, so only that
-        // much of a long remark is measured: painting stays quick whatever the remark's length.
         const int room = rect.width() - box;
-        const QString shown = painter.fontMetrics().elidedText(record->Caption.left(qMax(room, 1)),
-                                                               Qt::ElideRight, room);
+        const QString shown = ElidedRemark(painter.fontMetrics(), column, row, record->Caption,
+                                           room, painter.font().bold());
         if (!shown.isEmpty())
             painter.drawText(QRect(rect.left() + box, rect.top(), room, rect.height()),
                              Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, shown);
     }
+}
+
+QString TPlanGrid::ElidedRemark(const QFontMetrics &metrics, int column, int row,
+                                const QString &remark, int room, bool bold) const
+{
+    // Laying out a remark is what costs in a repaint: each cell keeps its elided text until the
+    // remark, the room or the font changes.
+    TElided &cached = m_elided[column * RowCount + row];
+    if (cached.Room == room && cached.Bold == bold &&
+        (cached.Remark.constData() == remark.constData() || cached.Remark == remark))
+        return cached.Shown;
+    cached = {remark, room, bold, ElideRemark(metrics, remark, room)};
+    return cached.Shown;
+}
+
+QString ElideRemark(const QFontMetrics &metrics, const QString &remark, int room)
+{
+    if (room <= 0)
+        return {};
+    // Only what can fit is measured: no character is narrower than about half an "i".
+    const qsizetype fits = room * 2 / qMax(1, metrics.horizontalAdvance(u'i')) + 2;
+    if (remark.size() > fits)
+        return metrics.elidedText(remark.left(fits) + QChar(0x2026), Qt::ElideRight, room);
+    return metrics.elidedText(remark, Qt::ElideRight, room);
 }
 
 void TPlanGrid::SetSelection(const TPlanSelection &selection)

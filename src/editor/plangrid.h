@@ -8,6 +8,7 @@
 
 #include "profile/profile.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -16,6 +17,7 @@
 
 class QMenu;
 class QAction;
+class QFontMetrics;
 
 // The hint window of the grid: Arial in black on the hint colour, word-wrapped, no prefix
 // characters (an ampersand stays an ampersand), no border of its own.
@@ -102,6 +104,9 @@ protected:
 
 private:
     void PaintCell(QPainter &painter, int column, int row, const QRect &rect);
+    // A remark as it fits into room pixels, with "…" where it is cut.
+    QString ElidedRemark(const QFontMetrics &metrics, int column, int row, const QString &remark,
+                         int room, bool bold) const;
     void SelectRange(const QPoint &anchor, const QPoint &current);
     void ShowHint();
     void HideHint();
@@ -122,8 +127,20 @@ private:
     THintWindowEx *m_hint = nullptr;
     QTimer m_hintTimer;
     QPoint m_hintCell{-1, -1};
+    struct TElided
+    {
+        QString Remark;
+        int Room = -1;
+        bool Bold = false;
+        QString Shown;
+    };
+    mutable QHash<int, TElided> m_elided; // by cell
 };
 
 // The name a view shows for a sound: its entry, entry 0 for a value without one, its number when
 // there are no sound names at all.
 QString SoundDisplayName(const QStringList &names, int sound);
+
+// A remark as it fits into room pixels: whole, or cut with "…"; empty without room. Only the part
+// that can fit is measured, so a remark of any length costs the same.
+QString ElideRemark(const QFontMetrics &metrics, const QString &remark, int room);

@@ -241,7 +241,24 @@ void TProfileForm::ChangeMenuClick()
 
 bool TProfileForm::CloseQuery()
 {
-    return !m_profile.Modified || Dialogs().Confirm(this, windowTitle(), CloseQuestion);
+    if (!m_profile.Modified)
+        return true;
+    switch (Dialogs().AskUnsaved(this, windowTitle(), CloseQuestion)) {
+    case TUnsavedAnswer::Discard:
+        return true;
+    case TUnsavedAnswer::Save:
+        // A save that fails or is cancelled keeps the window open.
+        return m_save && m_save() && !m_profile.Modified;
+    case TUnsavedAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void TProfileForm::SetNewTitle(const QString &title)
+{
+    m_profile.Title = title;
+    UpdateCaption();
 }
 
 void TProfileForm::showEvent(QShowEvent *event)

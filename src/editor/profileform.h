@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 class QMenu;
 class QAction;
 class QTabWidget;
@@ -50,8 +52,12 @@ public:
     // "工作日 %d 天\n\r休假日 %d 天\n\r列舉日 %d 天".
     QString StatisticsText() const;
 
-    // The unsaved-changes guard: true when the window may close.
+    // The unsaved-changes guard: true when the window may close. Its 儲存 calls the save that the
+    // frame hands in (true when the profile was written).
     bool CloseQuery();
+    void SetSaveHandler(std::function<bool()> save) { m_save = std::move(save); }
+    // A new profile's caption, numbered by the frame among the new ones ("新計劃檔 2").
+    void SetNewTitle(const QString &title);
     // The current outer page: 0 year plan, 1 daily timers, 2 chime hours.
     QTabWidget *PageControl() const { return m_pages; }
     QTabWidget *DailyPageControl() const { return m_dailyPages; }
@@ -95,6 +101,7 @@ private:
     QStringList m_soundNames;
     QStringList m_relayNames;
     uint m_timeFormatMessage = 0;
+    std::function<bool()> m_save;
 
     QTabWidget *m_pages = nullptr;
     QTabWidget *m_dailyPages = nullptr;

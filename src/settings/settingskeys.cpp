@@ -144,4 +144,20 @@ bool WriteWindowPlace(TIniFile &ini, const TWindowPlace &place)
     return ini.EndUpdate();
 }
 
+QString ReadLastFolder(const TIniFile &ini)
+{
+    return ini.ReadString(S(WindowSection), QStringLiteral("LastFolder"), QString());
+}
+
+bool WriteLastFolder(TIniFile &ini, const QString &folder)
+{
+    // A folder whose name Big5 cannot hold is simply not remembered: the dialogs then start where
+    // they would without it.
+    QByteArray bytes;
+    QString ignored;
+    if (folder.isEmpty() || !EncodeBig5(folder, &bytes, &ignored))
+        return true;
+    return ini.WriteString(S(WindowSection), QStringLiteral("LastFolder"), folder);
+}
+
 } // namespace Settings

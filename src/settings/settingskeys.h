@@ -56,12 +56,15 @@ QStringList ReadSoundNames(const TIniFile &ini);
 
 struct TWindowPlace
 {
-    QRect Normal;           // the frame's outer rectangle when not maximised
+    QRect Normal; // the frame's outer rectangle when not maximised
     bool Maximized = false;
 };
 // The frame's last place, or nothing when a value is missing or not a number, or the size is
 // not positive.
 std::optional<TWindowPlace> ReadWindowPlace(const TIniFile &ini);
 [[nodiscard]] bool WriteWindowPlace(TIniFile &ini, const TWindowPlace &place);
+// The folder the file dialogs used last ("Window", "LastFolder"); empty when none.
+QString ReadLastFolder(const TIniFile &ini);
+[[nodiscard]] bool WriteLastFolder(TIniFile &ini, const QString &folder);
 
 } // namespace Settings

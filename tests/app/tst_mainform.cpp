@@ -3,6 +3,7 @@
 #include "app/configform.h"
 #include "app/exceptiondisplay.h"
 #include "app/mainform.h"
+#include "editor/plangrid.h"
 #include "editor/profileform.h"
 #include "link/windows/xmitform.h"
 #include "profile/profilefile.h"
@@ -11,12 +12,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -53,10 +59,15 @@ private slots:
     void timeFormatToEveryWindow();
     void tiling();
     void sizeFromResolution();
+    void placeRemembered_data();
+    void placeRemembered();
+    void planReadableAtFirstSize();
+    void unsavedQuestionDefaultsToCancel();
+    void unsavedQuestionSaves();
+    void dialogsStartInTheLastFolder();
     void optionsCommand();
     void transmitCommand();
-    void applicationTitle_data();
-    void applicationTitle();
+    void errorText();
 
 private:
     QString WriteProfile(const QString &name, int year);
@@ -122,6 +133,16 @@ void TestMainForm::newProfile()
     TProfileForm *form = frame.ActiveProfileWindow();
     QCOMPARE(form->windowTitle(), QStringLiteral("新計劃檔"));
     QCOMPARE(form->profile().Year, QDate::currentDate().year());
+    // Further new windows are numbered; a number is free again once its window is gone.
+    frame.NewMenuClick();
+    frame.NewMenuClick();
+    QCOMPARE(frame.ActiveProfileWindow()->windowTitle(), QStringLiteral("新計劃檔 3"));
+    frame.ActiveProfileWindow()->profile().Modified = false;
+    frame.CloseMenuClick();
+    QTRY_COMPARE(frame.ProfileWindows().size(), 2);
+    frame.NewMenuClick();
+    QCOMPARE(frame.ActiveProfileWindow()->windowTitle(), QStringLiteral("新計劃檔 3"));
+    frame.MdiArea()->setActiveSubWindow(frame.MdiArea()->subWindowList().first());
     QVERIFY(Enabled(frame, "SaveMenu"));
     QVERIFY(frame.MdiArea()->currentSubWindow()->isMaximized());
     frame.InfoMenuClick();
@@ -228,21 +249,21 @@ void TestMainForm::closeAllAndExitWithRefusal()
     frame.NewMenuClick();
     frame.show();
     // Exit: the first refusal keeps everything open.
-    dialogs.confirms << true << false;
+    dialogs.unsaved << TUnsavedAnswer::Discard << TUnsavedAnswer::Cancel;
     QVERIFY(!frame.close());
     QCOMPARE(dialogs.calls.size(), 2);
     QCOMPARE(frame.ProfileWindows().size(), 3);
 
     // Close All asks every window, the least recently active first; a refusal keeps that one.
     dialogs.calls.clear();
-    dialogs.confirms = {true, false, true};
+    dialogs.unsaved = {TUnsavedAnswer::Discard, TUnsavedAnswer::Cancel, TUnsavedAnswer::Discard};
     TProfileForm *middle = frame.ProfileWindows()[1];
     frame.CloseAllMenuClick();
     QCOMPARE(dialogs.calls.size(), 3);
     QTRY_COMPARE(frame.ProfileWindows().size(), 1);
     QCOMPARE(frame.ProfileWindows().first(), middle);
 
-    dialogs.confirms = {true};
+    dialogs.unsaved = {TUnsavedAnswer::Discard};
     QVERIFY(frame.close());
 }
 
@@ -293,6 +314,145 @@ void TestMainForm::sizeFromResolution()
     QVERIFY((frame.geometry().center() - frame.screen()->availableGeometry().center())
                 .manhattanLength() <= 2);
     QCOMPARE(frame.windowTitle(), QStringLiteral("ORVEL"));
+}
+
+void TestMainForm::placeRemembered_data()
+{
+    QTest::addColumn<QByteArray>("window"); // the "Window" section's lines
+    QTest::addColumn<bool>("kept");         // the stored place is taken
+    QTest::newRow("none") << QByteArray() << false;
+    QTest::newRow("good") << QByteArray("Left=40\r\nTop=50\r\nWidth=700\r\nHeight=500\r\n") << true;
+    QTest::newRow("maximised")
+        << QByteArray("Left=40\r\nTop=50\r\nWidth=700\r\nHeight=500\r\nMaximized=1\r\n") << true;
+    QTest::newRow("not a number") << QByteArray("Left=x\r\nTop=50\r\nWidth=700\r\nHeight=500\r\n")
+                                  << false;
+    QTest::newRow("no size") << QByteArray("Left=40\r\nTop=50\r\nWidth=0\r\nHeight=500\r\n")
+                             << false;
+    QTest::newRow("on no screen") << QByteArray(
+                                         "Left=-30000\r\nTop=-30000\r\nWidth=700\r\nHeight=500\r\n")
+                                  << false;
+}
+
+void TestMainForm::placeRemembered()
+{
+    QFETCH(QByteArray, window);
+    QFETCH(bool, kept);
+    const QString ini = m_dir.filePath(QStringLiteral("ORVEL.INI"));
+    {
+        QFile file(ini);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(window.isEmpty() ? QByteArray() : "[Window]\r\n" + window);
+    }
+    {
+        TMainForm frame;
+        frame.show();
+        const int dpi = int(frame.screen()->logicalDotsPerInchX());
+        if (kept) {
+            QCOMPARE(frame.normalGeometry(), QRect(40, 50, 700, 500));
+            QCOMPARE(frame.isMaximized(), window.contains("Maximized=1"));
+        } else {
+            QCOMPARE(frame.size(), QSize(dpi * 640 / 96, dpi * 480 / 96));
+            QVERIFY((frame.geometry().center() - frame.screen()->availableGeometry().center())
+                        .manhattanLength() <= 2);
+        }
+        frame.setGeometry(60, 70, 640, 420);
+        QVERIFY(frame.close());
+    }
+    TMainForm again;
+    again.show();
+    QCOMPARE(again.normalGeometry(), QRect(60, 70, 640, 420));
+    again.setWindowState(Qt::WindowMaximized);
+    QVERIFY(again.close());
+    QFile file(ini);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("Left=60\r\nTop=70\r\nWidth=640\r\nHeight=420\r\nMaximized=1"));
+}
+
+void TestMainForm::planReadableAtFirstSize()
+{
+    // At the first frame size the plan keeps rows its text fits in and scrolls, also with two
+    // profiles one above the other.
+    QFile::remove(m_dir.filePath(QStringLiteral("ORVEL.INI")));
+    ScriptedDialogs dialogs;
+    TMainForm frame;
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    frame.NewMenuClick();
+    frame.NewMenuClick();
+    frame.MdiHorizontalTileClick();
+    for (TProfileForm *form : frame.ProfileWindows()) {
+        TPlanGrid *plan = form->PlanGrid();
+        QTRY_VERIFY(plan->isVisible());
+        QVERIFY(plan->RowHeight() >= plan->fontMetrics().height());
+        QCOMPARE(plan->RowHeight(), plan->MinimumRowHeight());
+        auto *page = form->findChild<QScrollArea *>(QStringLiteral("PlanScrollBox"));
+        QVERIFY(page);
+        QVERIFY(page->verticalScrollBar()->maximum() > 0); // the rest is a scroll away
+    }
+    for (TProfileForm *form : frame.ProfileWindows())
+        form->profile().Modified = false;
+}
+
+void TestMainForm::unsavedQuestionDefaultsToCancel()
+{
+    // The question as Qt shows it: Enter answers Cancel, and the window stays.
+    TMainForm frame;
+    frame.NewMenuClick();
+    QString defaultButton;
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        defaultButton = box->defaultButton()->text();
+        for (QAbstractButton *button : box->buttons())
+            buttons << button->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    frame.CloseMenuClick();
+    QCOMPARE(frame.ProfileWindows().size(), 1);
+    QVERIFY(buttons.contains(QStringLiteral("儲存")));
+    QCOMPARE(buttons.size(), 3);
+    QCOMPARE(defaultButton, QMessageBox(QMessageBox::NoIcon, {}, {}, QMessageBox::Cancel)
+                                .button(QMessageBox::Cancel)
+                                ->text());
+    frame.ActiveProfileWindow()->profile().Modified = false;
+}
+
+void TestMainForm::unsavedQuestionSaves()
+{
+    ScriptedDialogs dialogs;
+    TMainForm frame;
+    frame.NewMenuClick();
+    // 儲存 with the file dialog cancelled, then with a folder that does not exist: still open.
+    dialogs.unsaved << TUnsavedAnswer::Save << TUnsavedAnswer::Save << TUnsavedAnswer::Save;
+    frame.CloseMenuClick();
+    dialogs.fileNames << m_dir.filePath(QStringLiteral("none/x.xml"));
+    frame.CloseMenuClick();
+    QCOMPARE(frame.ProfileWindows().size(), 1);
+    QVERIFY(dialogs.calls.last().startsWith(QStringLiteral("Error: ORVEL: ")));
+    // Then a good name: written, and the window closes.
+    const QString path = m_dir.filePath(QStringLiteral("saved-on-close.xml"));
+    dialogs.fileNames << path;
+    frame.CloseMenuClick();
+    QTRY_COMPARE(frame.ProfileWindows().size(), 0);
+    QVERIFY(ReadProfileFile(path).profile.has_value());
+}
+
+void TestMainForm::dialogsStartInTheLastFolder()
+{
+    ScriptedDialogs dialogs;
+    TMainForm frame;
+    QDir(m_dir.path()).mkpath(QStringLiteral("elsewhere"));
+    const QString path = WriteProfile(QStringLiteral("elsewhere/a.xml"), 2005);
+    dialogs.fileNames << path;
+    frame.OpenMenuClick();
+    frame.NewMenuClick();
+    frame.SaveAsMenuClick(); // cancelled
+    QCOMPARE(dialogs.lastFolder, QFileInfo(path).absolutePath());
+    frame.OpenMenuClick(); // cancelled
+    QCOMPARE(dialogs.lastFolder, QFileInfo(path).absolutePath());
+    frame.ActiveProfileWindow()->profile().Modified = false;
 }
 
 void TestMainForm::optionsCommand()
@@ -356,25 +516,10 @@ void TestMainForm::transmitCommand()
         QStringLiteral("Error: %1: No available port for open.").arg(ApplicationTitle())));
 }
 
-void TestMainForm::applicationTitle_data()
+void TestMainForm::errorText()
 {
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("title");
-    QTest::newRow("windows") << "C:\\Program Files\\ORVEL\\ORVEL.EXE"
-                             << "Orvel";
-    QTest::newRow("linux") << "/usr/bin/orvel"
-                           << "orvel"; // the first letter stays as it is
-    QTest::newRow("mixed") << "/opt/OrVeL"
-                           << "Orvel";
-    QTest::newRow("dotted") << "/opt/My.Orvel.bin"
-                            << "My";
-}
-
-void TestMainForm::applicationTitle()
-{
-    QFETCH(QString, path);
-    QFETCH(QString, title);
-    QCOMPARE(ApplicationTitle(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'))), title);
+    // Every error box carries the name every window shows.
+    QCOMPARE(ApplicationTitle(), QStringLiteral("ORVEL"));
     QCOMPARE(ExceptionText(QStringLiteral("Unable to write to x")),
              QStringLiteral("Unable to write to x."));
     QCOMPARE(ExceptionText(QStringLiteral("done.")), QStringLiteral("done."));

@@ -1,8 +1,8 @@
 #pragma once
 
 // Dialogs answered by a script, so guards, prompts and file dialogs run headless. Every call is
-// recorded as "Kind: title: text"; answers are taken from the queues in order (a Confirm with an
-// empty queue says OK, an input or file dialog with an empty queue is cancelled).
+// recorded as "Kind: title: text"; answers are taken from the queues in order (the unsaved-changes
+// question with an empty queue says OK, an input or file dialog with an empty queue is cancelled).
 
 #include "editor/dialogs.h"
 
@@ -15,16 +15,16 @@ public:
     ~ScriptedDialogs() override { SetDialogs(nullptr); }
 
     QStringList calls;
-    QList<bool> confirms;
-    QStringList inputs;    // a null QString cancels
-    QStringList fileNames; // an empty text cancels
+    QList<TUnsavedAnswer> unsaved; // answers to the unsaved-changes question
+    QStringList inputs;            // a null QString cancels
+    QStringList fileNames;         // an empty text cancels
     QString lastProposed;
     QString lastFolder;
 
-    bool Confirm(QWidget *, const QString &title, const QString &text) override
+    TUnsavedAnswer AskUnsaved(QWidget *, const QString &title, const QString &text) override
     {
-        calls << QStringLiteral("Confirm: %1: %2").arg(title, text);
-        return confirms.isEmpty() ? true : confirms.takeFirst();
+        calls << QStringLiteral("Unsaved: %1: %2").arg(title, text);
+        return unsaved.isEmpty() ? TUnsavedAnswer::Discard : unsaved.takeFirst();
     }
     void Information(QWidget *, const QString &title, const QString &text) override
     {

@@ -11,10 +11,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QLineEdit>
 
 class TestAlarmPages : public QObject
 {
@@ -148,20 +148,34 @@ void TestAlarmPages::typedTimes_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored"); // empty: refused, the old 10:20 kept
-    QTest::newRow("8:5") << 0 << "8:5" << "08:05";
-    QTest::newRow("7:5") << 0 << "7:5" << "07:05";
-    QTest::newRow("0805") << 0 << "0805" << "08:05";
-    QTest::newRow("23:59") << 0 << "23:59" << "23:59";
-    QTest::newRow("25:99") << 0 << "25:99" << "";
-    QTest::newRow("24:00") << 0 << "24:00" << "";
-    QTest::newRow("12:60") << 0 << "12:60" << "";
-    QTest::newRow("letters") << 0 << "ab" << "";
-    QTest::newRow("empty") << 0 << "" << "";
-    QTest::newRow("12h 08:00") << 1 << "08:00" << "08:00";
-    QTest::newRow("12h 8:5") << 1 << "8:5" << "08:05";
-    QTest::newRow("12h 12:00") << 1 << "12:00" << "00:00"; // the designator stays: 上午 12:00
-    QTest::newRow("12h 14:30") << 1 << "14:30" << "14:30";
-    QTest::newRow("12h 13:60") << 1 << "13:60" << "";
+    QTest::newRow("8:5") << 0 << "8:5"
+                         << "08:05";
+    QTest::newRow("7:5") << 0 << "7:5"
+                         << "07:05";
+    QTest::newRow("0805") << 0 << "0805"
+                          << "08:05";
+    QTest::newRow("23:59") << 0 << "23:59"
+                           << "23:59";
+    QTest::newRow("25:99") << 0 << "25:99"
+                           << "";
+    QTest::newRow("24:00") << 0 << "24:00"
+                           << "";
+    QTest::newRow("12:60") << 0 << "12:60"
+                           << "";
+    QTest::newRow("letters") << 0 << "ab"
+                             << "";
+    QTest::newRow("empty") << 0 << ""
+                           << "";
+    QTest::newRow("12h 08:00") << 1 << "08:00"
+                               << "08:00";
+    QTest::newRow("12h 8:5") << 1 << "8:5"
+                             << "08:05";
+    QTest::newRow("12h 12:00") << 1 << "12:00"
+                               << "00:00"; // the designator stays: 上午 12:00
+    QTest::newRow("12h 14:30") << 1 << "14:30"
+                               << "14:30";
+    QTest::newRow("12h 13:60") << 1 << "13:60"
+                               << "";
 }
 
 void TestAlarmPages::typedTimes()
@@ -277,8 +291,8 @@ void TestAlarmPages::firstClickOpensPicker()
     QFETCH(int, column);
     TProfileForm *form = ShowForm(0);
     TAlarmGrid *grid = form->AlarmGrid(0);
-    QComboBox *picker = column == 3 ? form->Editors()->SoundComboBox()
-                                    : form->Editors()->RelayComboBox();
+    QComboBox *picker =
+        column == 3 ? form->Editors()->SoundComboBox() : form->Editors()->RelayComboBox();
     const TAlarm before = form->profile().Alarm(0, 3);
     for (int click = 0; click < 2; ++click) { // a new cell, then the same cell again
         const QRect cell = grid->visualItemRect(grid->item(2, column));
@@ -327,7 +341,7 @@ void TestAlarmPages::remarkMakesCloseAsk()
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(form->profile().Alarm(0, 2).Text, QStringLiteral("bell test"));
     QVERIFY(form->profile().Modified);
-    m_dialogs->confirms << false;
+    m_dialogs->unsaved << TUnsavedAnswer::Cancel;
     QVERIFY(!form->close());
     // A window destroyed while a remark is being typed keeps its hands off the gone profile.
     grid->setCurrentCell(2, 5);
@@ -335,7 +349,7 @@ void TestAlarmPages::remarkMakesCloseAsk()
     QVERIFY(QApplication::focusWidget() != grid);
     m_form.reset();
     QCOMPARE(m_dialogs->calls.last(),
-             QStringLiteral("Confirm: 新計劃檔: 檔案尚未儲存,確定要結束?"));
+             QStringLiteral("Unsaved: 新計劃檔: 檔案尚未儲存,確定要結束?"));
 }
 
 void TestAlarmPages::pageChangeHidesPicker()

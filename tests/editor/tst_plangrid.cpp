@@ -22,6 +22,8 @@ class TestPlanGrid : public QObject
 {
     Q_OBJECT
 private slots:
+    void remarksElided_data();
+    void remarksElided();
     void initTestCase() { qputenv("ORVEL_SETTINGS", "/nonexistent/ORVEL.INI"); }
     void layout2002();
     void dayTypeOverEmptyAndFilledCells();
@@ -128,6 +130,35 @@ void TestPlanGrid::remarks()
     QVERIFY(grid.Selection().IsEmpty());
 }
 
+void TestPlanGrid::remarksElided_data()
+{
+    QTest::addColumn<QString>("remark");
+    QTest::addColumn<int>("room");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("fits") << "週休二日" << 200 << true;
+    QTest::newRow("cut") << QStringLiteral("開學典禮與全校集會").repeated(5) << 60 << false;
+    QTest::newRow("7000 characters") << QStringLiteral("x").repeated(7000) << 60 << false;
+    QTest::newRow("narrow letters") << QStringLiteral("il.").repeated(500) << 60 << false;
+    QTest::newRow("no room") << "週休二日" << 0 << false;
+}
+
+void TestPlanGrid::remarksElided()
+{
+    QFETCH(QString, remark);
+    QFETCH(int, room);
+    QFETCH(bool, whole);
+    const QFontMetrics metrics(QApplication::font());
+    const QString shown = ElideRemark(metrics, remark, room);
+    QVERIFY(metrics.horizontalAdvance(shown) <= room);
+    if (whole)
+        QCOMPARE(shown, remark);
+    else if (room > 0)
+        QVERIFY2(shown.endsWith(QChar(0x2026)) && remark.startsWith(shown.chopped(1)),
+                 qPrintable(shown));
+    else
+        QVERIFY(shown.isEmpty());
+}
+
 void TestPlanGrid::property()
 {
     ScriptedDialogs dialogs;
@@ -149,7 +180,8 @@ void TestPlanGrid::property()
 
     // The times follow the window's display; a time that is none stays as it is.
     dialogs.calls.clear();
-    grid.SetTimeText([](int hour, int minute) { return QStringLiteral("T%1.%2").arg(hour).arg(minute); });
+    grid.SetTimeText(
+        [](int hour, int minute) { return QStringLiteral("T%1.%2").arg(hour).arg(minute); });
     grid.PropertyMenuClick();
     profile.Alarm(1, 20).Time = QStringLiteral("9h");
     grid.PropertyMenuClick();
@@ -195,7 +227,8 @@ void TestPlanGrid::hints()
     const TSlot slot = SlotOfDate(year, month, day);
     const QDate date(year, month, day);
     // The long date of this locale names the weekday already: it is not named twice.
-    QVERIFY(QLocale().toString(date, QLocale::LongFormat)
+    QVERIFY(QLocale()
+                .toString(date, QLocale::LongFormat)
                 .contains(QLocale().dayName(date.dayOfWeek())));
     QCOMPARE(grid.HintText(slot.Column, slot.Row),
              QLocale().toString(date, QLocale::LongFormat) + tail);
@@ -203,8 +236,10 @@ void TestPlanGrid::hints()
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::Taiwan));
     const QString chinese = grid.HintText(slot.Column, slot.Row);
     QLocale::setDefault(before);
-    QCOMPARE(chinese, QLocale(QLocale::Chinese, QLocale::Taiwan).toString(date, QLocale::LongFormat) + tail);
-    QCOMPARE(chinese.count(QLocale(QLocale::Chinese, QLocale::Taiwan).dayName(date.dayOfWeek())), 1);
+    QCOMPARE(chinese,
+             QLocale(QLocale::Chinese, QLocale::Taiwan).toString(date, QLocale::LongFormat) + tail);
+    QCOMPARE(chinese.count(QLocale(QLocale::Chinese, QLocale::Taiwan).dayName(date.dayOfWeek())),
+             1);
     QCOMPARE(grid.HintText(1, 1),
              year == 2021 ? QString() : grid.HintText(1, 1)); // empty cell in 2021
     // A date no calendar has, from a file: no hint.

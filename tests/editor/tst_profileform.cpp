@@ -227,11 +227,11 @@ void TestProfileForm::statistics()
 void TestProfileForm::closeGuard()
 {
     ScriptedDialogs dialogs;
-    dialogs.confirms << false << true;
+    dialogs.unsaved << TUnsavedAnswer::Cancel << TUnsavedAnswer::Discard;
     auto *fresh = new TProfileForm(2002);
     QVERIFY(!fresh->close()); // a new, untouched profile still asks
     QCOMPARE(dialogs.calls,
-             QStringList{QStringLiteral("Confirm: 新計劃檔: 檔案尚未儲存,確定要結束?")});
+             QStringList{QStringLiteral("Unsaved: 新計劃檔: 檔案尚未儲存,確定要結束?")});
     QVERIFY(fresh->close());
 
     Profile opened = *NewProfile(2002);
