@@ -89,8 +89,11 @@ bool WriteWhole(QIODevice &device, const QByteArray &data, QString *error)
         done += written;
     }
     // A file keeps the last part in its buffer: only the flush tells whether it reached the file.
-    if (auto *file = qobject_cast<QFileDevice *>(&device); file && !file->flush()) {
-        *error = Cause(device, fallback);
+    // A failed flush may leave no text of its own ("Unknown error"); the system's is in errno.
+    auto *file = qobject_cast<QFileDevice *>(&device);
+    errno = 0;
+    if (file && !file->flush()) {
+        *error = Cause(device, errno != 0 ? qt_error_string(errno) : fallback);
         return false;
     }
     return true;

@@ -56,6 +56,7 @@ private slots:
     void init() { QVERIFY(m_dir.isValid()); }
     void writeWhole_data();
     void writeWhole();
+    void replaceKeepsOldFileWhenFull_data();
     void replaceKeepsOldFileWhenFull();
     void replaceWritesThroughLink();
     void readOnlyRegularFiles_data();
@@ -90,21 +91,31 @@ void TestSafeFile::writeWhole()
         QCOMPARE(error, QStringLiteral("No space left on device"));
 }
 
+void TestSafeFile::replaceKeepsOldFileWhenFull_data()
+{
+    QTest::addColumn<qint64>("room");
+    QTest::addColumn<int>("size");
+    // The last part stays in the file's buffer until the flush: that is where it fails.
+    QTest::newRow("all of it in the buffer") << qint64(64) << 100;
+    QTest::newRow("the end in the buffer") << qint64(40000) << 44000;
+}
+
 void TestSafeFile::replaceKeepsOldFileWhenFull()
 {
+    QFETCH(qint64, room);
+    QFETCH(int, size);
     const QString path = m_dir.filePath(QStringLiteral("kept.txt"));
-    const QByteArray old(10000, 'o');
+    const QByteArray old(30, 'o');
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
     }
     QString error;
     {
-        // The last part stays in the file's buffer until the flush: that is where it fails.
-        FileSizeLimit limit(40000);
+        FileSizeLimit limit(room);
         if (!limit.Active())
             QSKIP("this system sets no file size limit");
-        QVERIFY(!ReplaceFile(path, QByteArray(44000, 'n'), &error));
+        QVERIFY(!ReplaceFile(path, QByteArray(size, 'n'), &error));
     }
     QCOMPARE(ReadAll(path), old);
     QVERIFY2(error.contains(QStringLiteral("File too large")), qPrintable(error));
