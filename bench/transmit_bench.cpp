@@ -2,6 +2,7 @@
 // run time divided by the time its characters need on the wire (10 bits a character, both
 // directions). A ratio near 1 means the program adds no waits of its own.
 
+#include "link/stationimage.h"
 #include "link/transmitrun.h"
 
 #include <QCoreApplication>
@@ -49,6 +50,15 @@ bool Measure(int count, const QString &tracePath)
     TTransmitRun(line, report).Send(profile, stations, tracePath);
     const double seconds = timer.nsecsElapsed() / 1e9;
     const qint64 characters = line.BytesSent() + line.BytesReceived();
+    // The wire model: per block its write frame (10 + data), its read frame (14) and the answer
+    // (SOH, 7 header characters, STX, two digits per byte read back, terminator included, EOT).
+    qint64 model = 0;
+    for (const ImageBlock &block : BuildStationImage(profile))
+        model += 10 + block.WrittenData().size() + 14 + 10 + 2 * block.ReadBackCount();
+    model *= count;
+    if (model != characters)
+        std::fprintf(stderr, "the wire model expects %lld characters\n",
+                     static_cast<long long>(model));
     const double wire = characters * 10.0 / 9600.0;
     std::printf("%2d station%s: %6lld characters, wire %7.3f s, run %7.3f s, ratio %.4f, %d of %d "
                 "succeeded\n",

@@ -37,6 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             return 0;
     }
     TIniFile ini(path);
+    if (!ini.ReadError().isEmpty()) {
+        // A file that is no settings file (NUL bytes) is refused, reads as empty, and is never
+        // replaced by the few lines known.
+        if (!before.contains('\0') ||
+            ini.WriteString(QStringLiteral("FuzzSection"), QStringLiteral("FuzzKey"),
+                            QStringLiteral("v1")) ||
+            ReadAll(path) != before)
+            std::abort();
+        return 0;
+    }
     for (const QString &section :
          {QStringLiteral("Nodes"), QStringLiteral("System"), QStringLiteral("Tone")}) {
         ini.ReadSectionValues(section);

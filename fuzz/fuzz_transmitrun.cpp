@@ -44,8 +44,8 @@ public:
         const auto packet = collector.Feed(bytes);
         if (!packet)
             return Reply::TimedOut;
-        *data = AnswerData(*packet);
-        m_answers.append({frame, *data});
+        *data = *packet;
+        m_answers.append({frame, *packet});
         return Reply::Answered;
     }
     QString FailureText() const override { return m_failure; }
@@ -90,13 +90,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
     if (result.PortError.isEmpty() && reached != 3)
         std::abort();
-    // A good station is one whose nine read-backs were all answered and equal to the blocks.
+    // A good station is one whose nine read-backs were all answered, by no other station's
+    // header, and equal to the blocks with their terminators.
     const StationImage image = BuildStationImage(profile);
     QMap<QByteArray, int> equal;
     for (const auto &[frame, answer] : line.m_answers) {
         const int address = frame.mid(4, 4).toInt(nullptr, 16);
         for (const ImageBlock &block : image)
-            if (block.Address == address && block.Content == answer)
+            if (block.Address == address && block.WrittenData() == AnswerData(answer) &&
+                AnswerFitsRequest(answer, frame))
                 ++equal[frame.mid(1, 2)];
     }
     int good = 0;

@@ -106,6 +106,8 @@ int main(int argc, char *argv[])
     Cli::StationOptions station;
     station.port = parser.value(portOption);
     station.stations = parser.value(stationsOption).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (parser.isSet(stationsOption) && station.stations.isEmpty())
+        return BadUsage(err, QStringLiteral("--stations names no station: give keys such as 1,2."));
     station.settings = parser.value(settingsOption);
     if (command == QLatin1String("send"))
         return Cli::Send(file, station, out, err);

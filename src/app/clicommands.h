@@ -35,8 +35,13 @@ struct StationOptions
 };
 
 // The transmit run to the stations; writes DATA.LOG in the working directory like the window.
+// A settings file that exists but cannot be read, or no station to send to, is bad input (2).
+// SIGINT, SIGTERM or SIGHUP stop the run after the frame on the wire: the station then being sent
+// is logged as interrupted, DATA.LOG is written, the port released, and the exit code is 128 plus
+// the signal's number (130 for SIGINT, 143 for SIGTERM).
 int Send(const QString &path, const StationOptions &options, QTextStream &out, QTextStream &err);
-// Reads every block back without writing and says whether each station holds the profile.
+// Reads every block back without writing and says whether each station holds the profile. Bad
+// input and signals as for Send.
 int Verify(const QString &path, const StationOptions &options, QTextStream &out, QTextStream &err);
 // The clock frame, once.
 int SyncClock(const StationOptions &options, QTextStream &out, QTextStream &err);

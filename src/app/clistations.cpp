@@ -9,6 +9,10 @@
 
 #include <QDir>
 
+#include <atomic>
+#include <csignal>
+#include <optional>
+
 namespace Cli {
 
 namespace {
@@ -34,12 +38,22 @@ private:
     QString m_station;
 };
 
-QList<TStation> ChooseStations(const TIniFile &ini, const QStringList &keys)
+// The stations named by keys, or every station of "Nodes"; each key once. Empty when there is no
+// station at all (the message then on err).
+QList<TStation> ChooseStations(const TIniFile &ini, const QStringList &keys, QTextStream &err)
 {
     const QList<TStation> nodes = StationsFromNodes(ini.ReadSectionValues(QStringLiteral("Nodes")));
-    if (keys.isEmpty())
-        return nodes;
     QList<TStation> chosen;
+    const auto add = [&chosen](const TStation &station) {
+        for (const TStation &known : chosen)
+            if (known.Key.compare(station.Key, Qt::CaseInsensitive) == 0)
+                return;
+        chosen << station;
+    };
+    if (keys.isEmpty()) {
+        for (const TStation &node : nodes)
+            add(node);
+    }
     for (const QString &key : keys) {
         TStation station{key, key, true}; // a key not in "Nodes" is its own description
         for (const TStation &node : nodes)
@@ -47,9 +61,49 @@ QList<TStation> ChooseStations(const TIniFile &ini, const QStringList &keys)
                 station = node;
                 break;
             }
-        chosen << station;
+        add(station);
     }
+    if (chosen.isEmpty())
+        err << "No station to send to: " << QDir::toNativeSeparators(ini.FileName())
+            << " lists none in its \"Nodes\" section; name them with --stations." << Qt::endl;
     return chosen;
+}
+
+// The settings for a station command; nothing (with the message on err) when the file exists and
+// cannot be read.
+std::optional<TIniFile> LoadSettings(const StationOptions &options, QTextStream &err)
+{
+    TIniFile ini(options.settings.isEmpty() ? SettingsFilePath() : options.settings);
+    if (!ini.ReadError().isEmpty()) {
+        err << ini.ReadError() << Qt::endl;
+        return std::nullopt;
+    }
+    return ini;
+}
+
+// The signal that asked the run to stop, 0 while none did.
+std::atomic<int> StopSignal{0};
+
+extern "C" void OnStopSignal(int signal)
+{
+    StopSignal.store(signal);
+}
+
+// SIGINT, SIGTERM and SIGHUP (where the system has it) set StopSignal instead of ending the
+// process, so that the run can stop between frames and write its trace.
+void CatchStopSignals()
+{
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+#ifdef SIGHUP
+    std::signal(SIGHUP, OnStopSignal);
+#endif
+}
+
+int InterruptedCode(QTextStream &err)
+{
+    err << "Interrupted by signal " << StopSignal.load() << "." << Qt::endl;
+    return 128 + StopSignal.load();
 }
 
 // Opens the named port, or the remembered one. Returns the exit code of a failure, or -1.
@@ -87,17 +141,29 @@ int Send(const QString &path, const StationOptions &options, QTextStream &out, Q
     const auto profile = Load(path, err);
     if (!profile)
         return BadInput;
-    const TIniFile ini(options.settings.isEmpty() ? SettingsFilePath() : options.settings);
+    const auto ini = LoadSettings(options, err);
+    if (!ini)
+        return BadInput;
+    const QList<TStation> stations = ChooseStations(*ini, options.stations, err);
+    if (stations.isEmpty())
+        return BadInput;
     TSerialLine line;
-    if (const int code = OpenLine(line, options, ini, err); code >= 0)
+    if (const int code = OpenLine(line, options, *ini, err); code >= 0)
         return code;
     TConsoleReport report(out, err);
-    const TTransmitResult result =
-        TTransmitRun(line, report).Send(*profile, ChooseStations(ini, options.stations));
+    CatchStopSignals();
+    line.SetStopFlag(&StopSignal);
+    TTransmitRun run(line, report);
+    run.SetStopFlag(&StopSignal);
+    const TTransmitResult result = run.Send(*profile, stations);
     for (const QString &reason : result.Refused)
         err << reason << Qt::endl;
     if (!result.TraceError.isEmpty())
         err << result.TraceError << Qt::endl;
+    if (result.Interrupted) {
+        line.Flush(); // the frame on the wire goes out whole; then the port is released
+        return InterruptedCode(err);
+    }
     return result.AllSucceeded() ? Success : Failed;
 }
 
@@ -106,21 +172,35 @@ int Verify(const QString &path, const StationOptions &options, QTextStream &out,
     const auto profile = Load(path, err);
     if (!profile)
         return BadInput;
-    const TIniFile ini(options.settings.isEmpty() ? SettingsFilePath() : options.settings);
+    const auto ini = LoadSettings(options, err);
+    if (!ini)
+        return BadInput;
+    const QList<TStation> stations = ChooseStations(*ini, options.stations, err);
+    if (stations.isEmpty())
+        return BadInput;
     TSerialLine line;
-    if (const int code = OpenLine(line, options, ini, err); code >= 0)
+    if (const int code = OpenLine(line, options, *ini, err); code >= 0)
         return code;
     TConsoleReport report(out, err);
-    return TTransmitRun(line, report).Verify(*profile, ChooseStations(ini, options.stations))
-               ? Success
-               : Failed;
+    CatchStopSignals();
+    line.SetStopFlag(&StopSignal);
+    TTransmitRun run(line, report);
+    run.SetStopFlag(&StopSignal);
+    const bool holds = run.Verify(*profile, stations);
+    if (StopSignal.load() != 0) {
+        line.Flush();
+        return InterruptedCode(err);
+    }
+    return holds ? Success : Failed;
 }
 
 int SyncClock(const StationOptions &options, QTextStream &out, QTextStream &err)
 {
-    const TIniFile ini(options.settings.isEmpty() ? SettingsFilePath() : options.settings);
+    const auto ini = LoadSettings(options, err);
+    if (!ini)
+        return BadInput;
     TSerialLine line;
-    if (const int code = OpenLine(line, options, ini, err); code >= 0)
+    if (const int code = OpenLine(line, options, *ini, err); code >= 0)
         return code;
     const QDateTime now = QDateTime::currentDateTime();
     if (line.SendFrame(ClockFrame(now)) != ILine::Sent::Queued) {

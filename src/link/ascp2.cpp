@@ -1,5 +1,7 @@
 #include "ascp2.h"
 
+#include <cctype>
+
 QByteArray HexDigits(qint32 value, int digits)
 {
     static constexpr char hex[] = "0123456789ABCDEF";
@@ -26,4 +28,33 @@ QByteArray AnswerData(const QByteArray &answer)
 {
     const qsizetype stx = answer.indexOf(Frame::STX);
     return stx < 0 ? answer : answer.mid(stx + 1);
+}
+
+namespace {
+
+bool ParseHexText(const QByteArray &text, int *value)
+{
+    for (char c : text)
+        if (!std::isxdigit(uchar(c)))
+            return false;
+    bool ok = false;
+    *value = text.toInt(&ok, 16);
+    return ok;
+}
+
+} // namespace
+
+bool AnswerFitsRequest(const QByteArray &answer, const QByteArray &readFrame)
+{
+    const qsizetype stx = answer.indexOf(Frame::STX);
+    if (stx != 7 || answer[2] != 'R')
+        return true;
+    int station = 0, address = 0, asked = 0, askedAddress = 0;
+    if (!ParseHexText(answer.left(2), &station) || !ParseHexText(answer.mid(3, 4), &address))
+        return true; // not a read header: stations may send anything before the STX
+    // A read frame: SOH, station, "R", address, STX, count, EOT.
+    if (readFrame.size() < 8 || !ParseHexText(readFrame.mid(1, 2), &asked) ||
+        !ParseHexText(readFrame.mid(4, 4), &askedAddress))
+        return true;
+    return station == asked && address == askedAddress;
 }

@@ -19,6 +19,14 @@ std::optional<QByteArray> TPacketCollector::Feed(const QByteArray &data)
             continue;
         }
         if (c != Frame::EOT) {
+            if (m_packet.size() == MaxPacket) {
+                // No answer is this long: drop it and wait for the next SOH.
+                m_packet.clear();
+                m_packet.squeeze();
+                m_inPacket = false;
+                ++m_overflows;
+                continue;
+            }
             m_packet += c;
             continue;
         }

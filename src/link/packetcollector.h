@@ -13,6 +13,12 @@
 class TPacketCollector
 {
 public:
+    // The longest answer a station can give: its read header, STX and the hex digits of the
+    // largest count a read frame can ask for (FFFF bytes), with room for header characters of its
+    // own. A packet that grows beyond it is no answer (a far end flooding the line): it is dropped
+    // and the collector waits for the next SOH, so memory stays bounded whatever arrives.
+    static constexpr qsizetype MaxPacket = 2 * 0xFFFF + 1024;
+
     // Arms for one packet; what was collected before is dropped.
     void Arm();
     void Disarm() { m_armed = false; }
@@ -22,8 +28,12 @@ public:
     // disarmed and the rest of data is not looked at).
     std::optional<QByteArray> Feed(const QByteArray &data);
 
+    // How many packets were dropped for their length since the collector was made.
+    int Overflows() const { return m_overflows; }
+
 private:
     bool m_armed = false;
     bool m_inPacket = false;
     QByteArray m_packet;
+    int m_overflows = 0;
 };

@@ -4,6 +4,7 @@
 #include "packetcollector.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QSerialPort>
@@ -12,9 +13,143 @@
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <termios.h>
+#include <unistd.h>
 #endif
+
+qintptr LockDevice(const QString &device, PortProblem *problem, QString *cause)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(device);
+    Q_UNUSED(problem);
+    Q_UNUSED(cause);
+    return 0;
+#else
+    const auto fail = [&](int error) {
+        *cause = qt_error_string(error);
+        switch (error) {
+        case ENOENT:
+        case ENODEV:
+        case ENXIO:
+            *problem = PortProblem::Missing;
+            break;
+        case EACCES:
+        case EPERM:
+            *problem = PortProblem::Permission;
+            break;
+        case EBUSY:
+            *problem = PortProblem::InUse;
+            break;
+        default:
+            *problem = PortProblem::Other;
+        }
+        return qintptr(-1);
+    };
+    // Opening without O_NONBLOCK could wait for a modem's carrier; the lock needs no more.
+    const int fd =
+        ::open(QFile::encodeName(device).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(errno);
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) {
+            *problem = PortProblem::InUse;
+            *cause = QStringLiteral("port in use");
+            return -1;
+        }
+        return fail(error);
+    }
+    return fd;
+#endif
+}
+
+void UnlockDevice(qintptr lock)
+{
+#ifndef Q_OS_WIN
+    if (lock >= 0)
+        ::close(int(lock)); // closing the descriptor releases its flock
+#else
+    Q_UNUSED(lock);
+#endif
+}
+
+QString PermissionAdvice(const QString &device)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(device);
+    return {};
+#else
+    const QFileInfo info(QFileInfo(device).canonicalFilePath());
+    const QString group = info.group();
+    if (group.isEmpty() || group == QLatin1String("root"))
+        return QStringLiteral("請以有權使用此裝置的使用者執行");
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        user = QStringLiteral("<使用者名稱>");
+    return QStringLiteral("請把使用者加入擁有此裝置的群組 %1（sudo usermod -aG %1 %2），"
+                          "然後重新登入")
+        .arg(group, user);
+#endif
+}
+
+namespace {
+
+QString OpenErrorText(const QString &device, PortProblem problem, const QString &cause)
+{
+    QString sentence;
+    switch (problem) {
+    case PortProblem::Missing:
+        sentence = QStringLiteral("找不到通訊埠 %1").arg(device);
+        break;
+    case PortProblem::InUse:
+        sentence = QStringLiteral("通訊埠 %1 正被其他程式使用").arg(device);
+        break;
+    case PortProblem::Permission: {
+        sentence = QStringLiteral("沒有開啟通訊埠 %1 的權限").arg(device);
+        const QString advice = PermissionAdvice(device);
+        if (!advice.isEmpty())
+            sentence += QStringLiteral("：") + advice;
+        break;
+    }
+    case PortProblem::NotSerial:
+        sentence = QStringLiteral("%1 不是序列埠").arg(device);
+        break;
+    case PortProblem::Other:
+        sentence = QStringLiteral("無法開啟通訊埠 %1").arg(device);
+        break;
+    }
+    return cause.isEmpty() ? sentence : QStringLiteral("%1 (%2)").arg(sentence, cause);
+}
+
+// How QSerialPort's failure to open reads, after the device's own lock was taken.
+PortProblem ProblemOf(const QSerialPort &port)
+{
+    switch (port.error()) {
+    case QSerialPort::DeviceNotFoundError:
+        return PortProblem::Missing;
+    case QSerialPort::PermissionError:
+#ifdef Q_OS_WIN
+        return PortProblem::InUse; // Windows denies a port that another program holds
+#else
+        // Also a lock file of another program, or a port held exclusively.
+        return port.errorString().contains(QLatin1String("Permission denied"))
+                   ? PortProblem::Permission
+                   : PortProblem::InUse;
+#endif
+    default:
+#ifndef Q_OS_WIN
+        if (port.errorString() == qt_error_string(ENOTTY))
+            return PortProblem::NotSerial;
+#endif
+        return PortProblem::Other;
+    }
+}
+
+} // namespace
 
 void DrainOutput(qintptr handle)
 {
@@ -83,6 +218,7 @@ private:
     QSerialPort m_port;
     QTimer m_collectorTimer;
     TPacketCollector m_collector;
+    qintptr m_lock = -1;     // the lock on the device while the port is open
     bool m_rtsWorks = false; // pseudo-terminals and some adapters cannot set RTS
     bool m_rtsRaised = false;
     qint64 m_sent = 0;
@@ -98,13 +234,22 @@ int TPortWorker::open(const QString &device, QString *error)
     m_port.setParity(QSerialPort::NoParity);
     m_port.setStopBits(QSerialPort::OneStop);
     m_port.setFlowControl(QSerialPort::NoFlowControl);
+    PortProblem problem = PortProblem::Other;
+    QString cause;
+    m_lock = LockDevice(device, &problem, &cause);
+    if (m_lock == -1) {
+        *error = OpenErrorText(device, problem, cause);
+        return int(problem == PortProblem::Missing ? TSerialLine::OpenResult::PortMissing
+                                                   : TSerialLine::OpenResult::Failed);
+    }
     if (!m_port.open(QIODevice::ReadWrite)) {
-        const bool missing = m_port.error() == QSerialPort::DeviceNotFoundError;
-        *error =
-            QStringLiteral("Cannot open the serial port %1: %2").arg(device, m_port.errorString());
+        problem = ProblemOf(m_port);
+        *error = OpenErrorText(device, problem, m_port.errorString());
         m_port.clearError();
-        return int(missing ? TSerialLine::OpenResult::PortMissing
-                           : TSerialLine::OpenResult::Failed);
+        UnlockDevice(m_lock);
+        m_lock = -1;
+        return int(problem == PortProblem::Missing ? TSerialLine::OpenResult::PortMissing
+                                                   : TSerialLine::OpenResult::Failed);
     }
     // RTS low at rest. Where RTS cannot be set the adapter turns the line round by itself.
     m_rtsWorks = m_port.setRequestToSend(false);
@@ -122,6 +267,8 @@ void TPortWorker::close()
     if (m_port.isOpen())
         m_port.close();
     m_port.clearError();
+    UnlockDevice(m_lock);
+    m_lock = -1;
 }
 
 void TPortWorker::SetRts(bool on)
@@ -287,7 +434,7 @@ ILine::Sent TSerialLine::SendFrame(const QByteArray &frame)
     return Sent(result);
 }
 
-ILine::Reply TSerialLine::RequestReply(const QByteArray &frame, QByteArray *data)
+ILine::Reply TSerialLine::RequestReply(const QByteArray &frame, QByteArray *answer)
 {
     // The wait is counted from before the collector is armed, so its 5000 ms always end before
     // the collector's 91 ticks: silence is an unanswered request even when this thread is slow
@@ -307,9 +454,11 @@ ILine::Reply TSerialLine::RequestReply(const QByteArray &frame, QByteArray *data
     QByteArray text;
     {
         QMutexLocker lock(&m_replyMutex);
-        while (!m_signalled && m_failure.isEmpty())
-            if (!m_replyEvent.wait(&m_replyMutex, deadline))
-                break;
+        // Waited in slices, so that a stop request (a signal) ends the wait soon.
+        const auto stopped = [this] { return m_stop && m_stop->load() != 0; };
+        while (!m_signalled && m_failure.isEmpty() && !stopped() && !deadline.hasExpired())
+            m_replyEvent.wait(&m_replyMutex,
+                              QDeadlineTimer(qMin<qint64>(deadline.remainingTime(), 50)));
         // Decided and copied under the lock: a packet arriving from now on changes neither.
         if (!m_failure.isEmpty())
             reply = Reply::PortFailed;
@@ -319,8 +468,8 @@ ILine::Reply TSerialLine::RequestReply(const QByteArray &frame, QByteArray *data
     }
     QMetaObject::invokeMethod(
         m_worker, [&] { m_worker->disarm(); }, Qt::BlockingQueuedConnection);
-    if (data)
-        *data = reply == Reply::Answered ? AnswerData(text) : QByteArray();
+    if (answer)
+        *answer = reply == Reply::Answered ? text : QByteArray();
     return reply;
 }
 

@@ -15,6 +15,8 @@
 #include <QThread>
 #include <QWaitCondition>
 
+#include <atomic>
+
 class TPortWorker;
 
 // What the transmit run needs of a line, so it can run against a real port or a stand-in.
@@ -31,9 +33,10 @@ public:
     // notice (a dropped read frame then simply gets no answer). Never waits for the line.
     virtual Sent SendFrame(const QByteArray &frame) = 0;
     // Arms the collector, sends the read frame and waits at most 5000 ms for the answer. Answered
-    // also when the collector's own time-out came first (with empty data). *data receives the
-    // answer's data: its text after the first STX.
-    virtual Reply RequestReply(const QByteArray &frame, QByteArray *data) = 0;
+    // also when the collector's own time-out came first (with empty data). *answer receives the
+    // answer as it came, between SOH and EOT (header, STX and data); the caller judges and reduces
+    // it (AnswerFitsRequest, AnswerData).
+    virtual Reply RequestReply(const QByteArray &frame, QByteArray *answer) = 0;
     // Why the port failed, once RequestReply said PortFailed or the port closed by itself.
     virtual QString FailureText() const = 0;
     virtual TSerialTrace &Trace() = 0;
@@ -56,6 +59,10 @@ public:
 
     // Opens the device (a path, or COMn on Windows). False with *error on failure; the port is
     // then closed. PortMissing tells a device that does not exist from one that cannot be opened.
+    // The port is held for this line alone: the lock is taken on the device itself, so a second
+    // opener (another line in this process or another program, by whatever name or symbolic link)
+    // gets Failed with "通訊埠 <device> 正被其他程式使用 (port in use)". *error is a sentence in
+    // the interface language with the system's cause after it in parentheses.
     enum class OpenResult { Opened, PortMissing, Failed };
     OpenResult Open(const QString &device, QString *error = nullptr);
     void Close();
@@ -65,9 +72,14 @@ public:
 
     bool IsOpen() const override;
     Sent SendFrame(const QByteArray &frame) override;
-    Reply RequestReply(const QByteArray &frame, QByteArray *data) override;
+    // Also ends the wait early (as unanswered) once the stop flag is set.
+    Reply RequestReply(const QByteArray &frame, QByteArray *answer) override;
     QString FailureText() const override;
     TSerialTrace &Trace() override { return m_trace; }
+
+    // A flag that, once set (non-zero) from anywhere, a signal handler included, ends a wait for
+    // an answer within 50 ms. Null: none.
+    void SetStopFlag(const std::atomic<int> *flag) { m_stop = flag; }
 
     // Characters that crossed the line since the port was opened, for measurements.
     qint64 BytesSent() const;
@@ -93,7 +105,22 @@ private:
     bool m_collectorTimedOut = false; // the collector's own time-out signalled, not a packet
     QByteArray m_replyText;
     QString m_failure;
+    const std::atomic<int> *m_stop = nullptr;
 };
+
+// Why a port could not be opened, as far as the system tells it.
+enum class PortProblem { Missing, InUse, Permission, NotSerial, Other };
+
+// Takes the lock that keeps a port for one line: on POSIX an exclusive flock on the device node
+// itself, so every name of it (a symbolic link, a second path) meets the same lock, in this
+// process or another. Windows opens a port for one opener only by itself: nothing to take there.
+// Returns the lock's handle (to give to UnlockDevice), or -1 with *problem and the system's
+// *cause.
+qintptr LockDevice(const QString &device, PortProblem *problem, QString *cause);
+void UnlockDevice(qintptr lock);
+// What the user can do about a port they have no right to open; empty where there is no advice.
+// On Linux: join the group that owns the device (named as it is, dialout for instance).
+QString PermissionAdvice(const QString &device);
 
 // Waits until the port's output has left the wire (POSIX tcdrain, Windows FlushFileBuffers).
 void DrainOutput(qintptr handle);

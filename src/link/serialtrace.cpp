@@ -1,10 +1,10 @@
 #include "serialtrace.h"
 
+#include "files/safefile.h"
+
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QMutexLocker>
-#include <QSaveFile>
 
 void TSerialTrace::Clear()
 {
@@ -83,18 +83,21 @@ QString TSerialTrace::WriteFile(const QString &path) const
     if (Count() == 0)
         return {};
     const QByteArray text = Text();
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
+    const auto failed = [&](const QString &cause) {
+        return QStringLiteral("Cannot write the serial trace %1: %2")
+            .arg(QDir::toNativeSeparators(path), cause);
+    };
+    QString cause;
+    if (!NonRegularKind(path).isEmpty()) {
         // A device or pipe (DATA.LOG linked to /dev/null, say) is written to, never replaced.
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-            return QStringLiteral("Cannot write the serial trace %1: %2")
-                .arg(QDir::toNativeSeparators(path), file.errorString());
+        if (!file.open(QIODevice::WriteOnly))
+            return failed(file.errorString());
+        if (!WriteWhole(file, text, &cause))
+            return failed(cause);
         return {};
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        return QStringLiteral("Cannot write the serial trace %1: %2")
-            .arg(QDir::toNativeSeparators(path), file.errorString());
+    if (!ReplaceFile(path, text, &cause))
+        return failed(cause);
     return {};
 }

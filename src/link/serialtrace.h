@@ -27,7 +27,8 @@ public:
     //   TX 01 "FFW1000" 02 "3FFFC0" 04
     QByteArray Text() const;
     // Replaces the file with Text() through a temporary file. A trace without any entry writes
-    // nothing and leaves an earlier file as it was. Returns the error text, empty on success.
+    // nothing and leaves an earlier file as it was, and so does a failed write (a full disk): the
+    // returned error text then names the file and the system's cause. Empty on success.
     QString WriteFile(const QString &path) const;
 
 private:

@@ -24,8 +24,10 @@ struct ImageBlock
 
     // Content followed by the terminator where the block has one.
     QByteArray WrittenData() const;
-    // The byte count of the read-back request: the terminator is written but not read back.
-    int ReadBackCount() const { return int(Content.size() / 2); }
+    // The byte count of the read-back request: the whole written data, the terminator included,
+    // so that a list that lost its write (an empty one, or one shorter than the station's old
+    // list) is told from what the station held before.
+    int ReadBackCount() const { return int(WrittenData().size() / 2); }
 };
 
 constexpr int StationBlockCount = 9;

@@ -20,7 +20,7 @@ Frames BuildFrames(const TAscp2 &ascp, const Profile &profile)
     for (int k = 0; k < StationBlockCount; ++k) {
         frames.write[k] = ascp.WriteFrame(image[k].Address, image[k].WrittenData());
         frames.read[k] = ascp.ReadFrame(image[k].Address, image[k].ReadBackCount());
-        frames.content[k] = image[k].Content;
+        frames.content[k] = image[k].WrittenData();
         frames.address[k] = image[k].Address;
     }
     return frames;
@@ -38,6 +38,22 @@ Frames BeginStation(ITransmitReport &report, TAscp2 &ascp, const TStation &stati
 QString ProgressText(int block)
 {
     return QStringLiteral("傳送第 %1 筆資料...").arg(block);
+}
+
+// A read request and the data of its answer. An answer that names another station or address in
+// its header is that station's answer, not this one's: the request counts as unanswered.
+ILine::Reply ReadBack(ILine &line, const QByteArray &readFrame, QByteArray *data,
+                      QByteArray *foreignHeader = nullptr)
+{
+    QByteArray answer;
+    ILine::Reply reply = line.RequestReply(readFrame, &answer);
+    if (reply == ILine::Reply::Answered && !AnswerFitsRequest(answer, readFrame)) {
+        if (foreignHeader)
+            *foreignHeader = answer.left(answer.indexOf(Frame::STX));
+        reply = ILine::Reply::TimedOut;
+    }
+    *data = reply == ILine::Reply::Answered ? AnswerData(answer) : QByteArray();
+    return reply;
 }
 
 } // namespace
@@ -78,6 +94,11 @@ void TTransmitRun::LogStation(const TStation &station, bool success)
             .arg(Stamp(), station.Description));
 }
 
+void TTransmitRun::LogInterrupted(const TStation &station)
+{
+    m_report.AddLogLine(QStringLiteral("[%1] %2 傳輸中斷").arg(Stamp(), station.Description));
+}
+
 TTransmitResult TTransmitRun::Send(const Profile &profile, const QList<TStation> &stations,
                                    const QString &tracePath)
 {
@@ -94,6 +115,10 @@ TTransmitResult TTransmitRun::Send(const Profile &profile, const QList<TStation>
     for (const TStation &station : stations) {
         if (!station.Ticked)
             continue;
+        if (StopRequested()) {
+            result.Interrupted = true;
+            break;
+        }
         const Frames frames = BeginStation(m_report, ascp, station, profile);
         bool answered = true;
         bool equal = true;
@@ -101,8 +126,13 @@ TTransmitResult TTransmitRun::Send(const Profile &profile, const QList<TStation>
             m_report.SetNoteText(1, ProgressText(k + 1));
             QByteArray data;
             ILine::Reply reply = ILine::Reply::PortFailed;
-            if (m_line.SendFrame(frames.write[k]) != ILine::Sent::NotOpen)
-                reply = m_line.RequestReply(frames.read[k], &data);
+            if (!StopRequested() && m_line.SendFrame(frames.write[k]) != ILine::Sent::NotOpen &&
+                !StopRequested())
+                reply = ReadBack(m_line, frames.read[k], &data);
+            if (StopRequested()) {
+                result.Interrupted = true;
+                break;
+            }
             if (reply == ILine::Reply::PortFailed) {
                 result.PortError = m_line.FailureText();
                 if (result.PortError.isEmpty())
@@ -111,6 +141,10 @@ TTransmitResult TTransmitRun::Send(const Profile &profile, const QList<TStation>
             }
             answered = reply == ILine::Reply::Answered;
             equal = equal && answered && data == frames.content[k];
+        }
+        if (result.Interrupted) {
+            LogInterrupted(station);
+            break;
         }
         const bool success = answered && equal && result.PortError.isEmpty();
         LogStation(station, success);
@@ -133,20 +167,31 @@ bool TTransmitRun::Verify(const Profile &profile, const QList<TStation> &station
     for (const TStation &station : stations) {
         if (!station.Ticked)
             continue;
+        if (StopRequested())
+            return false;
         const Frames frames = BeginStation(m_report, ascp, station, profile);
         const QString name = QStringLiteral("%1 (%2)").arg(station.Description,
                                                            QString::fromLatin1(ascp.StationText()));
         QStringList differing;
         QString failure;
         bool portFailed = false;
+        bool interrupted = false;
         for (int k = 0; k < StationBlockCount && failure.isEmpty(); ++k) {
             m_report.SetNoteText(1, ProgressText(k + 1));
-            QByteArray data;
-            const ILine::Reply reply = m_line.RequestReply(frames.read[k], &data);
+            QByteArray data, foreign;
+            const ILine::Reply reply = StopRequested()
+                                           ? ILine::Reply::TimedOut
+                                           : ReadBack(m_line, frames.read[k], &data, &foreign);
             const QString block = QString::fromLatin1(HexDigits(frames.address[k], 4));
             portFailed = reply == ILine::Reply::PortFailed;
-            if (portFailed)
+            interrupted = StopRequested();
+            if (interrupted)
+                failure = QStringLiteral("interrupted at block %1").arg(block);
+            else if (portFailed)
                 failure = QStringLiteral("the serial port failed: %1").arg(m_line.FailureText());
+            else if (!foreign.isEmpty())
+                failure = QStringLiteral("the answer to the read of block %1 came from %2")
+                              .arg(block, QString::fromLatin1(foreign));
             else if (reply == ILine::Reply::TimedOut)
                 failure = QStringLiteral("no answer to the read of block %1").arg(block);
             else if (data != frames.content[k])
@@ -160,7 +205,7 @@ bool TTransmitRun::Verify(const Profile &profile, const QList<TStation> &station
         else
             m_report.AddLogLine(QStringLiteral("%1: holds the profile").arg(name));
         all = all && failure.isEmpty() && differing.isEmpty();
-        if (portFailed)
+        if (portFailed || interrupted)
             break;
     }
     return all;

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 
 struct TStation
@@ -50,10 +51,16 @@ struct TTransmitResult
     int Failed = 0;
     // The port failed during the run; the run stopped there.
     QString PortError;
-    // Writing the trace failed (the run itself is judged without it).
+    // Writing the trace failed (the run itself is judged without it): the file and the cause.
     QString TraceError;
+    // The stop flag ended the run after the frame on the wire; the station then being sent got
+    // the line "... 傳輸中斷".
+    bool Interrupted = false;
 
-    bool AllSucceeded() const { return Refused.isEmpty() && PortError.isEmpty() && Failed == 0; }
+    bool AllSucceeded() const
+    {
+        return Refused.isEmpty() && PortError.isEmpty() && Failed == 0 && !Interrupted;
+    }
 };
 
 class TTransmitRun
@@ -67,8 +74,11 @@ public:
     // The run. Checks the image first (a refused profile sends nothing), then for each ticked
     // station in order: nine blocks written and read back, one log line: "[hh:nn:ss] name
     // 傳輸成功" when all nine were answered and equal, "... 傳輸失敗" otherwise (an unanswered
-    // block ends that station). A port that fails ends the run at once with a line naming the
-    // cause. The trace of the run is written to tracePath when anything was traced.
+    // block ends that station). A block is read back with its terminator, so the read-back shows
+    // where the station's list ends. An answer whose header names another station or address
+    // counts as no answer. A port that fails ends the run at once with a line naming the cause; a
+    // stop request ends it after the frame on the wire, with "... 傳輸中斷" for the station. The
+    // trace of the run is written to tracePath when anything was traced.
     TTransmitResult Send(const Profile &profile, const QList<TStation> &stations,
                          const QString &tracePath = TraceFileName);
 
@@ -77,13 +87,20 @@ public:
     // differ. Returns true when every station holds it.
     bool Verify(const Profile &profile, const QList<TStation> &stations);
 
+    // A flag that, once set (non-zero) from anywhere, a signal handler included, stops Send and
+    // Verify before their next frame. Null: none.
+    void SetStopFlag(const std::atomic<int> *flag) { m_stop = flag; }
+
 private:
+    bool StopRequested() const { return m_stop && m_stop->load() != 0; }
     QString Stamp() const;
     void LogStation(const TStation &station, bool success);
+    void LogInterrupted(const TStation &station);
 
     ILine &m_line;
     ITransmitReport &m_report;
     Clock m_clock;
+    const std::atomic<int> *m_stop = nullptr;
 };
 
 // "%04d%02d%02d%02d%02d%02d%02d" of year, month, day, weekday (1 = Sunday to 7 = Saturday), hour,

@@ -37,14 +37,19 @@ struct ProfileReadResult
 // file cannot keep the program busy or fill its memory.
 constexpr qint64 MaxProfileFileSize = 8 * 1024 * 1024;
 
-// Reads the file at path; the profile's Title comes from the path and Modified is false.
+// Reads the file at path; the profile's Title comes from the path and Modified is false. Only a
+// regular file (or a symbolic link to one) is read: a folder, pipe or device is refused at once.
 ProfileReadResult ReadProfileFile(const QString &path);
-// The same from an open device; name is used in messages, path for the title.
+// The same from an open device, at most MaxProfileFileSize bytes of it; path names the file in
+// messages and gives the title.
 ProfileReadResult ReadProfile(QIODevice &device, const QString &path);
 
 // Writes the profile through a temporary file that replaces path only once it is complete, so a
-// failure leaves an earlier file as it was. On success sets Title from the path and clears
-// Modified and returns an empty text; otherwise returns the message and changes nothing.
+// failure (a full disk included) leaves an earlier file as it was. Only a regular file, a new path
+// or a symbolic link (written through to its target) is written; a folder, pipe or device is
+// refused. A document larger than MaxProfileFileSize is refused before anything is written, as the
+// reader would refuse it. On success sets Title from the path and clears Modified and returns an
+// empty text; otherwise returns the message and changes nothing.
 QString WriteProfileFile(Profile &profile, const QString &path);
 // Writes the document to an open device; returns the message of a failure, empty on success.
 QString WriteProfile(const Profile &profile, QIODevice &device);

@@ -1,9 +1,11 @@
 #include "profilefile.h"
 
+#include "files/safefile.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 #include <vector>
@@ -19,6 +21,110 @@ namespace {
 constexpr int MaxListedProblems = 20;
 // A profile nests four deep; far deeper nesting is no profile and would only cost memory.
 constexpr qsizetype MaxDepth = 256;
+// An element of a profile carries at most four attributes (ALARM). The XML parser compares each
+// attribute of an element with every earlier one, so an element with hundreds of thousands of
+// them would take minutes: such a file is refused before it is parsed.
+constexpr int MaxAttributes = 256;
+
+template <typename Unit> bool At(const Unit *text, qsizetype size, qsizetype i, const char *literal)
+{
+    for (qsizetype k = 0; literal[k]; ++k)
+        if (i + k >= size || text[i + k] != Unit(uchar(literal[k])))
+            return false;
+    return true;
+}
+
+// The index just past the next occurrence of literal from i on, or size.
+template <typename Unit>
+qsizetype Past(const Unit *text, qsizetype size, qsizetype i, const char *literal)
+{
+    const qsizetype length = qsizetype(qstrlen(literal));
+    for (; i < size; ++i)
+        if (At(text, size, i, literal))
+            return i + length;
+    return size;
+}
+
+// One linear pass over the markup: the offset of the first start tag with more than MaxAttributes
+// attributes (counted by their "=" outside quoted values), or -1. Comments, CDATA sections,
+// processing instructions and declarations (a DOCTYPE with its internal subset) are passed over;
+// a file that is not well-formed may be counted wrongly, and the parser then refuses it anyway.
+template <typename Unit> qsizetype CrowdedElement(const Unit *text, qsizetype size)
+{
+    qsizetype i = 0;
+    while (i < size) {
+        if (text[i] != Unit('<')) {
+            ++i;
+        } else if (At(text, size, i, "<!--")) {
+            i = Past(text, size, i + 4, "-->");
+        } else if (At(text, size, i, "<![CDATA[")) {
+            i = Past(text, size, i + 9, "]]>");
+        } else if (At(text, size, i, "<?")) {
+            i = Past(text, size, i + 2, "?>");
+        } else if (At(text, size, i, "<!")) {
+            Unit quote = 0;
+            int brackets = 0;
+            for (i += 2; i < size; ++i) {
+                const Unit c = text[i];
+                if (quote) {
+                    quote = c == quote ? 0 : quote;
+                } else if (c == Unit('"') || c == Unit('\'')) {
+                    quote = c;
+                } else if (At(text, size, i, "<!--")) {
+                    i = Past(text, size, i + 4, "-->") - 1;
+                } else if (At(text, size, i, "<?")) {
+                    i = Past(text, size, i + 2, "?>") - 1;
+                } else if (c == Unit('[')) {
+                    ++brackets;
+                } else if (c == Unit(']')) {
+                    --brackets;
+                } else if (c == Unit('>') && brackets <= 0) {
+                    break;
+                }
+            }
+            ++i;
+        } else {
+            const qsizetype start = i;
+            Unit quote = 0;
+            int attributes = 0;
+            for (++i; i < size; ++i) {
+                const Unit c = text[i];
+                if (quote)
+                    quote = c == quote ? 0 : quote;
+                else if (c == Unit('"') || c == Unit('\''))
+                    quote = c;
+                else if (c == Unit('='))
+                    ++attributes;
+                else if (c == Unit('>'))
+                    break;
+            }
+            if (attributes > MaxAttributes)
+                return start;
+            ++i;
+        }
+    }
+    return -1;
+}
+
+// The line of the first element with too many attributes, or 0. A file in UTF-16 or UTF-32 is
+// decoded first; every other encoding a profile may use keeps "<", ">", "=" and quotes as the
+// single bytes of ASCII.
+qint64 LineOfCrowdedElement(const QByteArray &data)
+{
+    const auto encoding = QStringConverter::encodingForData(data);
+    const bool wide = (encoding && *encoding != QStringConverter::Utf8) ||
+                      (data.size() >= 2 && (data[0] == 0 || data[1] == 0));
+    if (wide) {
+        QStringDecoder decode(encoding.value_or(data[0] == 0 ? QStringConverter::Utf16BE
+                                                             : QStringConverter::Utf16LE));
+        const QString text = decode(data);
+        const qsizetype at = CrowdedElement(text.utf16(), text.size());
+        return at < 0 ? 0 : QStringView(text).left(at).count(u'\n') + 1;
+    }
+    const qsizetype at =
+        CrowdedElement(reinterpret_cast<const uchar *>(data.constData()), data.size());
+    return at < 0 ? 0 : data.left(at).count('\n') + 1;
+}
 
 enum class CalendarRole { None, Calendar, Month, Date, Type, Caption, Coord };
 enum class DailyRole { None, Daily, Table, Alarm };
@@ -76,7 +182,7 @@ std::optional<bool> ParseBool(QStringView text)
 class Reader
 {
 public:
-    Reader(QIODevice &device, const QString &path) : m_xml(&device), m_path(path)
+    Reader(const QByteArray &data, const QString &path) : m_xml(data), m_path(path)
     {
         // No DTD of the file may pull in unbounded text.
         m_xml.setEntityExpansionLimit(1024);
@@ -374,42 +480,49 @@ ProfileReadResult Reader::Finish()
 
 } // namespace
 
+namespace {
+
+ProfileReadResult ReadData(const QByteArray &data, const QString &path)
+{
+    if (const qint64 line = LineOfCrowdedElement(data)) {
+        ProfileReadResult result;
+        result.error = QStringLiteral("%1 is no profile file: the element on line %2 carries more "
+                                      "than %3 attributes.")
+                           .arg(QDir::toNativeSeparators(path))
+                           .arg(line)
+                           .arg(MaxAttributes);
+        return result;
+    }
+    return Reader(data, path).Run();
+}
+
+} // namespace
+
 ProfileReadResult ReadProfile(QIODevice &device, const QString &path)
 {
-    return Reader(device, path).Run();
+    const QByteArray data = device.read(MaxProfileFileSize + 1);
+    if (data.size() > MaxProfileFileSize) {
+        ProfileReadResult result;
+        result.error = QStringLiteral("%1 is larger than %2 MB; a profile file is never that "
+                                      "large, so this is no profile file.")
+                           .arg(QDir::toNativeSeparators(path))
+                           .arg(MaxProfileFileSize / (1024 * 1024));
+        return result;
+    }
+    return ReadData(data, path);
 }
 
 ProfileReadResult ReadProfileFile(const QString &path)
 {
-    const QString shown = QDir::toNativeSeparators(path);
-    const QFileInfo info(path);
     ProfileReadResult result;
-    if (!info.exists()) {
-        result.error = QStringLiteral("The file %1 does not exist.").arg(shown);
-        return result;
-    }
-    if (info.isDir()) {
-        result.error = QStringLiteral("%1 is a folder, not a profile file.").arg(shown);
-        return result;
-    }
-    if (info.size() > MaxProfileFileSize) {
+    if (!QFileInfo::exists(path)) {
         result.error =
-            QStringLiteral("%1 is %2 MB large; a profile file is never larger than %3 MB, so this "
-                           "is no profile file.")
-                .arg(shown)
-                .arg(info.size() / (1024 * 1024))
-                .arg(MaxProfileFileSize / (1024 * 1024));
+            QStringLiteral("The file %1 does not exist.").arg(QDir::toNativeSeparators(path));
         return result;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("Cannot open %1: %2").arg(shown, file.errorString());
+    QByteArray data;
+    if (!ReadRegularFile(path, MaxProfileFileSize, QStringLiteral("profile file"), &data,
+                         &result.error))
         return result;
-    }
-    result = ReadProfile(file, path);
-    if (result.profile && file.error() != QFileDevice::NoError) {
-        result = ProfileReadResult{};
-        result.error = QStringLiteral("Cannot read %1: %2").arg(shown, file.errorString());
-    }
-    return result;
+    return ReadData(data, path);
 }

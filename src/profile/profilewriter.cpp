@@ -1,7 +1,9 @@
 #include "profilefile.h"
 
+#include "files/safefile.h"
+
+#include <QBuffer>
 #include <QDir>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -162,16 +164,27 @@ QString WriteProfile(const Profile &profile, QIODevice &device)
 QString WriteProfileFile(Profile &profile, const QString &path)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("Cannot write %1: %2").arg(shown, file.errorString());
-    const QString error = WriteProfile(profile, file);
-    if (!error.isEmpty()) {
-        file.cancelWriting();
+    const QString kind = NonRegularKind(path);
+    if (!kind.isEmpty())
+        return QStringLiteral("Cannot write %1: it is a %2; a profile is written only to a regular "
+                              "file.")
+            .arg(shown, kind);
+    QByteArray document;
+    QBuffer buffer(&document);
+    buffer.open(QIODevice::WriteOnly);
+    const QString error = WriteProfile(profile, buffer);
+    if (!error.isEmpty())
         return QStringLiteral("Cannot write %1: %2").arg(shown, error);
-    }
-    if (!file.commit())
-        return QStringLiteral("Cannot write %1: %2").arg(shown, file.errorString());
+    if (document.size() > MaxProfileFileSize)
+        return QStringLiteral(
+                   "Cannot write %1: the profile would take %2 bytes, and a profile file "
+                   "larger than %3 MB cannot be read back. Shorten its remarks.")
+            .arg(shown)
+            .arg(document.size())
+            .arg(MaxProfileFileSize / (1024 * 1024));
+    QString cause;
+    if (!ReplaceFile(path, document, &cause))
+        return QStringLiteral("Cannot write %1: %2").arg(shown, cause);
     profile.Title = TitleFromPath(path);
     profile.Modified = false;
     return {};

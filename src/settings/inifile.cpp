@@ -1,10 +1,10 @@
 #include "inifile.h"
 
+#include "files/safefile.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QTextCodec>
 
 #include <utility>
@@ -87,14 +87,15 @@ TIniFile::TIniFile(const QString &path) : m_path(path)
     // A missing file, or a link to one, reads as empty; the first write makes it.
     if (!QFileInfo::exists(path))
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_unreadable = file.errorString();
+    QByteArray data;
+    if (!ReadRegularFile(path, MaxSettingsFileSize, QStringLiteral("settings file"), &data,
+                         &m_unreadable))
         return;
-    }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        m_unreadable = file.errorString();
+    // Big5 text never holds a NUL byte; UTF-16 text and binary data do.
+    if (data.contains('\0')) {
+        m_unreadable = QStringLiteral("%1 is no settings file: it holds NUL bytes, so it is binary "
+                                      "data or text in UTF-16, not Big5 text.")
+                           .arg(QDir::toNativeSeparators(path));
         return;
     }
     Parse(data);
@@ -286,7 +287,7 @@ bool TIniFile::Save(std::vector<Line> lines)
 {
     // A file that exists but could not be read must not be replaced by the few lines we know.
     if (!m_unreadable.isEmpty())
-        return Fail(QStringLiteral("the file could not be read (%1)").arg(m_unreadable));
+        return Fail(QStringLiteral("it could not be read (%1)").arg(m_unreadable));
     if (m_updating > 0) {
         if (m_cancelled)
             return false;
@@ -297,16 +298,9 @@ bool TIniFile::Save(std::vector<Line> lines)
     QByteArray data;
     for (const Line &line : lines)
         data += line.raw + line.end;
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Fail(file.errorString());
-    if (file.write(data) != data.size()) {
-        const QString cause = file.errorString();
-        file.cancelWriting();
+    QString cause;
+    if (!ReplaceFile(m_path, data, &cause))
         return Fail(cause);
-    }
-    if (!file.commit())
-        return Fail(file.errorString());
     m_lines = std::move(lines);
     m_error.clear();
     return true;

@@ -17,15 +17,24 @@
 
 #include <vector>
 
+// A settings file holds a few kilobytes; a file far larger is refused unread.
+constexpr qint64 MaxSettingsFileSize = 4 * 1024 * 1024;
+
 class TIniFile
 {
 public:
     // Reads the file if it exists; a missing or unreadable file reads as empty, and an unreadable
-    // one is never overwritten.
+    // one is never overwritten. Only a regular file (or a symbolic link to one) of at most
+    // MaxSettingsFileSize bytes without NUL bytes is read; a folder, pipe or device is refused at
+    // once.
     explicit TIniFile(const QString &path);
 
     const QString &FileName() const { return m_path; }
+    // Why the last write failed: "Unable to write to <path>: <cause>".
     const QString &ErrorString() const { return m_error; }
+    // Why a file that exists could not be read (a sentence naming the file and the cause), or an
+    // empty text when it was read or does not exist.
+    const QString &ReadError() const { return m_unreadable; }
 
     // The value, at most 2047 characters; the default only when the key is absent.
     QString ReadString(const QString &section, const QString &key, const QString &def) const;

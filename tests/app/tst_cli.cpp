@@ -9,6 +9,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 QString Fixture(const QString &name)
@@ -44,14 +49,26 @@ Run Cli(const QStringList &arguments, const QString &workingDirectory = QString(
 }
 
 const QString ExampleImage = QStringLiteral("1000 3FFFC0 3\n"
-                                            "1100 01011225FFFF 4\n"
-                                            "1400 0301FFFF 2\n"
-                                            "1700 08001200FFFF 4\n"
-                                            "1800 FFFF 0\n"
-                                            "1900 FFFF 0\n"
-                                            "1A00 0280FFFF 2\n"
-                                            "1B00 FFFF 0\n"
-                                            "1C00 FFFF 0\n");
+                                            "1100 01011225FFFF 6\n"
+                                            "1400 0301FFFF 4\n"
+                                            "1700 08001200FFFF 6\n"
+                                            "1800 FFFF 2\n"
+                                            "1900 FFFF 2\n"
+                                            "1A00 0280FFFF 4\n"
+                                            "1B00 FFFF 2\n"
+                                            "1C00 FFFF 2\n");
+
+bool WriteFile(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
 
 } // namespace
 
@@ -64,7 +81,16 @@ private slots:
     void exportJson();
     void newProfile();
     void newRollsOn();
+#ifdef Q_OS_UNIX
+    void fullDiskKeepsFile();
+    void newWritesOnlyFiles();
+#endif
+    void newRefusesWhatItCouldNotRead();
+    void unusableSettings_data();
+    void unusableSettings();
 #ifdef ORVEL_STATION
+    void stopSignals_data();
+    void stopSignals();
     void stationCommands();
 #endif
 
@@ -194,7 +220,162 @@ void TestCli::newRollsOn()
     QCOMPARE(next.profile->Plan, NewProfile(2003)->Plan);
 }
 
+#ifdef Q_OS_UNIX
+void TestCli::fullDiskKeepsFile()
+{
+    // A file size limit as a full disk: the save fails, says why, and the old file stays.
+    const QString path = m_dir.filePath(QStringLiteral("full.xml"));
+    QVERIFY(WriteFile(path, "old"));
+    QProcess shell;
+    shell.start(
+        QStringLiteral("/bin/sh"),
+        {"-c", "ulimit -f 40 && trap '' XFSZ && exec \"$0\" new \"$1\" --force", ORVEL_CLI, path});
+    if (!shell.waitForFinished(30000))
+        QSKIP("no /bin/sh to set a file size limit with");
+    QCOMPARE(shell.exitCode(), 1);
+    QVERIFY(shell.readAllStandardError().contains("full.xml: File too large"));
+    QCOMPARE(ReadFile(path), QByteArray("old"));
+}
+
+void TestCli::newWritesOnlyFiles()
+{
+    const QString fifo = m_dir.filePath(QStringLiteral("fifo.xml"));
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    Run run = Cli({"new", fifo, "--force"});
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("it is a pipe")), qPrintable(run.err));
+    QVERIFY(!QFileInfo(fifo).isFile());
+
+    // A link that leads nowhere is replaced only when asked to; then written through.
+    const QString link = m_dir.filePath(QStringLiteral("dangling.xml"));
+    const QString target = m_dir.filePath(QStringLiteral("target.xml"));
+    QVERIFY(QFile::link(target, link));
+    run = Cli({"new", link});
+    QCOMPARE(run.code, 2);
+    QVERIFY(!QFileInfo::exists(target));
+    QCOMPARE(Cli({"new", link, "--force"}).code, 0);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(ReadProfileFile(target).profile);
+}
+#endif
+
+void TestCli::newRefusesWhatItCouldNotRead()
+{
+    // A profile just under the reader's bound, whose remarks grow when written again.
+    QByteArray xml = "<KAVRO><DESCRIPTION><YEAR Value=\"2002\"/></DESCRIPTION><DAILY><TYPE "
+                     "Value=\"0\">";
+    const QByteArray text(MaxProfileFileSize / 32 - 100, '"'); // written as &quot;
+    for (int i = 0; i < 32; ++i)
+        xml +=
+            "<ALARM Active=\"False\" Sound=\"0\" Relay=\"False\" Text='" + text + "'>00:00</ALARM>";
+    // Alarms are taken only from a file with a date in it.
+    xml += "</TYPE></DAILY><CALENDAR><MONTH>1</MONTH><DATE Week=\"2\">1</DATE><TYPE>0</TYPE>"
+           "<COORD X=\"1\" Y=\"2\"/></CALENDAR></KAVRO>";
+    QVERIFY(xml.size() < MaxProfileFileSize);
+    const QString from = m_dir.filePath(QStringLiteral("remarks.xml"));
+    QVERIFY(WriteFile(from, xml));
+    const QString out = m_dir.filePath(QStringLiteral("grown.xml"));
+    const Run run = Cli({"new", out, "--from", from});
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("cannot be read back")), qPrintable(run.err));
+    QVERIFY(!QFileInfo::exists(out));
+}
+
+void TestCli::unusableSettings_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("err");
+    const QString example = Fixture(QStringLiteral("example.xml"));
+    const QString utf16 = m_dir.filePath(QStringLiteral("utf16.ini"));
+    WriteFile(utf16, QByteArray("\xff\xfe[\0N\0o\0d\0e\0s\0]\0\r\0\n\0"
+                                "1\0=\0A\0",
+                                26));
+    const QString noNodes = m_dir.filePath(QStringLiteral("nonodes.ini"));
+    WriteFile(noNodes, "[System]\r\nTimeFormat=24\r\n");
+    const QStringList port{"--port", "/dev/null"};
+    for (const QString &command : {QStringLiteral("send"), QStringLiteral("verify")}) {
+        const QStringList start{command, example};
+        QTest::addRow("%s: folder", qPrintable(command))
+            << start + port + QStringList{"--settings", m_dir.path()}
+            << m_dir.path() + QStringLiteral(" is a folder");
+        QTest::addRow("%s: UTF-16", qPrintable(command))
+            << start + port + QStringList{"--settings", utf16}
+            << QStringLiteral("utf16.ini is no settings file");
+        QTest::addRow("%s: no station", qPrintable(command))
+            << start + port + QStringList{"--settings", noNodes}
+            << QStringLiteral("No station to send to: ") + noNodes;
+        QTest::addRow("%s: --stations names none", qPrintable(command))
+            << start + port + QStringList{"--settings", noNodes, "--stations", ""}
+            << QStringLiteral("--stations names no station");
+#ifdef Q_OS_UNIX
+        QTest::addRow("%s: endless device", qPrintable(command))
+            << start + port + QStringList{"--settings", "/dev/zero"}
+            << QStringLiteral("/dev/zero is a device");
+#endif
+    }
+    QTest::newRow("sync-clock: folder")
+        << QStringList{"sync-clock", "--settings", m_dir.path()} << QStringLiteral(" is a folder");
+}
+
+void TestCli::unusableSettings()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, err);
+    const Run run = Cli(arguments);
+    QCOMPARE(run.code, 2);
+    QVERIFY2(run.err.contains(err), qPrintable(run.err));
+    QCOMPARE(run.out, QString());
+}
+
 #ifdef ORVEL_STATION
+void TestCli::stopSignals_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<int>("code");
+    QTest::newRow("SIGINT") << int(SIGINT) << 130;
+    QTest::newRow("SIGTERM") << int(SIGTERM) << 143;
+}
+
+void TestCli::stopSignals()
+{
+    QFETCH(int, signal);
+    QFETCH(int, code);
+    QProcess sim;
+    sim.start(QStringLiteral(ORVEL_STATION), {"--stations", "1,2", "--delay", "1:200"});
+    QVERIFY(sim.waitForReadyRead(10000));
+    const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    QTemporaryDir work;
+    QFile::remove(work.filePath(QStringLiteral("DATA.LOG")));
+    QProcess cli;
+    cli.setWorkingDirectory(work.path());
+    cli.start(QStringLiteral(ORVEL_CLI),
+              {"send", Fixture(QStringLiteral("example.xml")), "--port", device, "--stations",
+               "1,2", "--settings", m_dir.filePath(QStringLiteral("none.ini"))});
+    cli.setReadChannel(QProcess::StandardError);
+    QByteArray progress;
+    while (!progress.contains("1: 傳送第 3 筆") && cli.waitForReadyRead(10000))
+        progress += cli.readAllStandardError();
+    QVERIFY2(progress.contains("1: 傳送第 3 筆"), progress.constData());
+    ::kill(pid_t(cli.processId()), signal);
+    QVERIFY(cli.waitForFinished(10000));
+    QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(cli.exitCode(), code);
+    const QString out = QString::fromUtf8(cli.readAllStandardOutput());
+    QVERIFY2(out.endsWith(QStringLiteral(" 1 傳輸中斷\n")) && out.count(QLatin1Char('\n')) == 1,
+             qPrintable(out));
+    QVERIFY(QFile(work.filePath(QStringLiteral("DATA.LOG"))).size() > 0);
+    // The port was released: the next run has it (once the late answer to the interrupted read
+    // has passed, which would otherwise be refused as station 1's).
+    QTest::qWait(500);
+    const Run next =
+        Cli({"verify", Fixture(QStringLiteral("example.xml")), "--port", device, "--stations", "2",
+             "--settings", m_dir.filePath(QStringLiteral("none.ini"))});
+    QVERIFY2(next.code == 1 && next.out.startsWith(QStringLiteral("2 (02): differs")),
+             qPrintable(next.out + next.err));
+    sim.kill();
+    sim.waitForFinished();
+}
+
 void TestCli::stationCommands()
 {
     QProcess sim;
@@ -223,7 +404,7 @@ void TestCli::stationCommands()
     QCOMPARE(run.out.count(QStringLiteral("傳輸成功")), 1);
     QCOMPARE(run.out.count(QStringLiteral("Field 傳輸失敗")), 1);
 
-    run = Cli({"verify", example, "--port", device, "--settings", ini, "--stations", "1,2,9"});
+    run = Cli({"verify", example, "--port", device, "--settings", ini, "--stations", "1,2,9,2"});
     QCOMPARE(run.code, 1);
     QCOMPARE(run.out,
              QStringLiteral("大門 (01): holds the profile\nField (02): differs in blocks 1A00\n"

@@ -9,6 +9,7 @@ private slots:
     void packets_data();
     void packets();
     void disarmedDataIsNeverAnAnswer();
+    void floodWithoutEotIsDropped();
 };
 
 void TestPacketCollector::packets_data()
@@ -76,6 +77,22 @@ void TestPacketCollector::disarmedDataIsNeverAnAnswer()
                        "new\x04")
                  .value_or("<none>"),
              QByteArray("new"));
+}
+
+void TestPacketCollector::floodWithoutEotIsDropped()
+{
+    // A far end that never ends its packet: what is kept stays bounded, and the packet that
+    // follows the flood is still delivered whole.
+    TPacketCollector collector;
+    collector.Arm();
+    QVERIFY(!collector.Feed("\x01"));
+    const QByteArray flood(64 * 1024, 'A');
+    for (int i = 0; i < 1024 && collector.Overflows() == 0; ++i)
+        QVERIFY(!collector.Feed(flood));
+    QCOMPARE(collector.Overflows(), 1);
+    QVERIFY(collector.Armed());
+    const QByteArray answer = "01R1C00\x02" + QByteArray(2 * 0xFFFF, 'F');
+    QCOMPARE(collector.Feed("\x01" + answer + '\x04').value_or("<none>"), answer);
 }
 
 QTEST_GUILESS_MAIN(TestPacketCollector)

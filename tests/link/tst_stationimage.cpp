@@ -52,7 +52,8 @@ void TestStationImage::workedExample()
                                0x1900, 0x1A00, 0x1B00, 0x1C00};
     const QList<QByteArray> written{"3FFFC0", "01011225FFFF", "FFFF", "08001200FFFF", "FFFF",
                                     "FFFF",   "0280FFFF",     "FFFF", "FFFF"};
-    const QList<int> counts{3, 4, 0, 4, 0, 0, 2, 0, 0};
+    // A terminated block is read back with its terminator: an empty list is read as FFFF.
+    const QList<int> counts{3, 6, 2, 6, 2, 2, 4, 2, 2};
     for (int k = 0; k < StationBlockCount; ++k) {
         QCOMPARE(image[k].Address, addresses[k]);
         QCOMPARE(image[k].WrittenData(), written[k]);
@@ -89,7 +90,7 @@ void TestStationImage::defaultPlan2002()
 {
     const StationImage image = BuildStationImage(*NewProfile(2002));
     QCOMPARE(image[1].Content.size(), 416);
-    QCOMPARE(image[1].ReadBackCount(), 208);
+    QCOMPARE(image[1].ReadBackCount(), 210);
     QVERIFY(image[1].Content.startsWith("010501060112"));
     QVERIFY(image[1].Content.endsWith("12281229"));
     QCOMPARE(image[2].Content, QByteArray());

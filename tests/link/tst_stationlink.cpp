@@ -50,6 +50,8 @@ private slots:
     void silentFirstStation();
     void portDisappears();
     void clockFrame();
+    void portHeldByOneLine();
+    void openFailures_data();
     void openFailures();
 
 private:
@@ -189,13 +191,57 @@ void TestStationLink::clockFrame()
     QVERIFY(received().contains("station 3: clock set to 2003-01-05T09:03:04, weekday 01"));
 }
 
+void TestStationLink::portHeldByOneLine()
+{
+    StationSimulator sim({"--stations", "1", "--no-pacing"}, LogPath());
+    TSerialLine first;
+    QCOMPARE(first.Open(sim.Device()), TSerialLine::OpenResult::Opened);
+    // Whatever name leads to the device, a second opener finds it taken.
+    const QString link = m_dir.filePath(QStringLiteral("ttyLINK"));
+    QFile::remove(link);
+    QVERIFY(QFile::link(sim.Device(), link));
+    for (const QString &name : {sim.Device(), link}) {
+        TSerialLine second;
+        QString error;
+        QCOMPARE(second.Open(name, &error), TSerialLine::OpenResult::Failed);
+        QVERIFY2(error.startsWith(QStringLiteral("通訊埠 %1 正被其他程式使用 (").arg(name)),
+                 qPrintable(error));
+        QVERIFY(!second.IsOpen());
+    }
+    // The first line still speaks to its station; once it lets go, another line may open.
+    Report report;
+    QVERIFY(TTransmitRun(first, report)
+                .Send(Example(), {{"1", "A", true}}, TracePath())
+                .AllSucceeded());
+    first.Close();
+    TSerialLine third;
+    QCOMPARE(third.Open(link), TSerialLine::OpenResult::Opened);
+}
+
+void TestStationLink::openFailures_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("missing") << m_dir.filePath(QStringLiteral("ttyNONE"))
+                             << int(TSerialLine::OpenResult::PortMissing)
+                             << QStringLiteral("找不到通訊埠 %1 (No such file or directory)")
+                                    .arg(m_dir.filePath(QStringLiteral("ttyNONE")));
+    const QString plain = m_dir.filePath(QStringLiteral("plain.txt"));
+    QFile(plain).open(QIODevice::WriteOnly);
+    QTest::newRow("no serial port") << plain << int(TSerialLine::OpenResult::Failed)
+                                    << QStringLiteral("%1 不是序列埠 (").arg(plain);
+}
+
 void TestStationLink::openFailures()
 {
+    QFETCH(QString, device);
+    QFETCH(int, result);
+    QFETCH(QString, error);
     TSerialLine line;
-    QString error;
-    QCOMPARE(line.Open(m_dir.filePath(QStringLiteral("ttyNONE")), &error),
-             TSerialLine::OpenResult::PortMissing);
-    QVERIFY(error.contains(QStringLiteral("ttyNONE")));
+    QString message;
+    QCOMPARE(int(line.Open(device, &message)), result);
+    QVERIFY2(message.startsWith(error), qPrintable(message));
     QVERIFY(!line.IsOpen());
     QCOMPARE(line.SendFrame(ZeroWriteFrame()), ILine::Sent::NotOpen);
 }

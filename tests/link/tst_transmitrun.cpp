@@ -2,6 +2,8 @@
 #include "link/stationimage.h"
 #include "link/transmitrun.h"
 
+#include <QMap>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -9,6 +11,35 @@
 #include <optional>
 
 namespace {
+
+// Stations with memory: they store write frames, except those to the addresses whose writes are
+// lost, and answer a read with what they hold, headed as a station answers.
+struct MemoryStations
+{
+    QMap<QByteArray, QByteArray> memory; // station text -> 64 KiB
+    QSet<int> lostWrites;
+
+    QByteArray &Of(const QByteArray &station)
+    {
+        if (!memory.contains(station))
+            memory[station] = QByteArray(0x10000, char(0xFF));
+        return memory[station];
+    }
+    void Write(const QByteArray &frame)
+    {
+        const int address = frame.mid(4, 4).toInt(nullptr, 16);
+        if (frame.at(3) != 'W' || lostWrites.contains(address))
+            return;
+        const QByteArray bytes = QByteArray::fromHex(frame.mid(9, frame.size() - 10));
+        Of(frame.mid(1, 2)).replace(address, bytes.size(), bytes);
+    }
+    QByteArray Answer(const QByteArray &frame)
+    {
+        const int address = frame.mid(4, 4).toInt(nullptr, 16);
+        const int count = frame.mid(9, 4).toInt(nullptr, 16);
+        return frame.mid(1, 7) + '\x02' + Of(frame.mid(1, 2)).mid(address, count).toHex().toUpper();
+    }
+};
 
 // A line whose stations are played by a function: given a read frame, the answer's data, or
 // nothing for silence. Every frame handed over is kept, in order.
@@ -19,12 +50,16 @@ public:
     int failAfterReads = -1; // the port fails at this read request
     QList<QByteArray> frames;
     int reads = 0;
+    MemoryStations *stations = nullptr; // when set, every frame sent is written to them
+    std::function<void()> afterRead;    // called after each read request
 
     bool IsOpen() const override { return true; }
     Sent SendFrame(const QByteArray &frame) override
     {
         frames << frame;
         m_trace.Add(TSerialTrace::Sent, frame);
+        if (stations)
+            stations->Write(frame);
         return Sent::Queued;
     }
     Reply RequestReply(const QByteArray &frame, QByteArray *data) override
@@ -36,6 +71,8 @@ public:
         SendFrame(frame);
         const auto reply = answer(frame);
         *data = reply.value_or(QByteArray());
+        if (afterRead)
+            afterRead();
         return reply ? Reply::Answered : Reply::TimedOut;
     }
     QString FailureText() const override { return m_failure; }
@@ -64,7 +101,7 @@ std::optional<QByteArray> Echo(const Profile &profile, const QByteArray &readFra
     const int address = readFrame.mid(4, 4).toInt(nullptr, 16);
     for (const ImageBlock &block : BuildStationImage(profile))
         if (block.Address == address)
-            return block.Content;
+            return block.WrittenData();
     return std::nullopt;
 }
 
@@ -99,6 +136,11 @@ private slots:
     void stationNumbers();
     void emptyLists();
     void verify();
+    void readBackShowsListEnds_data();
+    void readBackShowsListEnds();
+    void answerOfAnotherStation_data();
+    void answerOfAnotherStation();
+    void stopFlagEndsRun();
     void clockText_data();
     void clockText();
     void fixedFrames();
@@ -241,7 +283,7 @@ void TestTransmitRun::emptyLists()
     profile.Plan.ClearPlan();
     FakeLine line;
     line.answer = [](const QByteArray &frame) -> std::optional<QByteArray> {
-        return frame.mid(4, 4) == "1000" ? QByteArray("FFFFFF") : QByteArray();
+        return frame.mid(4, 4) == "1000" ? QByteArray("FFFFFF") : QByteArray("FFFF");
     };
     Report report;
     TTransmitRun(line, report, [] { return Fixed; }).Send(profile, {{"3", "C", true}}, TracePath());
@@ -250,7 +292,7 @@ void TestTransmitRun::emptyLists()
         QVERIFY(line.frames[2 * k].endsWith(QByteArray("\x02"
                                                        "FFFF\x04")));
         QVERIFY(line.frames[2 * k + 1].endsWith(QByteArray("\x02"
-                                                           "0000\x04")));
+                                                           "0002\x04")));
     }
 }
 
@@ -272,6 +314,116 @@ void TestTransmitRun::verify()
                                       "C (03): no answer to the read of block 1000"}));
     for (const QByteArray &frame : line.frames)
         QCOMPARE(frame.at(3), 'R'); // nothing is written
+}
+
+void TestTransmitRun::readBackShowsListEnds_data()
+{
+    QTest::addColumn<Profile>("old");
+    QTest::addColumn<Profile>("fresh");
+    QTest::addColumn<QList<int>>("lost");
+    QTest::addColumn<QStringList>("differing");
+    Profile alarms = Example();
+    alarms.Alarm(0, 1) = {true, QStringLiteral("08:00"), 2, false, QString()};
+    alarms.Alarm(0, 2) = {true, QStringLiteral("12:00"), 3, false, QString()};
+    Profile fewer = alarms;
+    fewer.Alarm(0, 2).Active = false;
+    Profile none = alarms;
+    none.Alarm(0, 1).Active = none.Alarm(0, 2).Active = false;
+    QTest::newRow("emptied alarm lists whose writes were lost")
+        << alarms << none << QList<int>{0x1700, 0x1800, 0x1900, 0x1A00, 0x1B00, 0x1C00}
+        << QStringList{"1700", "1A00"};
+    QTest::newRow("shortened alarm lists whose writes were lost")
+        << alarms << fewer << QList<int>{0x1700, 0x1A00} << QStringList{"1700", "1A00"};
+    QTest::newRow("every write arrived") << alarms << none << QList<int>{} << QStringList{};
+}
+
+void TestTransmitRun::readBackShowsListEnds()
+{
+    QFETCH(Profile, old);
+    QFETCH(Profile, fresh);
+    QFETCH(QList<int>, lost);
+    QFETCH(QStringList, differing);
+    // The station holds the old profile; then the new one is sent, some writes lost on the way.
+    MemoryStations stations;
+    FakeLine line;
+    line.stations = &stations;
+    line.answer = [&](const QByteArray &frame) { return stations.Answer(frame); };
+    Report report;
+    const QList<TStation> one{{"1", "A", true}};
+    QVERIFY(TTransmitRun(line, report).Send(old, one, TracePath()).AllSucceeded());
+    stations.lostWrites = QSet<int>(lost.begin(), lost.end());
+    const TTransmitResult result =
+        TTransmitRun(line, report, [] { return Fixed; }).Send(fresh, one, TracePath());
+    QCOMPARE(result.AllSucceeded(), differing.isEmpty());
+    QCOMPARE(report.log,
+             QStringList{differing.isEmpty() ? "[08:15:02] A 傳輸成功" : "[08:15:02] A 傳輸失敗"});
+    QVERIFY(!TTransmitRun(line, report).Verify(fresh, one) == !differing.isEmpty());
+    QCOMPARE(report.log.last(),
+             differing.isEmpty()
+                 ? QStringLiteral("A (01): holds the profile")
+                 : QStringLiteral("A (01): differs in blocks %1").arg(differing.join(", ")));
+}
+
+void TestTransmitRun::answerOfAnotherStation_data()
+{
+    QTest::addColumn<QByteArray>("header"); // before the STX of every answer; %1 the address
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("own header") << QByteArray("01R%1") << true;
+    QTest::newRow("own header, lower case") << QByteArray("01r%1") << true;
+    QTest::newRow("another station") << QByteArray("02R%1") << false;
+    QTest::newRow("another address") << QByteArray("01R0000") << false;
+    QTest::newRow("text of the station's own") << QByteArray("HEAD02R1000") << true;
+    QTest::newRow("no header") << QByteArray("") << true;
+    QTest::newRow("not hex") << QByteArray("0GR1000") << true;
+}
+
+void TestTransmitRun::answerOfAnotherStation()
+{
+    QFETCH(QByteArray, header);
+    QFETCH(bool, taken);
+    const Profile profile = Example();
+    FakeLine line;
+    line.answer = [&](const QByteArray &frame) -> std::optional<QByteArray> {
+        QByteArray head = header;
+        head.replace("%1", frame.mid(4, 4));
+        return head + '\x02' + *Echo(profile, frame);
+    };
+    Report report;
+    const TTransmitResult result = TTransmitRun(line, report, [] {
+                                       return Fixed;
+                                   }).Send(profile, {{"1", "A", true}}, TracePath());
+    QCOMPARE(result.AllSucceeded(), taken);
+    // Another station's answer counts as none: the station stops after its first block.
+    QCOMPARE(line.frames.size(), taken ? 18 : 2);
+    QCOMPARE(TTransmitRun(line, report).Verify(profile, {{"1", "A", true}}), taken);
+    if (!taken)
+        QVERIFY2(report.log.last().contains(QStringLiteral("the answer to the read of block 1000 "
+                                                           "came from")),
+                 qPrintable(report.log.last()));
+}
+
+void TestTransmitRun::stopFlagEndsRun()
+{
+    const Profile profile = Example();
+    FakeLine line;
+    line.answer = [&](const QByteArray &frame) { return Echo(profile, frame); };
+    std::atomic<int> stop{0};
+    line.afterRead = [&] {
+        if (line.reads == 3)
+            stop = 15;
+    };
+    Report report;
+    TTransmitRun run(line, report, [] { return Fixed; });
+    run.SetStopFlag(&stop);
+    const TTransmitResult result =
+        run.Send(profile, {{"1", "A", true}, {"2", "B", true}}, TracePath());
+    QVERIFY(result.Interrupted);
+    QVERIFY(!result.AllSucceeded());
+    QCOMPARE(report.log, QStringList{"[08:15:02] A 傳輸中斷"});
+    QCOMPARE(line.frames.size(), 6); // three blocks, nothing after the stop
+    QVERIFY(QFile::exists(TracePath()));
+    QVERIFY(!run.Verify(profile, {{"1", "A", true}}));
+    QCOMPARE(line.frames.size(), 6);
 }
 
 void TestTransmitRun::clockText_data()

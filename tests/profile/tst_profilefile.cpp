@@ -1,12 +1,19 @@
 #include "profile/profilefile.h"
 
+#include "../files/filesizelimit.h"
+
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -114,6 +121,11 @@ private slots:
     void entityExpansionBounded();
     void writeSetsTitle();
     void failedWriteKeepsEverything();
+    void fullDiskKeepsFile();
+    void onlyRegularFilesWritten();
+    void documentTooLargeToReadBack();
+    void crowdedElement_data();
+    void crowdedElement();
     void failingDevice();
     void largeFile();
     void deepNesting();
@@ -428,6 +440,18 @@ void TestProfileFile::unreadablePaths()
     result = ReadProfileFile(link);
     QVERIFY(!result.profile);
     QVERIFY2(result.error.contains(QStringLiteral("broken.xml")), qPrintable(result.error));
+
+#ifdef Q_OS_UNIX
+    // Neither waited on nor read without end: refused at once.
+    const QString fifo = Path(QStringLiteral("fifo.xml"));
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    result = ReadProfileFile(fifo);
+    QVERIFY(!result.profile);
+    QVERIFY2(result.error.contains(QStringLiteral("fifo.xml is a pipe")), qPrintable(result.error));
+    result = ReadProfileFile(QStringLiteral("/dev/zero"));
+    QVERIFY(!result.profile);
+    QVERIFY2(result.error.contains(QStringLiteral("is a device")), qPrintable(result.error));
+#endif
 }
 
 void TestProfileFile::externalEntityNotResolved()
@@ -488,6 +512,91 @@ void TestProfileFile::failedWriteKeepsEverything()
 
     QVERIFY(!WriteProfileFile(profile, m_dir.path()).isEmpty());
     QVERIFY(QFileInfo(m_dir.path()).isDir());
+}
+
+void TestProfileFile::fullDiskKeepsFile()
+{
+    const QString path = Path(QStringLiteral("full.xml"));
+    const QByteArray old = "<KAVRO>the user's previous file</KAVRO>";
+    QVERIFY(WriteAll(path, old));
+    Profile profile = *NewProfile(2002);
+    QString error;
+    {
+        FileSizeLimit limit(32 * 1024); // a profile takes about 60 KB
+        if (!limit.Active())
+            QSKIP("this system sets no file size limit");
+        error = WriteProfileFile(profile, path);
+    }
+    QVERIFY2(error.contains(QStringLiteral("full.xml")) &&
+                 error.contains(QStringLiteral("File too large")),
+             qPrintable(error));
+    QCOMPARE(ReadAll(path), old);
+    QVERIFY(profile.Modified);
+    QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("full*")}, QDir::Files),
+             QStringList{"full.xml"});
+}
+
+void TestProfileFile::onlyRegularFilesWritten()
+{
+#ifdef Q_OS_UNIX
+    const QString fifo = Path(QStringLiteral("out.xml"));
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    Profile profile = *NewProfile(2002);
+    const QString error = WriteProfileFile(profile, fifo);
+    QVERIFY2(error.contains(QStringLiteral("it is a pipe")), qPrintable(error));
+    QVERIFY(!QFileInfo(fifo).isFile());
+    QVERIFY(profile.Modified);
+#else
+    QSKIP("no pipes in the file system here");
+#endif
+}
+
+void TestProfileFile::documentTooLargeToReadBack()
+{
+    // Remarks that make the document larger than the reader takes: refused before writing.
+    const QString path = Path(QStringLiteral("large.xml"));
+    QVERIFY(WriteAll(path, "old"));
+    Profile profile = *NewProfile(2002);
+    for (int number = 1; number <= 32; ++number)
+        profile.Alarm(0, number).Text = QString(MaxProfileFileSize / 32 / 5, QLatin1Char('&'));
+    const QString error = WriteProfileFile(profile, path);
+    QVERIFY2(error.contains(QStringLiteral("cannot be read back")), qPrintable(error));
+    QCOMPARE(ReadAll(path), QByteArray("old"));
+}
+
+void TestProfileFile::crowdedElement_data()
+{
+    QTest::addColumn<QByteArray>("inside"); // placed inside the document element
+    QTest::addColumn<bool>("refused");
+    QByteArray many = "<A";
+    for (int i = 0; i < 200000; ++i)
+        many += " a" + QByteArray::number(i) + "=\"\"";
+    many += "/>";
+    QTest::newRow("200000 attributes") << many << true;
+    QByteArray some = "<A";
+    for (int i = 0; i < 256; ++i)
+        some += " a" + QByteArray::number(i) + "='1'";
+    some += "/>";
+    QTest::newRow("256 attributes") << some << false;
+    const QByteArray equals(5000, '=');
+    QTest::newRow("= in a value") << "<A v=\"" + equals + "\" w='>" + equals + "'/>" << false;
+    QTest::newRow("= in text, comment and CDATA")
+        << equals + "<!--<A " + equals + "-->" + "<![CDATA[<A " + equals + "]]>" << false;
+    QTest::newRow("= in a processing instruction") << "<?pi <A " + equals + "?>" << false;
+}
+
+void TestProfileFile::crowdedElement()
+{
+    QFETCH(QByteArray, inside);
+    QFETCH(bool, refused);
+    const QByteArray xml = "<!DOCTYPE KAVRO [<!ENTITY e \"<A " + QByteArray(400, '=') +
+                           "\">]>\n<KAVRO><DESCRIPTION><YEAR Value=\"2002\"/></DESCRIPTION>" +
+                           inside + "</KAVRO>";
+    const ProfileReadResult result = ReadText(xml);
+    QCOMPARE(!result.profile, refused);
+    if (refused)
+        QVERIFY2(result.error.contains(QStringLiteral("line 2 carries more than 256 attributes")),
+                 qPrintable(result.error));
 }
 
 void TestProfileFile::failingDevice()

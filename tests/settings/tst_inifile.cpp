@@ -1,8 +1,15 @@
 #include "settings/inifile.h"
 
+#include "../files/filesizelimit.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -66,6 +73,9 @@ private slots:
     void refusedWritesChangeNothing_data();
     void refusedWritesChangeNothing();
     void unwritableFile();
+    void fullDiskKeepsFile();
+    void unreadableFiles_data();
+    void unreadableFiles();
     void missingFileAndFolder();
     void longLine();
     void invalidBig5Kept();
@@ -329,6 +339,80 @@ void TestIniFile::unwritableFile()
              QStringLiteral("d"));
     QVERIFY(!folder.WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v")));
     QVERIFY(QFileInfo(m_dir.path()).isDir());
+}
+
+void TestIniFile::fullDiskKeepsFile()
+{
+    // The transmit window writes the port number on closing: a full disk must not empty the file.
+    const QString path = m_dir.filePath(QStringLiteral("full.ini"));
+    QVERIFY(WriteAll(path, Sample));
+    TIniFile ini(path);
+    bool written = true;
+    {
+        // Room for a part of the file only; the whole of it waits in the buffer until the flush.
+        FileSizeLimit limit(64);
+        if (!limit.Active())
+            QSKIP("this system sets no file size limit");
+        written =
+            ini.WriteString(QStringLiteral("Tail"), QStringLiteral("padding"), QStringLiteral("x"));
+    }
+    QVERIFY(!written);
+    QVERIFY2(ini.ErrorString().startsWith(QStringLiteral("Unable to write to ") + path) &&
+                 ini.ErrorString().endsWith(QStringLiteral("File too large")),
+             qPrintable(ini.ErrorString()));
+    QCOMPARE(ReadAll(path), Sample);
+    // Nothing of the failed write is kept in memory either.
+    QCOMPARE(ini.ReadString(QStringLiteral("Tail"), QStringLiteral("padding"), QStringLiteral("-")),
+             QStringLiteral("-"));
+}
+
+void TestIniFile::unreadableFiles_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("error");
+    const QString utf16 = m_dir.filePath(QStringLiteral("utf16.ini"));
+    WriteAll(utf16, QByteArray("\xff\xfe[\0N\0o\0d\0e\0s\0]\0\r\0\n\0", 20));
+    const QString garbage = m_dir.filePath(QStringLiteral("garbage.ini"));
+    QByteArray bytes(4096, 0);
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7919 % 251);
+    WriteAll(garbage, bytes);
+    const QString large = m_dir.filePath(QStringLiteral("large.ini"));
+    QFile big(large);
+    if (big.open(QIODevice::WriteOnly))
+        big.resize(MaxSettingsFileSize + 1);
+    QTest::newRow("folder") << m_dir.path() << QStringLiteral("is a folder");
+    QTest::newRow("UTF-16") << utf16 << QStringLiteral("utf16.ini is no settings file");
+    QTest::newRow("binary") << garbage << QStringLiteral("garbage.ini is no settings file");
+    QTest::newRow("larger than 4 MB") << large << QStringLiteral("never larger than 4 MB");
+#ifdef Q_OS_UNIX
+    const QString fifo = m_dir.filePath(QStringLiteral("fifo.ini"));
+    mkfifo(QFile::encodeName(fifo).constData(), 0600);
+    QTest::newRow("pipe without a writer") << fifo << QStringLiteral("fifo.ini is a pipe");
+    QTest::newRow("endless device")
+        << QStringLiteral("/dev/zero") << QStringLiteral("/dev/zero is a device");
+    if (geteuid() != 0) { // root reads whatever the permissions say
+        const QString locked = m_dir.filePath(QStringLiteral("locked.ini"));
+        WriteAll(locked, Sample);
+        QFile::setPermissions(locked, QFileDevice::WriteOwner);
+        QTest::newRow("no read permission") << locked << QStringLiteral("Permission denied");
+    }
+#endif
+}
+
+void TestIniFile::unreadableFiles()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, error);
+    const QByteArray before =
+        QFileInfo(path).isFile() && QFileInfo(path).size() < 100000 ? ReadAll(path) : QByteArray();
+    TIniFile ini(path);
+    QVERIFY2(ini.ReadError().contains(error), qPrintable(ini.ReadError()));
+    QVERIFY(ini.ReadSectionValues(QStringLiteral("Nodes")).isEmpty());
+    // A file that could not be read is never replaced by the few lines known.
+    QVERIFY(!ini.WriteInteger(QStringLiteral("SerialComm"), QStringLiteral("ComNumber"), 1));
+    if (!before.isEmpty())
+        QCOMPARE(ReadAll(path), before);
 }
 
 void TestIniFile::missingFileAndFolder()

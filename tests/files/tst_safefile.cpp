@@ -1,0 +1,184 @@
+#include "files/safefile.h"
+
+#include "filesizelimit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+// A device with room for a given number of bytes, taking at most chunk bytes a call; then every
+// write fails as on a full disk.
+class SmallDevice : public QIODevice
+{
+public:
+    SmallDevice(qint64 room, qint64 chunk) : m_room(room), m_chunk(chunk)
+    {
+        open(QIODevice::WriteOnly);
+    }
+    QByteArray stored;
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        const qint64 n = qMin(qMin(size, m_chunk), m_room - stored.size());
+        if (n <= 0) {
+            setErrorString(QStringLiteral("No space left on device"));
+            return -1;
+        }
+        stored.append(data, n);
+        return n;
+    }
+
+private:
+    qint64 m_room, m_chunk;
+};
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestSafeFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { QVERIFY(m_dir.isValid()); }
+    void writeWhole_data();
+    void writeWhole();
+    void replaceKeepsOldFileWhenFull_data();
+    void replaceKeepsOldFileWhenFull();
+    void replaceWritesThroughLink();
+    void readOnlyRegularFiles_data();
+    void readOnlyRegularFiles();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestSafeFile::writeWhole_data()
+{
+    QTest::addColumn<qint64>("room");
+    QTest::addColumn<qint64>("chunk");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("room for all, in small pieces") << qint64(1000) << qint64(7) << true;
+    QTest::newRow("full after 300 bytes") << qint64(300) << qint64(1000) << false;
+    QTest::newRow("full at once") << qint64(0) << qint64(1000) << false;
+}
+
+void TestSafeFile::writeWhole()
+{
+    QFETCH(qint64, room);
+    QFETCH(qint64, chunk);
+    QFETCH(bool, written);
+    const QByteArray data(500, 'x');
+    SmallDevice device(room, chunk);
+    QString error;
+    QCOMPARE(WriteWhole(device, data, &error), written);
+    if (written)
+        QCOMPARE(device.stored, data);
+    else
+        QCOMPARE(error, QStringLiteral("No space left on device"));
+}
+
+void TestSafeFile::replaceKeepsOldFileWhenFull_data()
+{
+    QTest::addColumn<qint64>("room");
+    QTest::addColumn<int>("size");
+    // The last part stays in the file's buffer until the flush: that is where it fails.
+    QTest::newRow("all of it in the buffer") << qint64(64) << 100;
+    QTest::newRow("the end in the buffer") << qint64(40000) << 44000;
+}
+
+void TestSafeFile::replaceKeepsOldFileWhenFull()
+{
+    QFETCH(qint64, room);
+    QFETCH(int, size);
+    const QString path = m_dir.filePath(QStringLiteral("kept.txt"));
+    const QByteArray old(30, 'o');
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+    }
+    QString error;
+    {
+        FileSizeLimit limit(room);
+        if (!limit.Active())
+            QSKIP("this system sets no file size limit");
+        QVERIFY(!ReplaceFile(path, QByteArray(size, 'n'), &error));
+    }
+    QCOMPARE(ReadAll(path), old);
+    QVERIFY2(error.contains(QStringLiteral("File too large")), qPrintable(error));
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"kept.txt"});
+
+    QVERIFY2(ReplaceFile(path, "new", &error), qPrintable(error));
+    QCOMPARE(ReadAll(path), QByteArray("new"));
+}
+
+void TestSafeFile::replaceWritesThroughLink()
+{
+    const QString target = m_dir.filePath(QStringLiteral("target.txt"));
+    const QString link = m_dir.filePath(QStringLiteral("link.txt"));
+    QVERIFY(QFile(target).open(QIODevice::WriteOnly));
+    if (!QFile::link(target, link))
+        QSKIP("no symbolic links here");
+    QString error;
+    QVERIFY2(ReplaceFile(link, "through", &error), qPrintable(error));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(ReadAll(target), QByteArray("through"));
+}
+
+void TestSafeFile::readOnlyRegularFiles_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("error"); // empty: read
+    const QString regular = m_dir.filePath(QStringLiteral("plain.txt"));
+    QFile file(regular);
+    if (file.open(QIODevice::WriteOnly))
+        file.write("plain");
+    file.close();
+    const QString link = m_dir.filePath(QStringLiteral("plain-link.txt"));
+    QFile::link(regular, link);
+    const QString large = m_dir.filePath(QStringLiteral("large.txt"));
+    QFile big(large);
+    if (big.open(QIODevice::WriteOnly))
+        big.resize(2 * 1024 * 1024);
+    QTest::newRow("regular file") << regular << QString();
+    QTest::newRow("link to a regular file") << link << QString();
+    QTest::newRow("too large") << large << QStringLiteral("large.txt is 2 MB large");
+    QTest::newRow("folder") << m_dir.path() << QStringLiteral("is a folder, not a test file");
+#ifdef Q_OS_UNIX
+    const QString fifo = m_dir.filePath(QStringLiteral("fifo"));
+    mkfifo(QFile::encodeName(fifo).constData(), 0600);
+    QTest::newRow("pipe without a writer") << fifo << QStringLiteral("is a pipe");
+    QTest::newRow("endless device") << QStringLiteral("/dev/zero") << QStringLiteral("is a device");
+#endif
+}
+
+void TestSafeFile::readOnlyRegularFiles()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, error);
+    QByteArray data;
+    QString message;
+    const bool read =
+        ReadRegularFile(path, 1024 * 1024, QStringLiteral("test file"), &data, &message);
+    QCOMPARE(read, error.isEmpty());
+    if (read)
+        QCOMPARE(data, QByteArray("plain"));
+    else
+        QVERIFY2(message.contains(error), qPrintable(message));
+}
+
+QTEST_GUILESS_MAIN(TestSafeFile)
+#include "tst_safefile.moc"
