@@ -82,6 +82,9 @@ TMainForm::~TMainForm()
     // (also those closed and waiting for deletion).
     for (TProfileForm *form : m_mdi->findChildren<TProfileForm *>())
         disconnect(form, nullptr, this, nullptr);
+    // Closing the children as the frame goes activates the others: the menus (members already
+    // gone then) must not hear of it.
+    disconnect(m_mdi, nullptr, this, nullptr);
 }
 
 void TMainForm::BuildMenus()
