@@ -10,8 +10,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTabWidget>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTimer>
 
 TAlarmEditors::TAlarmEditors(QWidget *window, QTabWidget *dailyPages, const QStringList *soundNames,
@@ -56,20 +56,25 @@ int TAlarmEditors::RowHeight() const
 void TAlarmEditors::AddGrid(TAlarmGrid *grid)
 {
     m_grids << grid;
+    grid->installEventFilter(this);
     connect(grid, &QTableWidget::currentCellChanged, this,
             [this, grid](int row, int column) { AlarmGridSelectCell(grid, row, column); });
-    // A click on a sound or relay cell opens the picker's list at once, also on a cell that is
-    // already current (its picker was closed by the last pick).
+    // A click on a time, sound or relay cell opens its editor also when the cell is current
+    // already (its editor was closed by the last edit), and a picker's list at once.
     connect(grid, &QAbstractItemView::pressed, this, [this, grid](const QModelIndex &index) {
-        if (index.column() != TAlarmGrid::SoundColumn && index.column() != TAlarmGrid::RelayColumn)
+        QWidget *editor = index.column() == TAlarmGrid::TimeColumn ? static_cast<QWidget *>(m_time)
+                          : index.column() == TAlarmGrid::SoundColumn ? m_sound
+                          : index.column() == TAlarmGrid::RelayColumn ? m_relay
+                                                                      : nullptr;
+        if (!editor)
             return;
-        QComboBox *combo = index.column() == TAlarmGrid::SoundColumn ? m_sound : m_relay;
-        if (!combo->isVisible())
+        if (!editor->isVisible())
             AlarmGridSelectCell(grid, index.row(), index.column());
-        QTimer::singleShot(0, combo, [combo] {
-            if (combo->isVisible())
-                combo->showPopup();
-        });
+        if (auto *combo = qobject_cast<QComboBox *>(editor))
+            QTimer::singleShot(0, combo, [combo] {
+                if (combo->isVisible())
+                    combo->showPopup();
+            });
     });
 }
 
@@ -176,6 +181,22 @@ void TAlarmEditors::EmbedComboBoxChange(QComboBox *combo, bool picked)
 
 bool TAlarmEditors::eventFilter(QObject *watched, QEvent *event)
 {
+    // On the grid, F2 or Enter opens the current cell's editor again after an edit closed it.
+    // (A grid being destroyed is no TAlarmGrid any more: only the three editors are handled.)
+    if (watched != m_time && watched != m_sound && watched != m_relay) {
+        auto *grid = qobject_cast<TAlarmGrid *>(watched);
+        if (grid && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            const int column = grid->currentColumn();
+            if ((key == Qt::Key_F2 || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+                (column == TAlarmGrid::TimeColumn || column == TAlarmGrid::SoundColumn ||
+                 column == TAlarmGrid::RelayColumn)) {
+                AlarmGridSelectCell(grid, grid->currentRow(), column);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
     const auto commit = [this, watched] {
         if (watched == m_time)
             EmbedTimePickerExit();

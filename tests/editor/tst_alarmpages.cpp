@@ -206,6 +206,14 @@ void TestAlarmPages::typedTimes()
         QCOMPARE(form->profile().Alarm(0, 1).Time, stored);
         QVERIFY(m_dialogs->calls.isEmpty());
     }
+    // A click on the same cell, or Enter, opens the editor again.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualItemRect(grid->item(0, 2)).center());
+    QVERIFY(picker->isVisible());
+    QTest::keyClick(picker, Qt::Key_Escape);
+    QTest::keyClick(grid, Qt::Key_Return);
+    QVERIFY(picker->isVisible());
+    QTest::keyClick(picker, Qt::Key_Escape);
 }
 
 void TestAlarmPages::timeEditorEscape()

@@ -66,10 +66,13 @@ void TScomDialogForm::Probe()
         if (!opened && port.error() == QSerialPort::DeviceNotFoundError)
             continue;
         port.close();
-        // The device under the number, by its plain name (a by-id link shows its ttyUSB target).
+        // The device under the number, by its name below /dev ("ttyUSB0", "pts/3"); a by-id link
+        // shows its target.
         const QFileInfo info(device);
-        const QString shown =
-            info.isSymLink() ? QFileInfo(info.symLinkTarget()).fileName() : info.fileName();
+        const QString target = info.isSymLink() ? info.symLinkTarget() : device;
+        const QString shown = target.startsWith(QLatin1String("/dev/"))
+                                  ? target.mid(5)
+                                  : QFileInfo(target).fileName();
         auto *item = new QListWidgetItem(PortIcon(opened ? 0 : 1),
                                          PortCaption(number) + (shown == PortCaption(number)
                                                                     ? QString()
