@@ -100,4 +100,4 @@ private:
 // Big5 (code page 950) conversion of the settings file. Encode refuses a text that Big5 cannot
 // hold: it returns false and names the first such character in *error.
 QString DecodeBig5(const QByteArray &bytes);
-bool EncodeBig5(const QString &text, QByteArray *bytes, QString *error);
+[[nodiscard]] bool EncodeBig5(const QString &text, QByteArray *bytes, QString *error);
