@@ -8,57 +8,57 @@
 
 #include <QStringList>
 
-class ScriptedDialogs : public IDialogs
+class TScriptedDialogs : public IDialogs
 {
 public:
-    ScriptedDialogs() { SetDialogs(this); }
-    ~ScriptedDialogs() override { SetDialogs(nullptr); }
+    TScriptedDialogs() { SetDialogs(this); }
+    ~TScriptedDialogs() override { SetDialogs(nullptr); }
 
-    QStringList calls;
-    QList<TUnsavedAnswer> unsaved; // answers to the unsaved-changes question
-    QStringList inputs;            // a null QString cancels
-    QStringList fileNames;         // an empty text cancels
-    QString lastProposed;
-    QString lastFolder;
+    QStringList Calls;
+    QList<TUnsavedAnswer> Unsaved; // answers to the unsaved-changes question
+    QStringList Inputs;            // a null QString cancels
+    QStringList FileNames;         // an empty text cancels
+    QString LastProposed;
+    QString LastFolder;
 
     TUnsavedAnswer AskUnsaved(QWidget *, const QString &title, const QString &text) override
     {
-        calls << QStringLiteral("Unsaved: %1: %2").arg(title, text);
-        return unsaved.isEmpty() ? TUnsavedAnswer::Discard : unsaved.takeFirst();
+        Calls << QStringLiteral("Unsaved: %1: %2").arg(title, text);
+        return Unsaved.isEmpty() ? TUnsavedAnswer::Discard : Unsaved.takeFirst();
     }
     void Information(QWidget *, const QString &title, const QString &text) override
     {
-        calls << QStringLiteral("Information: %1: %2").arg(title, text);
+        Calls << QStringLiteral("Information: %1: %2").arg(title, text);
     }
     void Error(QWidget *, const QString &title, const QString &text) override
     {
-        calls << QStringLiteral("Error: %1: %2").arg(title, text);
+        Calls << QStringLiteral("Error: %1: %2").arg(title, text);
     }
     bool InputText(QWidget *, const QString &caption, const QString &prompt, int maxLength,
                    QString *text) override
     {
-        calls << QStringLiteral("Input: %1: %2: %3: %4").arg(caption, prompt, *text).arg(maxLength);
-        if (inputs.isEmpty() || inputs.first().isNull()) {
-            if (!inputs.isEmpty())
-                inputs.removeFirst();
+        Calls << QStringLiteral("Input: %1: %2: %3: %4").arg(caption, prompt, *text).arg(maxLength);
+        if (Inputs.isEmpty() || Inputs.first().isNull()) {
+            if (!Inputs.isEmpty())
+                Inputs.removeFirst();
             return false;
         }
-        *text = inputs.takeFirst();
+        *text = Inputs.takeFirst();
         return true;
     }
     QString OpenFileName(QWidget *, const QString &title, const QString &folder,
                          const QString &) override
     {
-        calls << QStringLiteral("Open: %1").arg(title);
-        lastFolder = folder;
-        return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+        Calls << QStringLiteral("Open: %1").arg(title);
+        LastFolder = folder;
+        return FileNames.isEmpty() ? QString() : FileNames.takeFirst();
     }
     QString SaveFileName(QWidget *, const QString &title, const QString &folder,
                          const QString &proposed, const QString &, const QString &suffix) override
     {
-        calls << QStringLiteral("Save: %1: %2: %3").arg(title, proposed, suffix);
-        lastProposed = proposed;
-        lastFolder = folder;
-        return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+        Calls << QStringLiteral("Save: %1: %2: %3").arg(title, proposed, suffix);
+        LastProposed = proposed;
+        LastFolder = folder;
+        return FileNames.isEmpty() ? QString() : FileNames.takeFirst();
     }
 };

@@ -1,27 +1,23 @@
 #pragma once
 
 // One orvel-station process on a pseudo-terminal pair for a test; the device to open is the first
-// line it prints. The frames it receives go to the log file given.
+// line it prints. The frames it receives go to the log file given, when one is given. Only where
+// the simulator is built (ORVEL_STATION is defined then).
 
 #include <QProcess>
 #include <QStringList>
 
-class StationSimulator
+class TStationSimulator
 {
 public:
-    StationSimulator(const QStringList &arguments, const QString &logPath)
-    {
-        m_process.start(QStringLiteral(ORVEL_STATION), arguments + QStringList{"--log", logPath});
-        if (m_process.waitForReadyRead(10000))
-            m_device = QString::fromLocal8Bit(m_process.readLine()).trimmed();
-    }
-    ~StationSimulator()
-    {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
+    explicit TStationSimulator(const QStringList &arguments, const QString &logPath = QString());
+    ~TStationSimulator();
+    TStationSimulator(const TStationSimulator &) = delete;
+    TStationSimulator &operator=(const TStationSimulator &) = delete;
+
+    // Empty when the simulator did not start.
     const QString &Device() const { return m_device; }
-    void Kill() { m_process.kill(); }
+    void Kill();
 
 private:
     QProcess m_process;
