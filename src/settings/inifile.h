@@ -90,10 +90,10 @@ private:
     QString m_path;
     std::vector<Line> m_lines;
     QString m_error;
-    QString m_unreadable; // why an existing file could not be read; writes are then refused
-    int m_updating = 0;       // depth of BeginUpdate calls not yet ended
-    bool m_cancelled = false; // an update was cancelled: the outermost one writes nothing
-    bool m_pending = false;  // a write waits for EndUpdate
+    QString m_unreadable;       // why an existing file could not be read; writes are then refused
+    int m_updating = 0;         // depth of BeginUpdate calls not yet ended
+    bool m_cancelled = false;   // an update was cancelled: the outermost one writes nothing
+    bool m_pending = false;     // a write waits for EndUpdate
     std::vector<Line> m_before; // the lines at BeginUpdate
 };
 

@@ -100,8 +100,8 @@ void TestCli::commands_data()
     QTest::newRow("malformed file")
         << QStringList{"stats", FixturePath(QStringLiteral("broken.xml"))} << 2 << ""
         << "broken.xml is not a readable profile file";
-    QTest::newRow("missing file") << QStringList{"export", FixturePath(QStringLiteral("none.xml"))} << 2
-                                  << ""
+    QTest::newRow("missing file") << QStringList{"export", FixturePath(QStringLiteral("none.xml"))}
+                                  << 2 << ""
                                   << "none.xml does not exist";
     QTest::newRow("format warning still exports")
         << QStringList{"stats", FixturePath(QStringLiteral("no_description.xml"))} << 0
@@ -274,8 +274,8 @@ void TestCli::unusableSettings_data()
     const QString example = FixturePath(QStringLiteral("example.xml"));
     const QString utf16 = m_dir.filePath(QStringLiteral("utf16.ini"));
     QVERIFY(WriteAll(utf16, QByteArray("\xff\xfe[\0N\0o\0d\0e\0s\0]\0\r\0\n\0"
-                                "1\0=\0A\0",
-                                26)));
+                                       "1\0=\0A\0",
+                                       26)));
     const QString noNodes = m_dir.filePath(QStringLiteral("nonodes.ini"));
     QVERIFY(WriteAll(noNodes, "[System]\r\nTimeFormat=24\r\n"));
     const QStringList port{"--port", "/dev/null"};
@@ -353,8 +353,8 @@ void TestCli::stopSignals()
     // has passed, which would otherwise be refused as station 1's).
     QTest::qWait(500);
     const Run next =
-        Cli({"verify", FixturePath(QStringLiteral("example.xml")), "--port", device, "--stations", "2",
-             "--settings", m_dir.filePath(QStringLiteral("none.ini"))});
+        Cli({"verify", FixturePath(QStringLiteral("example.xml")), "--port", device, "--stations",
+             "2", "--settings", m_dir.filePath(QStringLiteral("none.ini"))});
     QVERIFY2(next.code == 1 && next.out.startsWith(QStringLiteral("2 (02): differs")),
              qPrintable(next.out + next.err));
 }

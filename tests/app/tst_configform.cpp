@@ -191,8 +191,7 @@ void TestConfigForm::typedKeys()
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("a=b"));
     QCOMPARE(editor->text(), QStringLiteral("ab"));
-    QTRY_COMPARE(m_errors,
-                 QStringList{QStringLiteral("Key may not contain equals sign (\"=\")")});
+    QTRY_COMPARE(m_errors, QStringList{QStringLiteral("Key may not contain equals sign (\"=\")")});
     editor->setText(QStringLiteral("1"));
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(m_errors.size(), 2);
@@ -245,7 +244,8 @@ void TestConfigForm::repeatedNumberStaysTyped()
     QTest::keyClick(nodes, Qt::Key_Down);
     Type(QStringLiteral(" 1"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QTRY_COMPARE(m_errors, QStringList{QStringLiteral("A key with the name of \"1\" already exists")});
+    QTRY_COMPARE(m_errors,
+                 QStringList{QStringLiteral("A key with the name of \"1\" already exists")});
     // The focus is back in the refused cell with the text as it was typed.
     QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
     QCOMPARE(qobject_cast<QLineEdit *>(QApplication::focusWidget())->text(), QStringLiteral(" 1"));

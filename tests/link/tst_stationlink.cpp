@@ -125,8 +125,9 @@ void TestStationLink::silentFirstStation()
         TTransmitRun(line, report)
             .Send(Example(), {{"x", "X", true}, {"1", "S", true}, {"7", "G", true}}, TracePath());
     QVERIFY(timer.elapsed() >= 2 * TSerialLine::ReplyWaitMs); // two unanswered first blocks
-    QCOMPARE(WithoutTime(report.Log), (QStringList{QStringLiteral("X 傳輸失敗"), QStringLiteral("S 傳輸失敗"),
-                                      QStringLiteral("G 傳輸成功")}));
+    QCOMPARE(WithoutTime(report.Log),
+             (QStringList{QStringLiteral("X 傳輸失敗"), QStringLiteral("S 傳輸失敗"),
+                          QStringLiteral("G 傳輸成功")}));
     QCOMPARE(result.Succeeded, 1);
     QFile received(LogPath());
     QVERIFY(received.open(QIODevice::ReadOnly));

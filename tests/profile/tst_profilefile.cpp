@@ -356,7 +356,8 @@ void TestProfileFile::readerTolerance()
 
 void TestProfileFile::missingDescription()
 {
-    const ProfileReadResult result = ReadProfileFile(FixturePath(QStringLiteral("no_description.xml")));
+    const ProfileReadResult result =
+        ReadProfileFile(FixturePath(QStringLiteral("no_description.xml")));
     QVERIFY(result.profile);
     QVERIFY(result.FormatWarning());
     QCOMPARE(result.problems.size(), 1);
@@ -439,7 +440,8 @@ void TestProfileFile::externalEntityNotResolved()
 
 void TestProfileFile::entityExpansionBounded()
 {
-    const ProfileReadResult result = ReadProfileFile(FixturePath(QStringLiteral("billion_laughs.xml")));
+    const ProfileReadResult result =
+        ReadProfileFile(FixturePath(QStringLiteral("billion_laughs.xml")));
     QVERIFY(!result.profile);
     QVERIFY2(result.error.contains(QStringLiteral("billion_laughs.xml")), qPrintable(result.error));
 }

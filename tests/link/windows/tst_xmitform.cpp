@@ -1,10 +1,10 @@
 // The transmit window and the port chooser, over pseudo-terminal pairs against orvel-station.
 
-#include "support/stationsimulator.h"
-#include "support/testfiles.h"
 #include "link/windows/scomdialog.h"
 #include "link/windows/xmitdlg.h"
 #include "link/windows/xmitform.h"
+#include "support/stationsimulator.h"
+#include "support/testfiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -208,7 +208,7 @@ void TestXmitForm::chooserWithOnePortInUse()
 {
     TStationSimulator first({"--stations", "1", "--no-pacing"}, Log());
     TStationSimulator second({"--stations", "1", "--no-pacing"},
-                            m_dir.filePath(QStringLiteral("second.log")));
+                             m_dir.filePath(QStringLiteral("second.log")));
     qputenv("ORVEL_SERIAL_PORTS",
             (first.Device() + QDir::listSeparator() + second.Device()).toLocal8Bit());
     QSerialPort busy(first.Device());
