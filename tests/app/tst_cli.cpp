@@ -64,6 +64,7 @@ class TestCli : public QObject
 private slots:
     void commands_data();
     void commands();
+    void helpNamesEveryCommand();
     void exportJson();
     void newProfile();
     void newRollsOn();
@@ -135,6 +136,19 @@ void TestCli::commands()
     else
         QCOMPARE(run.out, out);
     QVERIFY2(run.err.contains(err), qPrintable(run.err));
+}
+
+void TestCli::helpNamesEveryCommand()
+{
+    const Run run = Cli({QStringLiteral("--help")});
+    QCOMPARE(run.code, 0);
+    const QStringList commands{"export", "stats", "image", "new", "send", "verify", "sync-clock"};
+    for (const QString &command : commands)
+        QVERIFY2(run.out.contains(QStringLiteral("\n  ") + command + QLatin1Char(' ')),
+                 qPrintable(command));
+    QVERIFY2(run.out.contains(commands.mid(0, 6).join(QStringLiteral(", ")) +
+                              QStringLiteral(" or sync-clock")),
+             qPrintable(run.out));
 }
 
 void TestCli::exportJson()
