@@ -2,7 +2,7 @@
 
 #include "profile/profilefile.h"
 
-#include "support/stationsimulator.h"
+#include "support/simulatorprocess.h"
 #include "support/testfiles.h"
 
 #include <QJsonArray>
@@ -340,7 +340,7 @@ void TestCli::stopSignals()
 {
     QFETCH(int, signal);
     QFETCH(int, code);
-    const TStationSimulator sim({"--stations", "1,2", "--delay", "1:200"});
+    const TSimulatorProcess sim({"--stations", "1,2", "--delay", "1:200"});
     const QString device = sim.Device();
     QVERIFY(!device.isEmpty());
     QTemporaryDir work;
@@ -376,7 +376,7 @@ void TestCli::stopSignals()
 void TestCli::stationCommands()
 {
     const QString log = m_dir.filePath(QStringLiteral("station.log"));
-    const TStationSimulator sim({"--stations", "1,2", "--corrupt", "2:1A00", "--no-pacing"}, log);
+    const TSimulatorProcess sim({"--stations", "1,2", "--corrupt", "2:1A00", "--no-pacing"}, log);
     const QString device = sim.Device();
     QVERIFY(!device.isEmpty());
     const QString ini = m_dir.filePath(QStringLiteral("ORVEL.INI"));

@@ -5,7 +5,7 @@
 #include "link/transmitrun.h"
 
 #include "support/recordingreport.h"
-#include "support/stationsimulator.h"
+#include "support/simulatorprocess.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -88,7 +88,7 @@ void TestStationLink::runs()
     QFETCH(bool, emptyLists);
     QFETCH(QStringList, log);
     QFile::remove(LogPath());
-    TStationSimulator sim(simulator, LogPath());
+    TSimulatorProcess sim(simulator, LogPath());
     QVERIFY(!sim.Device().isEmpty());
     TSerialLine line;
     QString error;
@@ -115,7 +115,7 @@ void TestStationLink::silentFirstStation()
 {
     // Key x addresses FF, which no station answers a read for; then the silent station 1; then 7.
     QFile::remove(LogPath());
-    TStationSimulator sim({"--stations", "1,7", "--silent", "1"}, LogPath());
+    TSimulatorProcess sim({"--stations", "1,7", "--silent", "1"}, LogPath());
     TSerialLine line;
     QCOMPARE(line.Open(sim.Device()), TSerialLine::OpenResult::Opened);
     TRecordingReport report;
@@ -140,7 +140,7 @@ void TestStationLink::silentFirstStation()
 
 void TestStationLink::portDisappears()
 {
-    TStationSimulator sim({"--stations", "1,2", "--delay", "1:2000"}, LogPath());
+    TSimulatorProcess sim({"--stations", "1,2", "--delay", "1:2000"}, LogPath());
     TSerialLine line;
     QCOMPARE(line.Open(sim.Device()), TSerialLine::OpenResult::Opened);
     TRecordingReport report;
@@ -170,7 +170,7 @@ void TestStationLink::portDisappears()
 void TestStationLink::clockFrame()
 {
     QFile::remove(LogPath());
-    TStationSimulator sim({"--stations", "3,4", "--no-pacing"}, LogPath());
+    TSimulatorProcess sim({"--stations", "3,4", "--no-pacing"}, LogPath());
     TSerialLine line;
     QCOMPARE(line.Open(sim.Device()), TSerialLine::OpenResult::Opened);
     QCOMPARE(line.SendFrame(ClockFrame(QDateTime(QDate(2003, 1, 5), QTime(9, 3, 4)))),
@@ -186,7 +186,7 @@ void TestStationLink::clockFrame()
 
 void TestStationLink::portHeldByOneLine()
 {
-    TStationSimulator sim({"--stations", "1", "--no-pacing"}, LogPath());
+    TSimulatorProcess sim({"--stations", "1", "--no-pacing"}, LogPath());
     TSerialLine first;
     QCOMPARE(first.Open(sim.Device()), TSerialLine::OpenResult::Opened);
     // Whatever name leads to the device, a second opener finds it taken.

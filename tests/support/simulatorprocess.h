@@ -7,13 +7,13 @@
 #include <QProcess>
 #include <QStringList>
 
-class TStationSimulator
+class TSimulatorProcess
 {
 public:
-    explicit TStationSimulator(const QStringList &arguments, const QString &logPath = QString());
-    ~TStationSimulator();
-    TStationSimulator(const TStationSimulator &) = delete;
-    TStationSimulator &operator=(const TStationSimulator &) = delete;
+    explicit TSimulatorProcess(const QStringList &arguments, const QString &logPath = QString());
+    ~TSimulatorProcess();
+    TSimulatorProcess(const TSimulatorProcess &) = delete;
+    TSimulatorProcess &operator=(const TSimulatorProcess &) = delete;
 
     // Empty when the simulator did not start.
     const QString &Device() const { return m_device; }

@@ -1,6 +1,6 @@
-#include "stationsimulator.h"
+#include "simulatorprocess.h"
 
-TStationSimulator::TStationSimulator(const QStringList &arguments, const QString &logPath)
+TSimulatorProcess::TSimulatorProcess(const QStringList &arguments, const QString &logPath)
 {
 #ifdef ORVEL_STATION
     QStringList all = arguments;
@@ -15,12 +15,12 @@ TStationSimulator::TStationSimulator(const QStringList &arguments, const QString
 #endif
 }
 
-TStationSimulator::~TStationSimulator()
+TSimulatorProcess::~TSimulatorProcess()
 {
     Kill();
 }
 
-void TStationSimulator::Kill()
+void TSimulatorProcess::Kill()
 {
     if (m_process.state() == QProcess::NotRunning)
         return;
