@@ -2,6 +2,7 @@
 // reads back and every other line of the file keeps its bytes.
 
 #include "settings/inifile.h"
+#include "settings/settingskeys.h"
 
 #include <QFile>
 #include <QList>
@@ -47,12 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
         return 0;
     }
-    for (const QString &section :
-         {QStringLiteral("Nodes"), QStringLiteral("System"), QStringLiteral("Tone")}) {
-        ini.ReadSectionValues(section);
-        ini.ReadInteger(section, QStringLiteral("ComNumber"), 0);
-        ini.ReadBool(section, QStringLiteral("SerialTransmit"), true);
-    }
+    // Every reader the program has.
+    Settings::ReadTimeMode(ini);
+    Settings::ReadSerialTransmit(ini);
+    Settings::ReadTcpPortText(ini);
+    Settings::ReadComNumber(ini);
+    Settings::ReadNodeLines(ini);
+    Settings::ReadNodeEntries(ini);
+    Settings::ReadSoundNames(ini);
+    Settings::ReadWindowPlace(ini);
+    Settings::ReadLastFolder(ini);
     if (!ini.WriteString(QStringLiteral("FuzzSection"), QStringLiteral("FuzzKey"),
                          QStringLiteral("v1")))
         std::abort();

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QByteArray written;
     QBuffer out(&written);
     out.open(QIODevice::WriteOnly);
-    if (!WriteProfile(*read.profile, out).isEmpty())
+    if (!WriteProfile(*read.profile, out))
         return 0; // a text XML cannot hold: refused with a message, nothing written
     out.close();
     out.open(QIODevice::ReadOnly);

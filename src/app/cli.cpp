@@ -8,14 +8,49 @@
 
 namespace {
 
-const char *const Usage = R"(Commands:
-  export PROFILE.xml     print the profile as one JSON object
-  stats PROFILE.xml      print the counts of work days, holidays and listed days
-  image PROFILE.xml      print the nine blocks of the station image
-  new OUT.xml            write a new profile [--year Y] [--from PROFILE.xml] [--force]
-  send PROFILE.xml       load the profile into the stations [--port P] [--stations K1,K2] [--settings INI]
-  verify PROFILE.xml     read every block back and tell whether each station holds the profile
-  sync-clock             set every station's clock from this computer's [--port P] [--settings INI])";
+// Every command with its argument and what it does: the help's list and its "command" line are
+// both made from this table, so a new command shows up in both.
+struct TCommandHelp
+{
+    const char *Name;
+    const char *Argument;
+    const char *Summary;
+};
+
+constexpr TCommandHelp Commands[] = {
+    {"export", "PROFILE.xml", "print the profile as one JSON object"},
+    {"stats", "PROFILE.xml", "print the counts of work days, holidays and listed days"},
+    {"image", "PROFILE.xml", "print the nine blocks of the station image"},
+    {"new", "OUT.xml", "write a new profile [--year Y] [--from PROFILE.xml] [--force]"},
+    {"send", "PROFILE.xml",
+     "load the profile into the stations [--port P] [--stations K1,K2] [--settings INI]"},
+    {"verify", "PROFILE.xml",
+     "read every block back and tell whether each station holds the profile"},
+    {"sync-clock", "",
+     "set every station's clock from this computer's [--port P] [--settings INI]"},
+};
+
+QString CommandList()
+{
+    QString text = QStringLiteral("Commands:");
+    for (const TCommandHelp &command : Commands) {
+        const QString call = QStringLiteral("%1 %2").arg(QLatin1String(command.Name),
+                                                         QLatin1String(command.Argument));
+        text += QStringLiteral("\n  %1 %2")
+                    .arg(call.trimmed(), -22)
+                    .arg(QLatin1String(command.Summary));
+    }
+    return text;
+}
+
+QString CommandNames()
+{
+    QStringList names;
+    for (const TCommandHelp &command : Commands)
+        names << QLatin1String(command.Name);
+    const QString last = names.takeLast();
+    return names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
 
 int BadUsage(QTextStream &err, const QString &message)
 {
@@ -35,12 +70,10 @@ int main(int argc, char *argv[])
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("ORVEL profiles and stations from the command line.\n\n") +
-        QString::fromUtf8(Usage));
+        QStringLiteral("ORVEL profiles and stations from the command line.\n\n") + CommandList());
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("export, stats, image or new"));
+    parser.addPositionalArgument(QStringLiteral("command"), CommandNames());
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("the profile file"));
     const QCommandLineOption yearOption(
         QStringLiteral("year"), QStringLiteral("Year of the new profile (default: this year)."),

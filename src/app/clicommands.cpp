@@ -135,8 +135,7 @@ int New(const QString &path, qint64 year, const QString &from, bool overwrite, Q
             << Qt::endl;
         return BadInput;
     }
-    error = WriteProfileFile(*profile, path);
-    if (!error.isEmpty()) {
+    if (!WriteProfileFile(*profile, path, &error)) {
         err << error << Qt::endl;
         return Failed;
     }

@@ -5,6 +5,7 @@
 #include "link/portnames.h"
 #include "link/transmitrun.h"
 #include "settings/inifile.h"
+#include "settings/settingskeys.h"
 #include "settings/settingspath.h"
 
 #include <QDir>
@@ -42,7 +43,7 @@ private:
 // station at all (the message then on err).
 QList<TStation> ChooseStations(const TIniFile &ini, const QStringList &keys, QTextStream &err)
 {
-    const QList<TStation> nodes = StationsFromNodes(ini.ReadSectionValues(QStringLiteral("Nodes")));
+    const QList<TStation> nodes = StationsFromNodes(Settings::ReadNodeLines(ini));
     QList<TStation> chosen;
     const auto add = [&chosen](const TStation &station) {
         for (const TStation &known : chosen)
@@ -65,7 +66,8 @@ QList<TStation> ChooseStations(const TIniFile &ini, const QStringList &keys, QTe
     }
     if (chosen.isEmpty())
         err << "No station to send to: " << QDir::toNativeSeparators(ini.FileName())
-            << " lists none in its \"Nodes\" section; name them with --stations." << Qt::endl;
+            << " lists none in its \"" << Settings::NodesSection
+            << "\" section; name them with --stations." << Qt::endl;
     return chosen;
 }
 
@@ -112,8 +114,7 @@ int OpenLine(TSerialLine &line, const StationOptions &options, const TIniFile &i
 {
     QString port = options.port;
     if (port.isEmpty()) {
-        const int remembered =
-            ini.ReadInteger(QStringLiteral("SerialComm"), QStringLiteral("ComNumber"), 0);
+        const int remembered = Settings::ReadComNumber(ini);
         if (remembered < 1) {
             err << "No serial port is remembered in " << QDir::toNativeSeparators(ini.FileName())
                 << "; name one with --port." << Qt::endl;

@@ -113,7 +113,7 @@ TConfigForm::TConfigForm(std::function<void(const QString &)> showError, QWidget
     m_format = new QButtonGroup(this);
     for (const QString &text : {QStringLiteral("24小時制"), QStringLiteral("12小時制")}) {
         auto *button = new QRadioButton(text, formatBox);
-        m_format->addButton(button, m_format->buttons().size());
+        m_format->addButton(button, int(m_format->buttons().size()));
         formatLayout->addWidget(button);
     }
     auto *methodBox = new QGroupBox(QStringLiteral("傳輸方式"), system);

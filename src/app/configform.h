@@ -1,8 +1,9 @@
 #pragma once
 
 // The options dialog "設定": the time display, the transmission method with its TCP port, the
-// station list and the sound names of the settings file. It loads the file when shown and writes it on OK; a failed
-// write keeps it open with its contents. Errors go to showError (the exception display).
+// station list and the sound names of the settings file. It loads the file when shown and writes it
+// on OK; a failed write keeps it open with its contents. Errors go to showError (the exception
+// display).
 
 #include <QDialog>
 

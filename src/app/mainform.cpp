@@ -294,8 +294,8 @@ void TMainForm::OpenMenuClick()
 
 bool TMainForm::WriteProfile(TProfileForm *form, const QString &path)
 {
-    const QString error = WriteProfileFile(form->profile(), path);
-    if (!error.isEmpty()) {
+    QString error;
+    if (!WriteProfileFile(form->profile(), path, &error)) {
         ShowError(error);
         return false;
     }

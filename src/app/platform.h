@@ -7,4 +7,4 @@
 // Starts the system's date and time settings as a separate program and does not wait for it:
 // on Windows the date and time control panel, elsewhere the desktop's settings where one is
 // installed. False with *error when there is none to start.
-bool StartDateTimeSettings(QString *error);
+[[nodiscard]] bool StartDateTimeSettings(QString *error);

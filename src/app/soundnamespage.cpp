@@ -20,8 +20,8 @@ TSoundNamesPage::TSoundNamesPage(std::function<void(const QString &)> showError,
     : QWidget(parent), m_showError(std::move(showError))
 {
     setObjectName(QStringLiteral("SoundNamesPage"));
-    auto *help = new QLabel(QStringLiteral("每筆定時以編號選擇音效: 名稱的順序就是站台的音效編號。"),
-                            this);
+    auto *help =
+        new QLabel(QStringLiteral("每筆定時以編號選擇音效: 名稱的順序就是站台的音效編號。"), this);
     help->setWordWrap(true);
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("SoundListBox"));

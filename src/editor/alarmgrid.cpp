@@ -71,7 +71,7 @@ private:
 TAlarmGrid::TAlarmGrid(Profile *profile, int code, const QStringList *soundNames,
                        const QStringList *relayNames, TimeText timeText, int rowHeight,
                        const QList<int> &editorWidths, QWidget *parent)
-    : QTableWidget(AlarmsPerTable, Titles.size(), parent), m_profile(profile), m_code(code),
+    : QTableWidget(AlarmsPerTable, int(Titles.size()), parent), m_profile(profile), m_code(code),
       m_soundNames(soundNames), m_relayNames(relayNames)
 {
     setObjectName(QStringLiteral("StringGrid%1").arg(code + 1));

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDate>
 #include <QFontMetrics>
 #include <QLocale>
@@ -319,7 +320,7 @@ void TPlanGrid::keyPressEvent(QKeyEvent *event)
 {
     // Shift+F10 opens the context menu, as the Menu key does.
     if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
-        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint());
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
         contextMenuEvent(&menu);
         return;
     }

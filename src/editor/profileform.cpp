@@ -229,13 +229,12 @@ void TProfileForm::ChangeMenuClick()
     qint64 year = text.trimmed().toLongLong(&ok);
     if (!ok)
         year = m_profile.Year; // not a number: the plan is rebuilt for the same year
-    const QString refused = CheckPlanYear(year);
-    if (!refused.isEmpty()) {
+    QString refused;
+    if (!m_profile.ChangeYear(year, &refused)) {
         Dialogs().Error(this, windowTitle(), refused);
         return;
     }
     m_plan->ClearPlanSelection();
-    m_profile.ChangeYear(year);
     SetModified();
 }
 

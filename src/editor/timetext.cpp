@@ -45,8 +45,7 @@ QString Refused(const QString &typed)
 
 } // namespace
 
-std::optional<TAlarmTime> ParseTypedTime(const QString &text, const QLocale &locale,
-                                         QString *error)
+std::optional<TAlarmTime> ParseTypedTime(const QString &text, const QLocale &locale, QString *error)
 {
     QString rest = text;
     const int designator = TakeDesignator(&rest, locale);
@@ -57,8 +56,8 @@ std::optional<TAlarmTime> ParseTypedTime(const QString &text, const QLocale &loc
     }
     QString separator = QRegularExpression::escape(TimeSeparator(locale));
     static const QRegularExpression plainDigits(QStringLiteral("^([0-9]{1,2})([0-9]{2})?$"));
-    const QRegularExpression separated(QStringLiteral("^([0-9]{1,3})\\s*(?::|\\.|%1)\\s*([0-9]{1,3})$")
-                                           .arg(separator));
+    const QRegularExpression separated(
+        QStringLiteral("^([0-9]{1,3})\\s*(?::|\\.|%1)\\s*([0-9]{1,3})$").arg(separator));
     QRegularExpressionMatch match = separated.match(rest);
     if (!match.hasMatch())
         match = plainDigits.match(rest);

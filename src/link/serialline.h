@@ -64,7 +64,7 @@ public:
     // gets Failed with "通訊埠 <device> 正被其他程式使用 (port in use)". *error is a sentence in
     // the interface language with the system's cause after it in parentheses.
     enum class OpenResult { Opened, PortMissing, Failed };
-    OpenResult Open(const QString &device, QString *error = nullptr);
+    [[nodiscard]] OpenResult Open(const QString &device, QString *error = nullptr);
     void Close();
     QString DeviceName() const;
     // Returns once everything handed to the port has left it (at most timeoutMs).

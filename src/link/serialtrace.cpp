@@ -78,14 +78,16 @@ QByteArray TSerialTrace::Text() const
     return text;
 }
 
-QString TSerialTrace::WriteFile(const QString &path) const
+bool TSerialTrace::WriteFile(const QString &path, QString *error) const
 {
     if (Count() == 0)
-        return {};
+        return true;
     const QByteArray text = Text();
     const auto failed = [&](const QString &cause) {
-        return QStringLiteral("Cannot write the serial trace %1: %2")
-            .arg(QDir::toNativeSeparators(path), cause);
+        if (error)
+            *error = QStringLiteral("Cannot write the serial trace %1: %2")
+                         .arg(QDir::toNativeSeparators(path), cause);
+        return false;
     };
     QString cause;
     if (!NonRegularKind(path).isEmpty()) {
@@ -95,9 +97,9 @@ QString TSerialTrace::WriteFile(const QString &path) const
             return failed(file.errorString());
         if (!WriteWhole(file, text, &cause))
             return failed(cause);
-        return {};
+        return true;
     }
     if (!ReplaceFile(path, text, &cause))
         return failed(cause);
-    return {};
+    return true;
 }

@@ -28,8 +28,8 @@ public:
     QByteArray Text() const;
     // Replaces the file with Text() through a temporary file. A trace without any entry writes
     // nothing and leaves an earlier file as it was, and so does a failed write (a full disk): the
-    // returned error text then names the file and the system's cause. Empty on success.
-    QString WriteFile(const QString &path) const;
+    // false, and *error names the file and the system's cause.
+    [[nodiscard]] bool WriteFile(const QString &path, QString *error = nullptr) const;
 
 private:
     mutable QMutex m_mutex;

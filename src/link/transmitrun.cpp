@@ -156,7 +156,10 @@ TTransmitResult TTransmitRun::Send(const Profile &profile, const QList<TStation>
         }
     }
     trace.SetEnabled(false);
-    result.TraceError = trace.WriteFile(tracePath);
+    // A trace that cannot be written does not fail the run: the result carries the message.
+    QString traceError;
+    if (!trace.WriteFile(tracePath, &traceError))
+        result.TraceError = traceError;
     return result;
 }
 

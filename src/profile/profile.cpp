@@ -22,16 +22,19 @@ void Profile::ResetAlarmsAndChime()
     SetAllChimeHours();
 }
 
-QString Profile::ChangeYear(qint64 year)
+bool Profile::ChangeYear(qint64 year, QString *error)
 {
-    QString error = CheckPlanYear(year);
-    if (!error.isEmpty())
-        return error;
+    const QString message = CheckPlanYear(year);
+    if (!message.isEmpty()) {
+        if (error)
+            *error = message;
+        return false;
+    }
     Plan.ClearPlan();
     Year = qint32(year);
     Plan.BuildDefaultPlan(Year);
     Modified = true;
-    return {};
+    return true;
 }
 
 std::optional<Profile> NewProfile(qint64 year, QString *error)

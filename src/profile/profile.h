@@ -41,9 +41,9 @@ public:
     void ResetAlarmsAndChime();
 
     // Lays out the default plan of a new year; every day type and caption of the old plan is lost,
-    // even for the same year. Alarms and chime hours stay. A year outside 1 to 9999 is refused: the
-    // result is the message and nothing changes. Empty on success.
-    QString ChangeYear(qint64 year);
+    // even for the same year. Alarms and chime hours stay. A year outside 1 to 9999 is refused:
+    // false, *error receives the message and nothing changes.
+    [[nodiscard]] bool ChangeYear(qint64 year, QString *error = nullptr);
 
     bool operator==(const Profile &) const = default;
 };

@@ -48,8 +48,10 @@ ProfileReadResult ReadProfile(QIODevice &device, const QString &path);
 // failure (a full disk included) leaves an earlier file as it was. Only a regular file, a new path
 // or a symbolic link (written through to its target) is written; a folder, pipe or device is
 // refused. A document larger than MaxProfileFileSize is refused before anything is written, as the
-// reader would refuse it. On success sets Title from the path and clears Modified and returns an
-// empty text; otherwise returns the message and changes nothing.
-QString WriteProfileFile(Profile &profile, const QString &path);
-// Writes the document to an open device; returns the message of a failure, empty on success.
-QString WriteProfile(const Profile &profile, QIODevice &device);
+// reader would refuse it. On success sets Title from the path and clears Modified; otherwise
+// returns false with the message in *error and changes nothing.
+[[nodiscard]] bool WriteProfileFile(Profile &profile, const QString &path,
+                                    QString *error = nullptr);
+// Writes the document to an open device; false with the message in *error on a failure.
+[[nodiscard]] bool WriteProfile(const Profile &profile, QIODevice &device,
+                                QString *error = nullptr);

@@ -143,49 +143,56 @@ void WriteElements(const Profile &profile, QXmlStreamWriter &xml)
     xml.writeEndElement();
 }
 
+bool Fail(QString *error, const QString &message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
 } // namespace
 
-QString WriteProfile(const Profile &profile, QIODevice &device)
+bool WriteProfile(const Profile &profile, QIODevice &device, QString *error)
 {
     const QString bad = CheckTexts(profile);
     if (!bad.isEmpty())
-        return bad;
+        return Fail(error, bad);
     QXmlStreamWriter xml(&device);
     xml.setAutoFormatting(false);
     xml.writeStartDocument();
     WriteElements(profile, xml);
     xml.writeEndDocument();
     if (xml.hasError())
-        return device.errorString().isEmpty() ? QStringLiteral("The profile could not be written.")
-                                              : device.errorString();
-    return {};
+        return Fail(error, device.errorString().isEmpty()
+                               ? QStringLiteral("The profile could not be written.")
+                               : device.errorString());
+    return true;
 }
 
-QString WriteProfileFile(Profile &profile, const QString &path)
+bool WriteProfileFile(Profile &profile, const QString &path, QString *error)
 {
     const QString shown = QDir::toNativeSeparators(path);
     const QString kind = NonRegularKind(path);
     if (!kind.isEmpty())
-        return QStringLiteral("Cannot write %1: it is a %2; a profile is written only to a regular "
-                              "file.")
-            .arg(shown, kind);
+        return Fail(error, QStringLiteral("Cannot write %1: it is a %2; a profile is written only "
+                                          "to a regular file.")
+                               .arg(shown, kind));
     QByteArray document;
     QBuffer buffer(&document);
     buffer.open(QIODevice::WriteOnly);
-    const QString error = WriteProfile(profile, buffer);
-    if (!error.isEmpty())
-        return QStringLiteral("Cannot write %1: %2").arg(shown, error);
-    if (document.size() > MaxProfileFileSize)
-        return QStringLiteral(
-                   "Cannot write %1: the profile would take %2 bytes, and a profile file "
-                   "larger than %3 MB cannot be read back. Shorten its remarks.")
-            .arg(shown)
-            .arg(document.size())
-            .arg(MaxProfileFileSize / (1024 * 1024));
     QString cause;
+    if (!WriteProfile(profile, buffer, &cause))
+        return Fail(error, QStringLiteral("Cannot write %1: %2").arg(shown, cause));
+    if (document.size() > MaxProfileFileSize)
+        return Fail(error, QStringLiteral("Cannot write %1: the profile would take %2 bytes, and a "
+                                          "profile file larger than %3 MB cannot be read back. "
+                                          "Shorten its remarks.")
+                               .arg(shown)
+                               .arg(document.size())
+                               .arg(MaxProfileFileSize / (1024 * 1024)));
     if (!ReplaceFile(path, document, &cause))
-        return QStringLiteral("Cannot write %1: %2").arg(shown, cause);
+        return Fail(error, QStringLiteral("Cannot write %1: %2").arg(shown, cause));
     profile.Title = TitleFromPath(path);
     profile.Modified = false;
-    return {};
+    return true;
 }

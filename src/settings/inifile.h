@@ -90,14 +90,14 @@ private:
     QString m_path;
     std::vector<Line> m_lines;
     QString m_error;
-    QString m_unreadable; // why an existing file could not be read; writes are then refused
-    int m_updating = 0;       // depth of BeginUpdate calls not yet ended
-    bool m_cancelled = false; // an update was cancelled: the outermost one writes nothing
-    bool m_pending = false;  // a write waits for EndUpdate
+    QString m_unreadable;       // why an existing file could not be read; writes are then refused
+    int m_updating = 0;         // depth of BeginUpdate calls not yet ended
+    bool m_cancelled = false;   // an update was cancelled: the outermost one writes nothing
+    bool m_pending = false;     // a write waits for EndUpdate
     std::vector<Line> m_before; // the lines at BeginUpdate
 };
 
 // Big5 (code page 950) conversion of the settings file. Encode refuses a text that Big5 cannot
 // hold: it returns false and names the first such character in *error.
 QString DecodeBig5(const QByteArray &bytes);
-bool EncodeBig5(const QString &text, QByteArray *bytes, QString *error);
+[[nodiscard]] bool EncodeBig5(const QString &text, QByteArray *bytes, QString *error);

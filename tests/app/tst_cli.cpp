@@ -2,6 +2,9 @@
 
 #include "profile/profilefile.h"
 
+#include "support/simulatorprocess.h"
+#include "support/testfiles.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,11 +18,6 @@
 #endif
 
 namespace {
-
-QString Fixture(const QString &name)
-{
-    return QStringLiteral(ORVEL_FIXTURES "/") + name;
-}
 
 struct Run
 {
@@ -58,18 +56,6 @@ const QString ExampleImage = QStringLiteral("1000 3FFFC0 3\n"
                                             "1B00 FFFF 2\n"
                                             "1C00 FFFF 2\n");
 
-bool WriteFile(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 } // namespace
 
 class TestCli : public QObject
@@ -78,6 +64,7 @@ class TestCli : public QObject
 private slots:
     void commands_data();
     void commands();
+    void helpNamesEveryCommand();
     void exportJson();
     void newProfile();
     void newRollsOn();
@@ -104,21 +91,21 @@ void TestCli::commands_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
-    const QString example = Fixture(QStringLiteral("example.xml"));
+    const QString example = FixturePath(QStringLiteral("example.xml"));
     QTest::newRow("image") << QStringList{"image", example} << 0 << ExampleImage << "";
     QTest::newRow("stats") << QStringList{"stats", example} << 0
                            << QStringLiteral("工作日 1 天\n休假日 2 天\n列舉日 1 天\n") << "";
     QTest::newRow("image refused by the check")
-        << QStringList{"image", Fixture(QStringLiteral("loud.xml"))} << 1 << ""
+        << QStringList{"image", FixturePath(QStringLiteral("loud.xml"))} << 1 << ""
         << QStringLiteral("Alarm 1 of the 休假日 table plays the sound 200");
     QTest::newRow("malformed file")
-        << QStringList{"stats", Fixture(QStringLiteral("broken.xml"))} << 2 << ""
+        << QStringList{"stats", FixturePath(QStringLiteral("broken.xml"))} << 2 << ""
         << "broken.xml is not a readable profile file";
-    QTest::newRow("missing file") << QStringList{"export", Fixture(QStringLiteral("none.xml"))} << 2
-                                  << ""
+    QTest::newRow("missing file") << QStringList{"export", FixturePath(QStringLiteral("none.xml"))}
+                                  << 2 << ""
                                   << "none.xml does not exist";
     QTest::newRow("format warning still exports")
-        << QStringList{"stats", Fixture(QStringLiteral("no_description.xml"))} << 0
+        << QStringList{"stats", FixturePath(QStringLiteral("no_description.xml"))} << 0
         << QStringLiteral("工作日 0 天\n休假日 1 天\n列舉日 0 天\n")
         << QStringLiteral("檔案格式不正確");
     QTest::newRow("no command") << QStringList{} << 2 << ""
@@ -151,9 +138,22 @@ void TestCli::commands()
     QVERIFY2(run.err.contains(err), qPrintable(run.err));
 }
 
+void TestCli::helpNamesEveryCommand()
+{
+    const Run run = Cli({QStringLiteral("--help")});
+    QCOMPARE(run.code, 0);
+    const QStringList commands{"export", "stats", "image", "new", "send", "verify", "sync-clock"};
+    for (const QString &command : commands)
+        QVERIFY2(run.out.contains(QStringLiteral("\n  ") + command + QLatin1Char(' ')),
+                 qPrintable(command));
+    QVERIFY2(run.out.contains(commands.mid(0, 6).join(QStringLiteral(", ")) +
+                              QStringLiteral(" or sync-clock")),
+             qPrintable(run.out));
+}
+
 void TestCli::exportJson()
 {
-    const Run run = Cli({QStringLiteral("export"), Fixture(QStringLiteral("example.xml"))});
+    const Run run = Cli({QStringLiteral("export"), FixturePath(QStringLiteral("example.xml"))});
     QCOMPARE(run.code, 0);
     QCOMPARE(run.out.count(QLatin1Char('\n')), 1);
     QJsonParseError error;
@@ -210,9 +210,9 @@ void TestCli::newProfile()
 void TestCli::newRollsOn()
 {
     const QString path = m_dir.filePath(QStringLiteral("next.xml"));
-    QCOMPARE(Cli({"new", path, "--year", "2003", "--from", Fixture("example.xml")}).code, 0);
+    QCOMPARE(Cli({"new", path, "--year", "2003", "--from", FixturePath("example.xml")}).code, 0);
     const ProfileReadResult next = ReadProfileFile(path);
-    const ProfileReadResult example = ReadProfileFile(Fixture(QStringLiteral("example.xml")));
+    const ProfileReadResult example = ReadProfileFile(FixturePath(QStringLiteral("example.xml")));
     QVERIFY(next.profile && example.profile);
     QCOMPARE(next.profile->Year, 2003);
     QCOMPARE(next.profile->Alarms, example.profile->Alarms);
@@ -225,7 +225,7 @@ void TestCli::fullDiskKeepsFile()
 {
     // A file size limit as a full disk: the save fails, says why, and the old file stays.
     const QString path = m_dir.filePath(QStringLiteral("full.xml"));
-    QVERIFY(WriteFile(path, "old"));
+    QVERIFY(WriteAll(path, "old"));
     QProcess shell;
     shell.start(
         QStringLiteral("/bin/sh"),
@@ -234,7 +234,7 @@ void TestCli::fullDiskKeepsFile()
         QSKIP("no /bin/sh to set a file size limit with");
     QCOMPARE(shell.exitCode(), 1);
     QVERIFY(shell.readAllStandardError().contains("full.xml: File too large"));
-    QCOMPARE(ReadFile(path), QByteArray("old"));
+    QCOMPARE(ReadAll(path), QByteArray("old"));
 }
 
 void TestCli::newWritesOnlyFiles()
@@ -273,7 +273,7 @@ void TestCli::newRefusesWhatItCouldNotRead()
            "<COORD X=\"1\" Y=\"2\"/></CALENDAR></KAVRO>";
     QVERIFY(xml.size() < MaxProfileFileSize);
     const QString from = m_dir.filePath(QStringLiteral("remarks.xml"));
-    QVERIFY(WriteFile(from, xml));
+    QVERIFY(WriteAll(from, xml));
     const QString out = m_dir.filePath(QStringLiteral("grown.xml"));
     const Run run = Cli({"new", out, "--from", from});
     QCOMPARE(run.code, 1);
@@ -285,13 +285,13 @@ void TestCli::unusableSettings_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("err");
-    const QString example = Fixture(QStringLiteral("example.xml"));
+    const QString example = FixturePath(QStringLiteral("example.xml"));
     const QString utf16 = m_dir.filePath(QStringLiteral("utf16.ini"));
-    WriteFile(utf16, QByteArray("\xff\xfe[\0N\0o\0d\0e\0s\0]\0\r\0\n\0"
-                                "1\0=\0A\0",
-                                26));
+    QVERIFY(WriteAll(utf16, QByteArray("\xff\xfe[\0N\0o\0d\0e\0s\0]\0\r\0\n\0"
+                                       "1\0=\0A\0",
+                                       26)));
     const QString noNodes = m_dir.filePath(QStringLiteral("nonodes.ini"));
-    WriteFile(noNodes, "[System]\r\nTimeFormat=24\r\n");
+    QVERIFY(WriteAll(noNodes, "[System]\r\nTimeFormat=24\r\n"));
     const QStringList port{"--port", "/dev/null"};
     for (const QString &command : {QStringLiteral("send"), QStringLiteral("verify")}) {
         const QStringList start{command, example};
@@ -340,16 +340,15 @@ void TestCli::stopSignals()
 {
     QFETCH(int, signal);
     QFETCH(int, code);
-    QProcess sim;
-    sim.start(QStringLiteral(ORVEL_STATION), {"--stations", "1,2", "--delay", "1:200"});
-    QVERIFY(sim.waitForReadyRead(10000));
-    const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    const TSimulatorProcess sim({"--stations", "1,2", "--delay", "1:200"});
+    const QString device = sim.Device();
+    QVERIFY(!device.isEmpty());
     QTemporaryDir work;
     QFile::remove(work.filePath(QStringLiteral("DATA.LOG")));
     QProcess cli;
     cli.setWorkingDirectory(work.path());
     cli.start(QStringLiteral(ORVEL_CLI),
-              {"send", Fixture(QStringLiteral("example.xml")), "--port", device, "--stations",
+              {"send", FixturePath(QStringLiteral("example.xml")), "--port", device, "--stations",
                "1,2", "--settings", m_dir.filePath(QStringLiteral("none.ini"))});
     cli.setReadChannel(QProcess::StandardError);
     QByteArray progress;
@@ -368,29 +367,25 @@ void TestCli::stopSignals()
     // has passed, which would otherwise be refused as station 1's).
     QTest::qWait(500);
     const Run next =
-        Cli({"verify", Fixture(QStringLiteral("example.xml")), "--port", device, "--stations", "2",
-             "--settings", m_dir.filePath(QStringLiteral("none.ini"))});
+        Cli({"verify", FixturePath(QStringLiteral("example.xml")), "--port", device, "--stations",
+             "2", "--settings", m_dir.filePath(QStringLiteral("none.ini"))});
     QVERIFY2(next.code == 1 && next.out.startsWith(QStringLiteral("2 (02): differs")),
              qPrintable(next.out + next.err));
-    sim.kill();
-    sim.waitForFinished();
 }
 
 void TestCli::stationCommands()
 {
-    QProcess sim;
     const QString log = m_dir.filePath(QStringLiteral("station.log"));
-    sim.start(QStringLiteral(ORVEL_STATION),
-              {"--stations", "1,2", "--corrupt", "2:1A00", "--no-pacing", "--log", log});
-    QVERIFY(sim.waitForReadyRead(10000));
-    const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    const TSimulatorProcess sim({"--stations", "1,2", "--corrupt", "2:1A00", "--no-pacing"}, log);
+    const QString device = sim.Device();
+    QVERIFY(!device.isEmpty());
     const QString ini = m_dir.filePath(QStringLiteral("ORVEL.INI"));
     QFile file(ini);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(
         "[Nodes]\r\n1=\xa4\x6a\xaa\xf9\r\n2=Field\r\n[SerialComm]\r\nComNumber=0\r\n"); // 1=大門
     file.close();
-    const QString example = Fixture(QStringLiteral("example.xml"));
+    const QString example = FixturePath(QStringLiteral("example.xml"));
 
     Run run = Cli({"send", example, "--port", device, "--settings", ini, "--stations", "1"},
                   m_dir.path());
@@ -425,8 +420,6 @@ void TestCli::stationCommands()
     QVERIFY2(run.err.contains(QStringLiteral("ttyNONE")), qPrintable(run.err));
     run = Cli({"sync-clock", "--port", device, "--stations", "1"});
     QCOMPARE(run.code, 2);
-    sim.kill();
-    sim.waitForFinished();
 }
 #endif
 

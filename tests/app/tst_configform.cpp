@@ -1,7 +1,8 @@
 #include "app/configform.h"
 #include "app/soundnamespage.h"
 
-#include "../editor/scripteddialogs.h"
+#include "support/scripteddialogs.h"
+#include "support/testfiles.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,12 +21,6 @@ void Type(const QString &text)
 {
     for (const QChar c : text)
         QTest::keyClicks(QApplication::focusWidget(), QString(c));
-}
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
 }
 
 } // namespace
@@ -196,8 +191,7 @@ void TestConfigForm::typedKeys()
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("a=b"));
     QCOMPARE(editor->text(), QStringLiteral("ab"));
-    QTRY_COMPARE(m_errors,
-                 QStringList{QStringLiteral("Key may not contain equals sign (\"=\")")});
+    QTRY_COMPARE(m_errors, QStringList{QStringLiteral("Key may not contain equals sign (\"=\")")});
     editor->setText(QStringLiteral("1"));
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(m_errors.size(), 2);
@@ -250,7 +244,8 @@ void TestConfigForm::repeatedNumberStaysTyped()
     QTest::keyClick(nodes, Qt::Key_Down);
     Type(QStringLiteral(" 1"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QTRY_COMPARE(m_errors, QStringList{QStringLiteral("A key with the name of \"1\" already exists")});
+    QTRY_COMPARE(m_errors,
+                 QStringList{QStringLiteral("A key with the name of \"1\" already exists")});
     // The focus is back in the refused cell with the text as it was typed.
     QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
     QCOMPARE(qobject_cast<QLineEdit *>(QApplication::focusWidget())->text(), QStringLiteral(" 1"));
@@ -301,11 +296,11 @@ QTEST_MAIN(TestConfigForm)
 void TestConfigForm::soundNames()
 {
     Write("[Tone]\r\nbell=1\r\n[Nodes]\r\n1=A\r\n");
-    ScriptedDialogs dialogs;
+    TScriptedDialogs dialogs;
     auto form = Show();
     TSoundNamesPage *page = form->SoundNamesPage();
     QCOMPARE(page->Names(), QStringList{QStringLiteral("bell")});
-    dialogs.inputs << QStringLiteral("BELL") << QStringLiteral("a=b") << QStringLiteral(" 音樂 ")
+    dialogs.Inputs << QStringLiteral("BELL") << QStringLiteral("a=b") << QStringLiteral(" 音樂 ")
                    << QStringLiteral("😀") << QStringLiteral("siren");
     page->AddClick(); // the same name in other letters
     page->AddClick();
@@ -317,7 +312,7 @@ void TestConfigForm::soundNames()
     QVERIFY(m_errors[0].contains(QStringLiteral("BELL")));
     QVERIFY(m_errors[2].contains(QStringLiteral("U+1F600")));
     page->NameList()->setCurrentRow(0);
-    dialogs.inputs << QStringLiteral("chime");
+    dialogs.Inputs << QStringLiteral("chime");
     page->RenameClick();
     page->RemoveLastClick();
     form->accept();

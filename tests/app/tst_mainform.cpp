@@ -1,4 +1,4 @@
-#include "../editor/scripteddialogs.h"
+#include "support/scripteddialogs.h"
 
 #include "app/configform.h"
 #include "app/exceptiondisplay.h"
@@ -84,14 +84,14 @@ QString TestMainForm::WriteProfile(const QString &name, int year)
 {
     Profile profile = *NewProfile(year);
     const QString path = m_dir.filePath(name);
-    if (!WriteProfileFile(profile, path).isEmpty())
+    if (!WriteProfileFile(profile, path))
         qFatal("cannot write a fixture");
     return path;
 }
 
 void TestMainForm::enablingRules()
 {
-    ScriptedDialogs dialogs;
+    TScriptedDialogs dialogs;
     TMainForm frame;
     const QList<const char *> needWindow{"CloseMenu",  "CloseAllMenu",      "SaveAsMenu",
                                          "InfoMenu",   "MdiHorizontalTile", "MdiVerticalTile",
@@ -126,7 +126,7 @@ void TestMainForm::enablingRules()
 
 void TestMainForm::newProfile()
 {
-    ScriptedDialogs dialogs;
+    TScriptedDialogs dialogs;
     TMainForm frame;
     frame.NewMenuClick();
     QCOMPARE(frame.ProfileWindows().size(), 1);
@@ -146,7 +146,7 @@ void TestMainForm::newProfile()
     QVERIFY(Enabled(frame, "SaveMenu"));
     QVERIFY(frame.MdiArea()->currentSubWindow()->isMaximized());
     frame.InfoMenuClick();
-    QCOMPARE(dialogs.calls.last(),
+    QCOMPARE(dialogs.Calls.last(),
              QStringLiteral("Information: Information: 工作日 %1 天\n休假日 %2 天\n列舉日 0 天")
                  .arg(CountDayTypes(form->profile().Plan).Work)
                  .arg(CountDayTypes(form->profile().Plan).Holiday));
@@ -154,13 +154,13 @@ void TestMainForm::newProfile()
 
 void TestMainForm::saveFallsBackToSaveAs()
 {
-    ScriptedDialogs dialogs;
+    TScriptedDialogs dialogs;
     TMainForm frame;
     frame.NewMenuClick();
     const QString path = m_dir.filePath(QStringLiteral("typed.xml"));
-    dialogs.fileNames << path;
+    dialogs.FileNames << path;
     frame.SaveMenuClick();
-    QCOMPARE(dialogs.calls.last(), QStringLiteral("Save: 另存新檔: 新計劃檔: xml"));
+    QCOMPARE(dialogs.Calls.last(), QStringLiteral("Save: 另存新檔: 新計劃檔: xml"));
     QVERIFY(QFile::exists(path));
     TProfileForm *form = frame.ActiveProfileWindow();
     QCOMPARE(form->windowTitle(), QStringLiteral("typed"));
@@ -174,7 +174,7 @@ void TestMainForm::saveKeepsTheFullPath()
 {
     // A file whose name holds a further full stop, opened from a folder other than the working
     // directory, where a file of the same name also exists: Save writes the opened one.
-    ScriptedDialogs dialogs;
+    TScriptedDialogs dialogs;
     QDir(m_dir.path()).mkpath(QStringLiteral("plans"));
     const QString path = WriteProfile(QStringLiteral("plans/school.2003.xml"), 2003);
     const QString decoy = QDir::current().filePath(QStringLiteral("school.2003.xml"));
@@ -185,7 +185,7 @@ void TestMainForm::saveKeepsTheFullPath()
     form->PageControl()->setCurrentIndex(2);
     form->RevSelMenuClick();
     frame.SaveMenuClick();
-    QVERIFY(dialogs.calls.isEmpty()); // no dialog: the file exists
+    QVERIFY(dialogs.Calls.isEmpty()); // no dialog: the file exists
     const ProfileReadResult read = ReadProfileFile(path);
     QVERIFY(!read.profile->ChimeHour(0));
     QCOMPARE(form->windowTitle(), QStringLiteral("school.2003"));
@@ -197,29 +197,29 @@ void TestMainForm::saveKeepsTheFullPath()
 
 void TestMainForm::saveError()
 {
-    ScriptedDialogs dialogs;
+    TScriptedDialogs dialogs;
     TMainForm frame;
     frame.NewMenuClick();
-    dialogs.fileNames << m_dir.filePath(QStringLiteral("no/such/folder/plan.xml"));
+    dialogs.FileNames << m_dir.filePath(QStringLiteral("no/such/folder/plan.xml"));
     frame.SaveAsMenuClick();
-    QVERIFY2(dialogs.calls.last().startsWith(QStringLiteral("Error: ") + ApplicationTitle() +
+    QVERIFY2(dialogs.Calls.last().startsWith(QStringLiteral("Error: ") + ApplicationTitle() +
                                              ": Cannot write"),
-             qPrintable(dialogs.calls.last()));
+             qPrintable(dialogs.Calls.last()));
     QCOMPARE(frame.ActiveProfileWindow()->windowTitle(), QStringLiteral("新計劃檔"));
     QVERIFY(Enabled(frame, "SaveMenu"));
 }
 
 void TestMainForm::openTwiceAndBrokenFiles()
 {
-    ScriptedDialogs dialogs;
+    TScriptedDialogs dialogs;
     TMainForm frame;
     const QString path = WriteProfile(QStringLiteral("twice.xml"), 2004);
-    dialogs.fileNames << path << path;
+    dialogs.FileNames << path << path;
     frame.OpenMenuClick();
     frame.OpenMenuClick();
     QCOMPARE(frame.ProfileWindows().size(), 2);
     QVERIFY(frame.ProfileWindows()[0] != frame.ProfileWindows()[1]);
-    QCOMPARE(dialogs.calls, (QStringList{"Open: 開啟舊檔", "Open: 開啟舊檔"}));
+    QCOMPARE(dialogs.Calls, (QStringList{"Open: 開啟舊檔", "Open: 開啟舊檔"}));
 
     const QString malformed = m_dir.filePath(QStringLiteral("nodesc.xml"));
     QFile file(malformed);
@@ -227,49 +227,49 @@ void TestMainForm::openTwiceAndBrokenFiles()
     file.write("<KAVRO><CALENDAR><MONTH>1</MONTH><DATE Week=\"2\">1</DATE><TYPE>0</TYPE><COORD "
                "X=\"1\" Y=\"2\"/></CALENDAR></KAVRO>");
     file.close();
-    dialogs.calls.clear();
+    dialogs.Calls.clear();
     QVERIFY(frame.OpenProfile(malformed));
-    QCOMPARE(dialogs.calls,
+    QCOMPARE(dialogs.Calls,
              QStringList{QStringLiteral("Error: %1: 檔案格式不正確").arg(ApplicationTitle())});
     QCOMPARE(frame.ActiveProfileWindow()->profile().Year, 0);
 
-    dialogs.calls.clear();
+    dialogs.Calls.clear();
     QVERIFY(!frame.OpenProfile(m_dir.filePath(QStringLiteral("missing.xml"))));
-    QCOMPARE(dialogs.calls.size(), 1);
-    QVERIFY(dialogs.calls.first().contains(QStringLiteral("missing.xml does not exist.")));
+    QCOMPARE(dialogs.Calls.size(), 1);
+    QVERIFY(dialogs.Calls.first().contains(QStringLiteral("missing.xml does not exist.")));
     QCOMPARE(frame.ProfileWindows().size(), 3);
 }
 
 void TestMainForm::closeAllAndExitWithRefusal()
 {
-    ScriptedDialogs dialogs;
+    TScriptedDialogs dialogs;
     TMainForm frame;
     frame.NewMenuClick();
     frame.NewMenuClick();
     frame.NewMenuClick();
     frame.show();
     // Exit: the first refusal keeps everything open.
-    dialogs.unsaved << TUnsavedAnswer::Discard << TUnsavedAnswer::Cancel;
+    dialogs.Unsaved << TUnsavedAnswer::Discard << TUnsavedAnswer::Cancel;
     QVERIFY(!frame.close());
-    QCOMPARE(dialogs.calls.size(), 2);
+    QCOMPARE(dialogs.Calls.size(), 2);
     QCOMPARE(frame.ProfileWindows().size(), 3);
 
     // Close All asks every window, the least recently active first; a refusal keeps that one.
-    dialogs.calls.clear();
-    dialogs.unsaved = {TUnsavedAnswer::Discard, TUnsavedAnswer::Cancel, TUnsavedAnswer::Discard};
+    dialogs.Calls.clear();
+    dialogs.Unsaved = {TUnsavedAnswer::Discard, TUnsavedAnswer::Cancel, TUnsavedAnswer::Discard};
     TProfileForm *middle = frame.ProfileWindows()[1];
     frame.CloseAllMenuClick();
-    QCOMPARE(dialogs.calls.size(), 3);
+    QCOMPARE(dialogs.Calls.size(), 3);
     QTRY_COMPARE(frame.ProfileWindows().size(), 1);
     QCOMPARE(frame.ProfileWindows().first(), middle);
 
-    dialogs.unsaved = {TUnsavedAnswer::Discard};
+    dialogs.Unsaved = {TUnsavedAnswer::Discard};
     QVERIFY(frame.close());
 }
 
 void TestMainForm::timeFormatToEveryWindow()
 {
-    ScriptedDialogs dialogs;
+    TScriptedDialogs dialogs;
     TMainForm frame;
     frame.NewMenuClick();
     frame.NewMenuClick();
@@ -283,7 +283,7 @@ void TestMainForm::timeFormatToEveryWindow()
 
 void TestMainForm::tiling()
 {
-    ScriptedDialogs dialogs;
+    TScriptedDialogs dialogs;
     TMainForm frame;
     frame.resize(800, 600);
     frame.show();
@@ -373,7 +373,7 @@ void TestMainForm::planReadableAtFirstSize()
     // At the first frame size the plan keeps rows its text fits in and scrolls, also with two
     // profiles one above the other.
     QFile::remove(m_dir.filePath(QStringLiteral("ORVEL.INI")));
-    ScriptedDialogs dialogs;
+    TScriptedDialogs dialogs;
     TMainForm frame;
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
@@ -421,19 +421,19 @@ void TestMainForm::unsavedQuestionDefaultsToCancel()
 
 void TestMainForm::unsavedQuestionSaves()
 {
-    ScriptedDialogs dialogs;
+    TScriptedDialogs dialogs;
     TMainForm frame;
     frame.NewMenuClick();
     // 儲存 with the file dialog cancelled, then with a folder that does not exist: still open.
-    dialogs.unsaved << TUnsavedAnswer::Save << TUnsavedAnswer::Save << TUnsavedAnswer::Save;
+    dialogs.Unsaved << TUnsavedAnswer::Save << TUnsavedAnswer::Save << TUnsavedAnswer::Save;
     frame.CloseMenuClick();
-    dialogs.fileNames << m_dir.filePath(QStringLiteral("none/x.xml"));
+    dialogs.FileNames << m_dir.filePath(QStringLiteral("none/x.xml"));
     frame.CloseMenuClick();
     QCOMPARE(frame.ProfileWindows().size(), 1);
-    QVERIFY(dialogs.calls.last().startsWith(QStringLiteral("Error: ORVEL: ")));
+    QVERIFY(dialogs.Calls.last().startsWith(QStringLiteral("Error: ORVEL: ")));
     // Then a good name: written, and the window closes.
     const QString path = m_dir.filePath(QStringLiteral("saved-on-close.xml"));
-    dialogs.fileNames << path;
+    dialogs.FileNames << path;
     frame.CloseMenuClick();
     QTRY_COMPARE(frame.ProfileWindows().size(), 0);
     QVERIFY(ReadProfileFile(path).profile.has_value());
@@ -441,23 +441,23 @@ void TestMainForm::unsavedQuestionSaves()
 
 void TestMainForm::dialogsStartInTheLastFolder()
 {
-    ScriptedDialogs dialogs;
+    TScriptedDialogs dialogs;
     TMainForm frame;
     QDir(m_dir.path()).mkpath(QStringLiteral("elsewhere"));
     const QString path = WriteProfile(QStringLiteral("elsewhere/a.xml"), 2005);
-    dialogs.fileNames << path;
+    dialogs.FileNames << path;
     frame.OpenMenuClick();
     frame.NewMenuClick();
     frame.SaveAsMenuClick(); // cancelled
-    QCOMPARE(dialogs.lastFolder, QFileInfo(path).absolutePath());
+    QCOMPARE(dialogs.LastFolder, QFileInfo(path).absolutePath());
     frame.OpenMenuClick(); // cancelled
-    QCOMPARE(dialogs.lastFolder, QFileInfo(path).absolutePath());
+    QCOMPARE(dialogs.LastFolder, QFileInfo(path).absolutePath());
     frame.ActiveProfileWindow()->profile().Modified = false;
 }
 
 void TestMainForm::optionsCommand()
 {
-    ScriptedDialogs dialogs;
+    TScriptedDialogs dialogs;
     QFile::remove(m_dir.filePath(QStringLiteral("ORVEL.INI")));
     TMainForm frame;
     frame.NewMenuClick();
@@ -488,7 +488,7 @@ void TestMainForm::optionsCommand()
 
 void TestMainForm::transmitCommand()
 {
-    ScriptedDialogs dialogs;
+    TScriptedDialogs dialogs;
     qputenv("ORVEL_SERIAL_PORTS", "/nonexistent/ttyA");
     TMainForm frame;
     const Profile *handed = reinterpret_cast<const Profile *>(1);
@@ -512,7 +512,7 @@ void TestMainForm::transmitCommand()
     QCOMPARE(handed, &second->profile());
     QCOMPARE(frame.findChild<QAction *>(QStringLiteral("XmitMenu"))->shortcut(),
              QKeySequence(Qt::Key_F9));
-    QVERIFY(dialogs.calls.contains(
+    QVERIFY(dialogs.Calls.contains(
         QStringLiteral("Error: %1: No available port for open.").arg(ApplicationTitle())));
 }
 

@@ -1,6 +1,6 @@
 // The daily alarm tables and the hourly chime list of a profile window, driven as a user would.
 
-#include "scripteddialogs.h"
+#include "support/scripteddialogs.h"
 
 #include "editor/alarmeditors.h"
 #include "editor/alarmgrid.h"
@@ -47,7 +47,7 @@ private:
     QTemporaryDir m_dir;
     QString m_ini;
     std::unique_ptr<TProfileForm> m_form;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<TScriptedDialogs> m_dialogs;
 };
 
 void TestAlarmPages::initTestCase()
@@ -61,7 +61,7 @@ void TestAlarmPages::init()
 {
     m_form.reset();
     m_dialogs.reset(); // the old script must go before the new one takes its place
-    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_dialogs = std::make_unique<TScriptedDialogs>();
     WriteSettings("[System]\r\nTimeFormat=24\r\n[Tone]\r\nbell=\r\nmusic=\r\nsiren=\r\n");
 }
 
@@ -198,13 +198,13 @@ void TestAlarmPages::typedTimes()
     QTest::keyClick(picker, Qt::Key_Return);
     QVERIFY(!picker->isVisible());
     if (stored.isEmpty()) {
-        QTRY_COMPARE(m_dialogs->calls.size(), 1);
-        QVERIFY(m_dialogs->calls.first().startsWith(QStringLiteral("Error: 時間: ")));
+        QTRY_COMPARE(m_dialogs->Calls.size(), 1);
+        QVERIFY(m_dialogs->Calls.first().startsWith(QStringLiteral("Error: 時間: ")));
         QCOMPARE(form->profile().Alarm(0, 1).Time, QStringLiteral("10:20"));
         QVERIFY(!form->profile().Modified);
     } else {
         QCOMPARE(form->profile().Alarm(0, 1).Time, stored);
-        QVERIFY(m_dialogs->calls.isEmpty());
+        QVERIFY(m_dialogs->Calls.isEmpty());
     }
     // A click on the same cell, or Enter, opens the editor again.
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
@@ -349,14 +349,14 @@ void TestAlarmPages::remarkMakesCloseAsk()
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(form->profile().Alarm(0, 2).Text, QStringLiteral("bell test"));
     QVERIFY(form->profile().Modified);
-    m_dialogs->unsaved << TUnsavedAnswer::Cancel;
+    m_dialogs->Unsaved << TUnsavedAnswer::Cancel;
     QVERIFY(!form->close());
     // A window destroyed while a remark is being typed keeps its hands off the gone profile.
     grid->setCurrentCell(2, 5);
     QTest::keyClick(grid, Qt::Key_X);
     QVERIFY(QApplication::focusWidget() != grid);
     m_form.reset();
-    QCOMPARE(m_dialogs->calls.last(),
+    QCOMPARE(m_dialogs->Calls.last(),
              QStringLiteral("Unsaved: 新計劃檔: 檔案尚未儲存,確定要結束?"));
 }
 
@@ -389,7 +389,7 @@ void TestAlarmPages::chimeHourZeroSavedAndReopened()
     QVERIFY(!form->profile().ChimeHour(0));
     QVERIFY(form->profile().Modified);
     const QString path = m_dir.filePath(QStringLiteral("chime.xml"));
-    QCOMPARE(WriteProfileFile(form->profile(), path), QString());
+    QVERIFY(WriteProfileFile(form->profile(), path));
     ProfileReadResult read = ReadProfileFile(path);
     TProfileForm reopened(std::move(*read.profile), path);
     QCOMPARE(reopened.ChimeCheckListBox()->item(0)->checkState(), Qt::Unchecked);

@@ -1,4 +1,4 @@
-#include "scripteddialogs.h"
+#include "support/scripteddialogs.h"
 
 #include "editor/plangrid.h"
 #include "editor/profileform.h"
@@ -113,15 +113,15 @@ void TestPlanGrid::remarks()
     QFETCH(QString, input);
     QFETCH(QString, caption);
     QFETCH(int, edits);
-    ScriptedDialogs dialogs;
-    dialogs.inputs << input;
+    TScriptedDialogs dialogs;
+    dialogs.Inputs << input;
     Profile profile = *NewProfile(2002);
     QStringList sounds;
     TPlanGrid grid(&profile, &sounds);
     QSignalSpy edited(&grid, &TPlanGrid::Edited);
     grid.SetSelection({1, 6, 2, 7}); // 5 and 6 January (weekend), 2 and 3 February
     grid.RemarkMenuClick();
-    QCOMPARE(dialogs.calls,
+    QCOMPARE(dialogs.Calls,
              QStringList{QStringLiteral("Input: 說明文字: 輸入文字: 週休二日: 255")});
     QCOMPARE(profile.Plan.RecordAt(1, 6)->Caption, caption);
     QCOMPARE(profile.Plan.RecordAt(2, 7)->Caption, caption);
@@ -161,7 +161,7 @@ void TestPlanGrid::remarksElided()
 
 void TestPlanGrid::property()
 {
-    ScriptedDialogs dialogs;
+    TScriptedDialogs dialogs;
     Profile profile = *NewProfile(2002);
     const QStringList sounds{QStringLiteral("鐘聲"), QStringLiteral("音樂")};
     profile.Alarm(1, 9) = {true, QStringLiteral("13:30"), 1, false, QString()};
@@ -172,36 +172,36 @@ void TestPlanGrid::property()
     grid.SetSelection({1, 6, 3, 9}); // top-left: 5 January, a holiday
     grid.PropertyMenuClick();
     const QString date = QLocale().toString(QDate(2002, 1, 5), QLocale::ShortFormat);
-    QCOMPARE(dialogs.calls,
+    QCOMPARE(dialogs.Calls,
              QStringList{QStringLiteral("Information: 內容: %1 休假日\n\n07:05 [鐘聲]\n13:30 "
                                         "[音樂]\n9:00 [鐘聲]")
                              .arg(date)});
     QCOMPARE(grid.Selection(), (TPlanSelection{1, 6, 3, 9}));
 
     // The times follow the window's display; a time that is none stays as it is.
-    dialogs.calls.clear();
+    dialogs.Calls.clear();
     grid.SetTimeText(
         [](int hour, int minute) { return QStringLiteral("T%1.%2").arg(hour).arg(minute); });
     grid.PropertyMenuClick();
     profile.Alarm(1, 20).Time = QStringLiteral("9h");
     grid.PropertyMenuClick();
-    QCOMPARE(dialogs.calls[0].section(QLatin1Char('\n'), 2),
+    QCOMPARE(dialogs.Calls[0].section(QLatin1Char('\n'), 2),
              QStringLiteral("T7.5 [鐘聲]\nT13.30 [音樂]\nT9.0 [鐘聲]"));
-    QCOMPARE(dialogs.calls[1].section(QLatin1Char('\n'), 2),
+    QCOMPARE(dialogs.Calls[1].section(QLatin1Char('\n'), 2),
              QStringLiteral("T7.5 [鐘聲]\nT13.30 [音樂]\n9h [鐘聲]"));
 
-    dialogs.calls.clear();
+    dialogs.Calls.clear();
     profile.Plan.SetDayType(1, 6, 7); // a code from a file: no table of its own
     grid.PropertyMenuClick();
-    QCOMPARE(dialogs.calls.size(), 1);
-    QVERIFY(dialogs.calls[0].endsWith(QStringLiteral("\n\n沒有啟用的定時。")));
+    QCOMPARE(dialogs.Calls.size(), 1);
+    QVERIFY(dialogs.Calls[0].endsWith(QStringLiteral("\n\n沒有啟用的定時。")));
 
-    dialogs.calls.clear();
+    dialogs.Calls.clear();
     grid.SetSelection({1, 1, 1, 1}); // an empty cell
     grid.PropertyMenuClick();
     grid.ClearPlanSelection();
     grid.PropertyMenuClick();
-    QVERIFY(dialogs.calls.isEmpty());
+    QVERIFY(dialogs.Calls.isEmpty());
 }
 
 void TestPlanGrid::hints_data()
@@ -270,8 +270,8 @@ void TestPlanGrid::selectionByMouseAndKeys()
 
 void TestPlanGrid::everyCommandMarksTheProfile()
 {
-    ScriptedDialogs dialogs;
-    dialogs.inputs << QStringLiteral("x");
+    TScriptedDialogs dialogs;
+    dialogs.Inputs << QStringLiteral("x");
     TProfileForm form(2002);
     TPlanGrid *grid = form.PlanGrid();
     for (int code : {0, 1, 2, -1}) {
@@ -285,7 +285,7 @@ void TestPlanGrid::everyCommandMarksTheProfile()
     }
     // "變更年份" discards the selection with the plan.
     grid->SetSelection({1, 2, 1, 2});
-    dialogs.inputs << QStringLiteral("2003");
+    dialogs.Inputs << QStringLiteral("2003");
     form.ChangeMenuClick();
     QVERIFY(grid->Selection().IsEmpty());
 }

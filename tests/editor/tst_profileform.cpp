@@ -1,4 +1,4 @@
-#include "scripteddialogs.h"
+#include "support/scripteddialogs.h"
 
 #include "editor/appmessage.h"
 #include "editor/profileform.h"
@@ -200,17 +200,17 @@ void TestProfileForm::changeYear()
     QFETCH(bool, modified);
     QFETCH(bool, planReset);
     QFETCH(bool, error);
-    ScriptedDialogs dialogs;
-    dialogs.inputs << input;
+    TScriptedDialogs dialogs;
+    dialogs.Inputs << input;
     TProfileForm form(2002);
     form.profile().Modified = false;
     form.profile().Plan.SetDayType(1, 2, dtCustom);
     form.ChangeMenuClick();
-    QCOMPARE(dialogs.calls.first(), QStringLiteral("Input: 西元年份: ex.2002: 2002: 255"));
+    QCOMPARE(dialogs.Calls.first(), QStringLiteral("Input: 西元年份: ex.2002: 2002: 255"));
     QCOMPARE(form.profile().Year, year);
     QCOMPARE(form.profile().Modified, modified);
     QCOMPARE(form.profile().Plan == NewProfile(year)->Plan, planReset);
-    QCOMPARE(dialogs.calls.size() == 2 && dialogs.calls[1].startsWith("Error: "), error);
+    QCOMPARE(dialogs.Calls.size() == 2 && dialogs.Calls[1].startsWith("Error: "), error);
 }
 
 void TestProfileForm::statistics()
@@ -226,11 +226,11 @@ void TestProfileForm::statistics()
 
 void TestProfileForm::closeGuard()
 {
-    ScriptedDialogs dialogs;
-    dialogs.unsaved << TUnsavedAnswer::Cancel << TUnsavedAnswer::Discard;
+    TScriptedDialogs dialogs;
+    dialogs.Unsaved << TUnsavedAnswer::Cancel << TUnsavedAnswer::Discard;
     auto *fresh = new TProfileForm(2002);
     QVERIFY(!fresh->close()); // a new, untouched profile still asks
-    QCOMPARE(dialogs.calls,
+    QCOMPARE(dialogs.Calls,
              QStringList{QStringLiteral("Unsaved: 新計劃檔: 檔案尚未儲存,確定要結束?")});
     QVERIFY(fresh->close());
 
@@ -238,9 +238,9 @@ void TestProfileForm::closeGuard()
     opened.Modified = false;
     opened.Title = QStringLiteral("school");
     auto *clean = new TProfileForm(opened, QStringLiteral("/tmp/school.xml"));
-    dialogs.calls.clear();
+    dialogs.Calls.clear();
     QVERIFY(clean->close());
-    QVERIFY(dialogs.calls.isEmpty());
+    QVERIFY(dialogs.Calls.isEmpty());
 }
 
 QTEST_MAIN(TestProfileForm)

@@ -1,6 +1,8 @@
 #include "files/safefile.h"
 
-#include "filesizelimit.h"
+#include "support/failingdevice.h"
+#include "support/filesizelimit.h"
+#include "support/testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,40 +14,6 @@
 #endif
 
 namespace {
-
-// A device with room for a given number of bytes, taking at most chunk bytes a call; then every
-// write fails as on a full disk.
-class SmallDevice : public QIODevice
-{
-public:
-    SmallDevice(qint64 room, qint64 chunk) : m_room(room), m_chunk(chunk)
-    {
-        open(QIODevice::WriteOnly);
-    }
-    QByteArray stored;
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *data, qint64 size) override
-    {
-        const qint64 n = qMin(qMin(size, m_chunk), m_room - stored.size());
-        if (n <= 0) {
-            setErrorString(QStringLiteral("No space left on device"));
-            return -1;
-        }
-        stored.append(data, n);
-        return n;
-    }
-
-private:
-    qint64 m_room, m_chunk;
-};
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -82,11 +50,11 @@ void TestSafeFile::writeWhole()
     QFETCH(qint64, chunk);
     QFETCH(bool, written);
     const QByteArray data(500, 'x');
-    SmallDevice device(room, chunk);
+    TFailingDevice device(room, chunk);
     QString error;
     QCOMPARE(WriteWhole(device, data, &error), written);
     if (written)
-        QCOMPARE(device.stored, data);
+        QCOMPARE(device.Stored, data);
     else
         QCOMPARE(error, QStringLiteral("No space left on device"));
 }
@@ -112,7 +80,7 @@ void TestSafeFile::replaceKeepsOldFileWhenFull()
     }
     QString error;
     {
-        FileSizeLimit limit(room);
+        TFileSizeLimit limit(room);
         if (!limit.Active())
             QSKIP("this system sets no file size limit");
         QVERIFY(!ReplaceFile(path, QByteArray(size, 'n'), &error));

@@ -67,22 +67,22 @@ void TestSerialTrace::emptyTraceWritesNothing()
     old.write("earlier run");
     old.close();
     TSerialTrace trace;
-    QCOMPARE(trace.WriteFile(path), QString());
+    QVERIFY(trace.WriteFile(path));
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("earlier run"));
     old.close();
 
     trace.SetEnabled(true);
     trace.Add(TSerialTrace::Sent, "A");
-    QCOMPARE(trace.WriteFile(path), QString());
+    QVERIFY(trace.WriteFile(path));
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("TX \"A\"\r\n"));
-    QVERIFY(!trace.WriteFile(dir.filePath(QStringLiteral("no/folder/DATA.LOG"))).isEmpty());
+    QVERIFY(!trace.WriteFile(dir.filePath(QStringLiteral("no/folder/DATA.LOG"))));
 #ifdef Q_OS_UNIX
     // A trace file linked to a device is written to, not replaced by a regular file.
     const QString link = dir.filePath(QStringLiteral("null.log"));
     QVERIFY(QFile::link(QStringLiteral("/dev/null"), link));
-    QCOMPARE(trace.WriteFile(link), QString());
+    QVERIFY(trace.WriteFile(link));
     QVERIFY(!QFileInfo(QStringLiteral("/dev/null")).isFile());
     QVERIFY(QFileInfo(link).isSymLink());
 #endif

@@ -4,7 +4,8 @@
 #include "link/stationimage.h"
 #include "link/transmitrun.h"
 
-#include "stationsimulator.h"
+#include "support/recordingreport.h"
+#include "support/simulatorprocess.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,15 +18,6 @@
 #include <thread>
 
 namespace {
-
-class Report : public ITransmitReport
-{
-public:
-    QStringList log;
-    void SetNoteText(int, const QString &) override {}
-    void ClearLog() override { log.clear(); }
-    void AddLogLine(const QString &line) override { log << line.mid(11); } // without the time
-};
 
 Profile Example()
 {
@@ -96,7 +88,7 @@ void TestStationLink::runs()
     QFETCH(bool, emptyLists);
     QFETCH(QStringList, log);
     QFile::remove(LogPath());
-    StationSimulator sim(simulator, LogPath());
+    TSimulatorProcess sim(simulator, LogPath());
     QVERIFY(!sim.Device().isEmpty());
     TSerialLine line;
     QString error;
@@ -106,9 +98,9 @@ void TestStationLink::runs()
         profile.Plan.ClearPlan();
         profile.Alarms = NewProfile(2002)->Alarms;
     }
-    Report report;
+    TRecordingReport report;
     const TTransmitResult result = TTransmitRun(line, report).Send(profile, stations, TracePath());
-    QCOMPARE(report.log, log);
+    QCOMPARE(WithoutTime(report.Log), log);
     QCOMPARE(result.PortError, QString());
     // Every block of every answering station crossed the line, also after a difference.
     QFile received(LogPath());
@@ -123,18 +115,19 @@ void TestStationLink::silentFirstStation()
 {
     // Key x addresses FF, which no station answers a read for; then the silent station 1; then 7.
     QFile::remove(LogPath());
-    StationSimulator sim({"--stations", "1,7", "--silent", "1"}, LogPath());
+    TSimulatorProcess sim({"--stations", "1,7", "--silent", "1"}, LogPath());
     TSerialLine line;
     QCOMPARE(line.Open(sim.Device()), TSerialLine::OpenResult::Opened);
-    Report report;
+    TRecordingReport report;
     QElapsedTimer timer;
     timer.start();
     const TTransmitResult result =
         TTransmitRun(line, report)
             .Send(Example(), {{"x", "X", true}, {"1", "S", true}, {"7", "G", true}}, TracePath());
     QVERIFY(timer.elapsed() >= 2 * TSerialLine::ReplyWaitMs); // two unanswered first blocks
-    QCOMPARE(report.log, (QStringList{QStringLiteral("X 傳輸失敗"), QStringLiteral("S 傳輸失敗"),
-                                      QStringLiteral("G 傳輸成功")}));
+    QCOMPARE(WithoutTime(report.Log),
+             (QStringList{QStringLiteral("X 傳輸失敗"), QStringLiteral("S 傳輸失敗"),
+                          QStringLiteral("G 傳輸成功")}));
     QCOMPARE(result.Succeeded, 1);
     QFile received(LogPath());
     QVERIFY(received.open(QIODevice::ReadOnly));
@@ -147,10 +140,10 @@ void TestStationLink::silentFirstStation()
 
 void TestStationLink::portDisappears()
 {
-    StationSimulator sim({"--stations", "1,2", "--delay", "1:2000"}, LogPath());
+    TSimulatorProcess sim({"--stations", "1,2", "--delay", "1:2000"}, LogPath());
     TSerialLine line;
     QCOMPARE(line.Open(sim.Device()), TSerialLine::OpenResult::Opened);
-    Report report;
+    TRecordingReport report;
     QElapsedTimer timer;
     timer.start();
     // The run blocks this thread, so the simulator is ended from another one.
@@ -162,11 +155,11 @@ void TestStationLink::portDisappears()
         TTransmitRun(line, report)
             .Send(Example(), {{"1", "A", true}, {"2", "B", true}}, TracePath());
     killer.join();
-    QVERIFY2(!result.PortError.isEmpty(), qPrintable(report.log.join('\n')));
+    QVERIFY2(!result.PortError.isEmpty(), qPrintable(WithoutTime(report.Log).join('\n')));
     QVERIFY(timer.elapsed() < TSerialLine::ReplyWaitMs); // at once, not after the wait
-    QCOMPARE(report.log.size(), 2);
-    QCOMPARE(report.log[0], QStringLiteral("A 傳輸失敗"));
-    QVERIFY(report.log[1].contains(result.PortError));
+    QCOMPARE(WithoutTime(report.Log).size(), 2);
+    QCOMPARE(WithoutTime(report.Log)[0], QStringLiteral("A 傳輸失敗"));
+    QVERIFY(WithoutTime(report.Log)[1].contains(result.PortError));
     QVERIFY(!line.IsOpen());
     QVERIFY(QFile(TracePath()).size() > 0);
     // Nothing is left waiting: a further request fails at once.
@@ -177,7 +170,7 @@ void TestStationLink::portDisappears()
 void TestStationLink::clockFrame()
 {
     QFile::remove(LogPath());
-    StationSimulator sim({"--stations", "3,4", "--no-pacing"}, LogPath());
+    TSimulatorProcess sim({"--stations", "3,4", "--no-pacing"}, LogPath());
     TSerialLine line;
     QCOMPARE(line.Open(sim.Device()), TSerialLine::OpenResult::Opened);
     QCOMPARE(line.SendFrame(ClockFrame(QDateTime(QDate(2003, 1, 5), QTime(9, 3, 4)))),
@@ -193,7 +186,7 @@ void TestStationLink::clockFrame()
 
 void TestStationLink::portHeldByOneLine()
 {
-    StationSimulator sim({"--stations", "1", "--no-pacing"}, LogPath());
+    TSimulatorProcess sim({"--stations", "1", "--no-pacing"}, LogPath());
     TSerialLine first;
     QCOMPARE(first.Open(sim.Device()), TSerialLine::OpenResult::Opened);
     // Whatever name leads to the device, a second opener finds it taken.
@@ -209,7 +202,7 @@ void TestStationLink::portHeldByOneLine()
         QVERIFY(!second.IsOpen());
     }
     // The first line still speaks to its station; once it lets go, another line may open.
-    Report report;
+    TRecordingReport report;
     QVERIFY(TTransmitRun(first, report)
                 .Send(Example(), {{"1", "A", true}}, TracePath())
                 .AllSucceeded());

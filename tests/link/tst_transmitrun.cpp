@@ -2,6 +2,9 @@
 #include "link/stationimage.h"
 #include "link/transmitrun.h"
 
+#include "support/fakeline.h"
+#include "support/recordingreport.h"
+
 #include <QMap>
 #include <QSet>
 #include <QTemporaryDir>
@@ -11,89 +14,6 @@
 #include <optional>
 
 namespace {
-
-// Stations with memory: they store write frames, except those to the addresses whose writes are
-// lost, and answer a read with what they hold, headed as a station answers.
-struct MemoryStations
-{
-    QMap<QByteArray, QByteArray> memory; // station text -> 64 KiB
-    QSet<int> lostWrites;
-
-    QByteArray &Of(const QByteArray &station)
-    {
-        if (!memory.contains(station))
-            memory[station] = QByteArray(0x10000, char(0xFF));
-        return memory[station];
-    }
-    void Write(const QByteArray &frame)
-    {
-        const int address = frame.mid(4, 4).toInt(nullptr, 16);
-        if (frame.at(3) != 'W' || lostWrites.contains(address))
-            return;
-        const QByteArray bytes = QByteArray::fromHex(frame.mid(9, frame.size() - 10));
-        Of(frame.mid(1, 2)).replace(address, bytes.size(), bytes);
-    }
-    QByteArray Answer(const QByteArray &frame)
-    {
-        const int address = frame.mid(4, 4).toInt(nullptr, 16);
-        const int count = frame.mid(9, 4).toInt(nullptr, 16);
-        return frame.mid(1, 7) + '\x02' + Of(frame.mid(1, 2)).mid(address, count).toHex().toUpper();
-    }
-};
-
-// A line whose stations are played by a function: given a read frame, the answer's data, or
-// nothing for silence. Every frame handed over is kept, in order.
-class FakeLine : public ILine
-{
-public:
-    std::function<std::optional<QByteArray>(const QByteArray &)> answer;
-    int failAfterReads = -1; // the port fails at this read request
-    QList<QByteArray> frames;
-    int reads = 0;
-    MemoryStations *stations = nullptr; // when set, every frame sent is written to them
-    std::function<void()> afterRead;    // called after each read request
-
-    bool IsOpen() const override { return true; }
-    Sent SendFrame(const QByteArray &frame) override
-    {
-        frames << frame;
-        m_trace.Add(TSerialTrace::Sent, frame);
-        if (stations)
-            stations->Write(frame);
-        return Sent::Queued;
-    }
-    Reply RequestReply(const QByteArray &frame, QByteArray *data) override
-    {
-        if (reads++ == failAfterReads) {
-            m_failure = QStringLiteral("Input/output error");
-            return Reply::PortFailed;
-        }
-        SendFrame(frame);
-        const auto reply = answer(frame);
-        *data = reply.value_or(QByteArray());
-        if (afterRead)
-            afterRead();
-        return reply ? Reply::Answered : Reply::TimedOut;
-    }
-    QString FailureText() const override { return m_failure; }
-    TSerialTrace &Trace() override { return m_trace; }
-
-private:
-    TSerialTrace m_trace;
-    QString m_failure;
-};
-
-class Report : public ITransmitReport
-{
-public:
-    QStringList notes, log;
-    void SetNoteText(int kind, const QString &text) override
-    {
-        notes << QStringLiteral("%1:%2").arg(kind).arg(text);
-    }
-    void ClearLog() override { log.clear(); }
-    void AddLogLine(const QString &line) override { log << line; }
-};
 
 // The block content a good station holds for a read frame, from the profile's image.
 std::optional<QByteArray> Echo(const Profile &profile, const QByteArray &readFrame)
@@ -153,24 +73,24 @@ private:
 void TestTransmitRun::success()
 {
     const Profile profile = Example();
-    FakeLine line;
-    line.answer = [&](const QByteArray &frame) { return Echo(profile, frame); };
-    Report report;
-    report.log << QStringLiteral("an older run");
+    TFakeLine line;
+    line.Answer = [&](const QByteArray &frame) { return Echo(profile, frame); };
+    TRecordingReport report;
+    report.Log << QStringLiteral("an older run");
     TTransmitRun run(line, report, [] { return Fixed; });
     const TTransmitResult result =
         run.Send(profile, {{"1", QStringLiteral("大門"), true}, {"2", "x", false}}, TracePath());
     QVERIFY(result.AllSucceeded());
-    QCOMPARE(report.log, QStringList{QStringLiteral("[08:15:02] 大門 傳輸成功")});
-    QCOMPARE(report.notes.first(), QStringLiteral("0:大門"));
-    QCOMPARE(report.notes.size(), 10);
-    QCOMPARE(report.notes.last(), QStringLiteral("1:傳送第 9 筆資料..."));
-    QCOMPARE(line.frames.size(), 18); // nine writes, each followed by its read
+    QCOMPARE(report.Log, QStringList{QStringLiteral("[08:15:02] 大門 傳輸成功")});
+    QCOMPARE(report.Notes.first(), QStringLiteral("0:大門"));
+    QCOMPARE(report.Notes.size(), 10);
+    QCOMPARE(report.Notes.last(), QStringLiteral("1:傳送第 9 筆資料..."));
+    QCOMPARE(line.Frames.size(), 18); // nine writes, each followed by its read
     const StationImage image = BuildStationImage(profile);
     for (int k = 0; k < 9; ++k) {
-        QCOMPARE(line.frames[2 * k],
+        QCOMPARE(line.Frames[2 * k],
                  TAscp2(1).WriteFrame(image[k].Address, image[k].WrittenData()));
-        QCOMPARE(line.frames[2 * k + 1],
+        QCOMPARE(line.Frames[2 * k + 1],
                  TAscp2(1).ReadFrame(image[k].Address, image[k].ReadBackCount()));
     }
     QVERIFY(QFile::exists(TracePath()));
@@ -180,20 +100,20 @@ void TestTransmitRun::success()
 void TestTransmitRun::differingStationGetsFailureLine()
 {
     const Profile profile = Example();
-    FakeLine line;
-    line.answer = [&](const QByteArray &frame) {
+    TFakeLine line;
+    line.Answer = [&](const QByteArray &frame) {
         auto data = Echo(profile, frame);
         if (frame.mid(4, 4) == "1700")
             data = QByteArray("0000");
         return data;
     };
-    Report report;
+    TRecordingReport report;
     const TTransmitResult result =
         TTransmitRun(line, report, [] {
             return Fixed;
         }).Send(profile, {{"1", "A", true}, {"2", "B", true}}, TracePath());
-    QCOMPARE(report.log, (QStringList{"[08:15:02] A 傳輸失敗", "[08:15:02] B 傳輸失敗"}));
-    QCOMPARE(line.frames.size(), 36); // every block still written and read
+    QCOMPARE(report.Log, (QStringList{"[08:15:02] A 傳輸失敗", "[08:15:02] B 傳輸失敗"}));
+    QCOMPARE(line.Frames.size(), 36); // every block still written and read
     QCOMPARE(result.Failed, 2);
     QVERIFY(!result.AllSucceeded());
 }
@@ -201,19 +121,19 @@ void TestTransmitRun::differingStationGetsFailureLine()
 void TestTransmitRun::silentFirstStation()
 {
     const Profile profile = Example();
-    FakeLine line;
-    line.answer = [&](const QByteArray &frame) -> std::optional<QByteArray> {
+    TFakeLine line;
+    line.Answer = [&](const QByteArray &frame) -> std::optional<QByteArray> {
         if (frame.mid(1, 2) == "01")
             return std::nullopt;
         return Echo(profile, frame);
     };
-    Report report;
+    TRecordingReport report;
     const TTransmitResult result =
         TTransmitRun(line, report, [] {
             return Fixed;
         }).Send(profile, {{"1", "A", true}, {"2", "B", true}}, TracePath());
-    QCOMPARE(report.log, (QStringList{"[08:15:02] A 傳輸失敗", "[08:15:02] B 傳輸成功"}));
-    QCOMPARE(line.frames.size(), 2 + 18); // the silent station got one block only
+    QCOMPARE(report.Log, (QStringList{"[08:15:02] A 傳輸失敗", "[08:15:02] B 傳輸成功"}));
+    QCOMPARE(line.Frames.size(), 2 + 18); // the silent station got one block only
     QCOMPARE(result.Succeeded, 1);
     QCOMPARE(result.Failed, 1);
 }
@@ -221,18 +141,18 @@ void TestTransmitRun::silentFirstStation()
 void TestTransmitRun::portFailureEndsRun()
 {
     const Profile profile = Example();
-    FakeLine line;
-    line.answer = [&](const QByteArray &frame) { return Echo(profile, frame); };
-    line.failAfterReads = 3;
-    Report report;
+    TFakeLine line;
+    line.Answer = [&](const QByteArray &frame) { return Echo(profile, frame); };
+    line.FailAfterReads = 3;
+    TRecordingReport report;
     const TTransmitResult result =
         TTransmitRun(line, report, [] {
             return Fixed;
         }).Send(profile, {{"1", "A", true}, {"2", "B", true}}, TracePath());
-    QCOMPARE(report.log.size(), 2);
-    QCOMPARE(report.log[0], QStringLiteral("[08:15:02] A 傳輸失敗"));
-    QVERIFY2(report.log[1].contains(QStringLiteral("Input/output error")),
-             qPrintable(report.log[1]));
+    QCOMPARE(report.Log.size(), 2);
+    QCOMPARE(report.Log[0], QStringLiteral("[08:15:02] A 傳輸失敗"));
+    QVERIFY2(report.Log[1].contains(QStringLiteral("Input/output error")),
+             qPrintable(report.Log[1]));
     QCOMPARE(result.PortError, QStringLiteral("Input/output error"));
     QVERIFY(!line.Trace().Enabled());
     QVERIFY(QFile::exists(TracePath())); // the trace of what went out is still written
@@ -242,15 +162,15 @@ void TestTransmitRun::refusedProfileSendsNothing()
 {
     Profile profile = Example();
     profile.Alarm(0, 3) = {true, QStringLiteral("09:00"), 200, false, QString()};
-    FakeLine line;
-    line.answer = [&](const QByteArray &frame) { return Echo(profile, frame); };
-    Report report;
-    report.log << QStringLiteral("kept");
+    TFakeLine line;
+    line.Answer = [&](const QByteArray &frame) { return Echo(profile, frame); };
+    TRecordingReport report;
+    report.Log << QStringLiteral("kept");
     const TTransmitResult result =
         TTransmitRun(line, report).Send(profile, {{"1", "A", true}}, TracePath());
     QCOMPARE(result.Refused.size(), 1);
-    QVERIFY(line.frames.isEmpty());
-    QCOMPARE(report.log, QStringList{"kept"});
+    QVERIFY(line.Frames.isEmpty());
+    QCOMPARE(report.Log, QStringList{"kept"});
     QVERIFY(!QFile::exists(TracePath()));
 }
 
@@ -269,11 +189,11 @@ void TestTransmitRun::stationNumbers()
 {
     QFETCH(QString, key);
     QFETCH(QByteArray, text);
-    FakeLine line;
-    line.answer = [](const QByteArray &) { return std::nullopt; };
-    Report report;
+    TFakeLine line;
+    line.Answer = [](const QByteArray &) { return std::nullopt; };
+    TRecordingReport report;
     TTransmitRun(line, report).Send(Example(), {{key, "S", true}}, TracePath());
-    QCOMPARE(line.frames.first().mid(1, 2), text);
+    QCOMPARE(line.Frames.first().mid(1, 2), text);
     QCOMPARE(HexDigits(StationNumber(key), 2), text);
 }
 
@@ -281,17 +201,17 @@ void TestTransmitRun::emptyLists()
 {
     Profile profile = *NewProfile(2002);
     profile.Plan.ClearPlan();
-    FakeLine line;
-    line.answer = [](const QByteArray &frame) -> std::optional<QByteArray> {
+    TFakeLine line;
+    line.Answer = [](const QByteArray &frame) -> std::optional<QByteArray> {
         return frame.mid(4, 4) == "1000" ? QByteArray("FFFFFF") : QByteArray("FFFF");
     };
-    Report report;
+    TRecordingReport report;
     TTransmitRun(line, report, [] { return Fixed; }).Send(profile, {{"3", "C", true}}, TracePath());
-    QCOMPARE(report.log, QStringList{"[08:15:02] C 傳輸成功"});
+    QCOMPARE(report.Log, QStringList{"[08:15:02] C 傳輸成功"});
     for (int k = 1; k < 9; ++k) {
-        QVERIFY(line.frames[2 * k].endsWith(QByteArray("\x02"
+        QVERIFY(line.Frames[2 * k].endsWith(QByteArray("\x02"
                                                        "FFFF\x04")));
-        QVERIFY(line.frames[2 * k + 1].endsWith(QByteArray("\x02"
+        QVERIFY(line.Frames[2 * k + 1].endsWith(QByteArray("\x02"
                                                            "0002\x04")));
     }
 }
@@ -299,20 +219,20 @@ void TestTransmitRun::emptyLists()
 void TestTransmitRun::verify()
 {
     const Profile profile = Example();
-    FakeLine line;
-    line.answer = [&](const QByteArray &frame) -> std::optional<QByteArray> {
+    TFakeLine line;
+    line.Answer = [&](const QByteArray &frame) -> std::optional<QByteArray> {
         if (frame.mid(1, 2) == "03")
             return std::nullopt;
         if (frame.mid(1, 2) == "02" && frame.mid(4, 4) == "1B00")
             return QByteArray("00");
         return Echo(profile, frame);
     };
-    Report report;
+    TRecordingReport report;
     QVERIFY(!TTransmitRun(line, report)
                  .Verify(profile, {{"1", "A", true}, {"2", "B", true}, {"3", "C", true}}));
-    QCOMPARE(report.log, (QStringList{"A (01): holds the profile", "B (02): differs in blocks 1B00",
+    QCOMPARE(report.Log, (QStringList{"A (01): holds the profile", "B (02): differs in blocks 1B00",
                                       "C (03): no answer to the read of block 1000"}));
-    for (const QByteArray &frame : line.frames)
+    for (const QByteArray &frame : line.Frames)
         QCOMPARE(frame.at(3), 'R'); // nothing is written
 }
 
@@ -344,21 +264,21 @@ void TestTransmitRun::readBackShowsListEnds()
     QFETCH(QList<int>, lost);
     QFETCH(QStringList, differing);
     // The station holds the old profile; then the new one is sent, some writes lost on the way.
-    MemoryStations stations;
-    FakeLine line;
-    line.stations = &stations;
-    line.answer = [&](const QByteArray &frame) { return stations.Answer(frame); };
-    Report report;
+    TMemoryStations stations;
+    TFakeLine line;
+    line.Stations = &stations;
+    line.Answer = [&](const QByteArray &frame) { return stations.Answer(frame); };
+    TRecordingReport report;
     const QList<TStation> one{{"1", "A", true}};
     QVERIFY(TTransmitRun(line, report).Send(old, one, TracePath()).AllSucceeded());
-    stations.lostWrites = QSet<int>(lost.begin(), lost.end());
+    stations.LostWrites = QSet<int>(lost.begin(), lost.end());
     const TTransmitResult result =
         TTransmitRun(line, report, [] { return Fixed; }).Send(fresh, one, TracePath());
     QCOMPARE(result.AllSucceeded(), differing.isEmpty());
-    QCOMPARE(report.log,
+    QCOMPARE(report.Log,
              QStringList{differing.isEmpty() ? "[08:15:02] A 傳輸成功" : "[08:15:02] A 傳輸失敗"});
     QVERIFY(!TTransmitRun(line, report).Verify(fresh, one) == !differing.isEmpty());
-    QCOMPARE(report.log.last(),
+    QCOMPARE(report.Log.last(),
              differing.isEmpty()
                  ? QStringLiteral("A (01): holds the profile")
                  : QStringLiteral("A (01): differs in blocks %1").arg(differing.join(", ")));
@@ -382,48 +302,48 @@ void TestTransmitRun::answerOfAnotherStation()
     QFETCH(QByteArray, header);
     QFETCH(bool, taken);
     const Profile profile = Example();
-    FakeLine line;
-    line.answer = [&](const QByteArray &frame) -> std::optional<QByteArray> {
+    TFakeLine line;
+    line.Answer = [&](const QByteArray &frame) -> std::optional<QByteArray> {
         QByteArray head = header;
         head.replace("%1", frame.mid(4, 4));
         return head + '\x02' + *Echo(profile, frame);
     };
-    Report report;
+    TRecordingReport report;
     const TTransmitResult result = TTransmitRun(line, report, [] {
                                        return Fixed;
                                    }).Send(profile, {{"1", "A", true}}, TracePath());
     QCOMPARE(result.AllSucceeded(), taken);
     // Another station's answer counts as none: the station stops after its first block.
-    QCOMPARE(line.frames.size(), taken ? 18 : 2);
+    QCOMPARE(line.Frames.size(), taken ? 18 : 2);
     QCOMPARE(TTransmitRun(line, report).Verify(profile, {{"1", "A", true}}), taken);
     if (!taken)
-        QVERIFY2(report.log.last().contains(QStringLiteral("the answer to the read of block 1000 "
+        QVERIFY2(report.Log.last().contains(QStringLiteral("the answer to the read of block 1000 "
                                                            "came from")),
-                 qPrintable(report.log.last()));
+                 qPrintable(report.Log.last()));
 }
 
 void TestTransmitRun::stopFlagEndsRun()
 {
     const Profile profile = Example();
-    FakeLine line;
-    line.answer = [&](const QByteArray &frame) { return Echo(profile, frame); };
+    TFakeLine line;
+    line.Answer = [&](const QByteArray &frame) { return Echo(profile, frame); };
     std::atomic<int> stop{0};
-    line.afterRead = [&] {
-        if (line.reads == 3)
+    line.AfterRead = [&] {
+        if (line.Reads == 3)
             stop = 15;
     };
-    Report report;
+    TRecordingReport report;
     TTransmitRun run(line, report, [] { return Fixed; });
     run.SetStopFlag(&stop);
     const TTransmitResult result =
         run.Send(profile, {{"1", "A", true}, {"2", "B", true}}, TracePath());
     QVERIFY(result.Interrupted);
     QVERIFY(!result.AllSucceeded());
-    QCOMPARE(report.log, QStringList{"[08:15:02] A 傳輸中斷"});
-    QCOMPARE(line.frames.size(), 6); // three blocks, nothing after the stop
+    QCOMPARE(report.Log, QStringList{"[08:15:02] A 傳輸中斷"});
+    QCOMPARE(line.Frames.size(), 6); // three blocks, nothing after the stop
     QVERIFY(QFile::exists(TracePath()));
     QVERIFY(!run.Verify(profile, {{"1", "A", true}}));
-    QCOMPARE(line.frames.size(), 6);
+    QCOMPARE(line.Frames.size(), 6);
 }
 
 void TestTransmitRun::clockText_data()

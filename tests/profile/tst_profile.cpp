@@ -65,7 +65,7 @@ void TestProfile::newProfileRefusesYears()
     auto profile = *NewProfile(2002);
     profile.Modified = false;
     const Profile before = profile;
-    QVERIFY(!profile.ChangeYear(year).isEmpty());
+    QVERIFY(!profile.ChangeYear(year));
     QCOMPARE(profile, before);
 }
 
@@ -137,13 +137,13 @@ void TestProfile::changeYear()
     profile.SetChimeHour(3, false);
     profile.Modified = false;
 
-    QCOMPARE(profile.ChangeYear(2002), QString());
+    QVERIFY(profile.ChangeYear(2002));
     QVERIFY(profile.Modified);
     QCOMPARE(profile.Plan, NewProfile(2002)->Plan);
     QVERIFY(profile.Alarm(1, 5).Active);
     QVERIFY(!profile.ChimeHour(3));
 
-    QCOMPARE(profile.ChangeYear(2006), QString());
+    QVERIFY(profile.ChangeYear(2006));
     QCOMPARE(profile.Year, 2006);
     QCOMPARE(profile.Plan.RecordAt(1, 7)->Day, 1);
     QVERIFY(!profile.Plan.RecordAt(1, 2));

@@ -1,6 +1,8 @@
 #include "profile/profilefile.h"
 
-#include "../files/filesizelimit.h"
+#include "support/failingdevice.h"
+#include "support/filesizelimit.h"
+#include "support/testfiles.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -16,38 +18,6 @@
 #endif
 
 namespace {
-
-// A device that refuses every write, as a full disk or a pulled stick does.
-class FailingDevice : public QIODevice
-{
-public:
-    FailingDevice() { open(QIODevice::WriteOnly); }
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *, qint64) override
-    {
-        setErrorString(QStringLiteral("No space left on device"));
-        return -1;
-    }
-};
-
-QString Fixture(const QString &name)
-{
-    return QStringLiteral(ORVEL_FIXTURES "/") + name;
-}
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
 
 // One record as "month/day week type caption @column,row".
 QString Describe(const TDayPlan::Entry &entry)
@@ -157,7 +127,7 @@ void TestProfileFile::roundTrip()
     QFETCH(Profile, profile);
     const QString path = Path(QStringLiteral("plan.2002.xml"));
     Profile written = profile;
-    QCOMPARE(WriteProfileFile(written, path), QString());
+    QVERIFY(WriteProfileFile(written, path));
     QCOMPARE(written.Title, QStringLiteral("plan.2002"));
     QVERIFY(!written.Modified);
 
@@ -180,7 +150,7 @@ void TestProfileFile::writerLayout()
     profile.Chime.fill(false);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    QCOMPARE(WriteProfile(profile, buffer), QString());
+    QVERIFY(WriteProfile(profile, buffer));
     const QByteArray xml = buffer.data();
 
     QVERIFY2(xml.startsWith(
@@ -212,7 +182,7 @@ void TestProfileFile::wellFormedForXmllint()
     for (const Profile &source : {*NewProfile(2002), EditedProfile()}) {
         Profile profile = source;
         const QString path = Path(QStringLiteral("lint.xml"));
-        QCOMPARE(WriteProfileFile(profile, path), QString());
+        QVERIFY(WriteProfileFile(profile, path));
         QProcess lint;
         lint.start(xmllint, {QStringLiteral("--noout"), path});
         QVERIFY(lint.waitForFinished());
@@ -386,7 +356,8 @@ void TestProfileFile::readerTolerance()
 
 void TestProfileFile::missingDescription()
 {
-    const ProfileReadResult result = ReadProfileFile(Fixture(QStringLiteral("no_description.xml")));
+    const ProfileReadResult result =
+        ReadProfileFile(FixturePath(QStringLiteral("no_description.xml")));
     QVERIFY(result.profile);
     QVERIFY(result.FormatWarning());
     QCOMPARE(result.problems.size(), 1);
@@ -457,7 +428,7 @@ void TestProfileFile::unreadablePaths()
 void TestProfileFile::externalEntityNotResolved()
 {
     const ProfileReadResult result =
-        ReadProfileFile(Fixture(QStringLiteral("external_entity.xml")));
+        ReadProfileFile(FixturePath(QStringLiteral("external_entity.xml")));
     if (result.profile) {
         const Profile &profile = *result.profile;
         QVERIFY(!profile.Plan.RecordAt(1, 2)->Caption.contains(QStringLiteral("SECRET")));
@@ -469,7 +440,8 @@ void TestProfileFile::externalEntityNotResolved()
 
 void TestProfileFile::entityExpansionBounded()
 {
-    const ProfileReadResult result = ReadProfileFile(Fixture(QStringLiteral("billion_laughs.xml")));
+    const ProfileReadResult result =
+        ReadProfileFile(FixturePath(QStringLiteral("billion_laughs.xml")));
     QVERIFY(!result.profile);
     QVERIFY2(result.error.contains(QStringLiteral("billion_laughs.xml")), qPrintable(result.error));
 }
@@ -479,7 +451,7 @@ void TestProfileFile::writeSetsTitle()
     Profile profile = *NewProfile(2003);
     const QString path = Path(QStringLiteral("school.2003.xml"));
     QVERIFY(WriteAll(path, "an older file"));
-    QCOMPARE(WriteProfileFile(profile, path), QString());
+    QVERIFY(WriteProfileFile(profile, path));
     QCOMPARE(profile.Title, QStringLiteral("school.2003"));
     QVERIFY(!profile.Modified);
     QVERIFY(ReadAll(path).startsWith("<?xml"));
@@ -493,7 +465,8 @@ void TestProfileFile::failedWriteKeepsEverything()
 
     Profile profile = *NewProfile(2002);
     profile.Plan.SetCaption(1, 2, QStringLiteral("bell\x01"));
-    QString error = WriteProfileFile(profile, path);
+    QString error;
+    QVERIFY(!WriteProfileFile(profile, path, &error));
     QVERIFY2(error.contains(QStringLiteral("U+0001")), qPrintable(error));
     QVERIFY2(error.contains(QStringLiteral("kept.xml")), qPrintable(error));
     QCOMPARE(ReadAll(path), old);
@@ -501,16 +474,16 @@ void TestProfileFile::failedWriteKeepsEverything()
     QVERIFY(profile.Modified);
 
     profile.Plan.SetCaption(1, 2, QString(QChar(0xD800))); // a lone surrogate
-    QVERIFY(!WriteProfileFile(profile, path).isEmpty());
+    QVERIFY(!WriteProfileFile(profile, path));
     QCOMPARE(ReadAll(path), old);
 
     profile.Plan.SetCaption(1, 2, QString());
-    error = WriteProfileFile(profile, Path(QStringLiteral("no/such/folder/plan.xml")));
+    QVERIFY(!WriteProfileFile(profile, Path(QStringLiteral("no/such/folder/plan.xml")), &error));
     QVERIFY2(error.contains(QStringLiteral("plan.xml")), qPrintable(error));
     QCOMPARE(profile.Title, QStringLiteral("新計劃檔"));
     QVERIFY(profile.Modified);
 
-    QVERIFY(!WriteProfileFile(profile, m_dir.path()).isEmpty());
+    QVERIFY(!WriteProfileFile(profile, m_dir.path()));
     QVERIFY(QFileInfo(m_dir.path()).isDir());
 }
 
@@ -522,10 +495,10 @@ void TestProfileFile::fullDiskKeepsFile()
     Profile profile = *NewProfile(2002);
     QString error;
     {
-        FileSizeLimit limit(32 * 1024); // a profile takes about 60 KB
+        TFileSizeLimit limit(32 * 1024); // a profile takes about 60 KB
         if (!limit.Active())
             QSKIP("this system sets no file size limit");
-        error = WriteProfileFile(profile, path);
+        QVERIFY(!WriteProfileFile(profile, path, &error));
     }
     QVERIFY2(error.contains(QStringLiteral("full.xml")) &&
                  error.contains(QStringLiteral("File too large")),
@@ -542,7 +515,8 @@ void TestProfileFile::onlyRegularFilesWritten()
     const QString fifo = Path(QStringLiteral("out.xml"));
     QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     Profile profile = *NewProfile(2002);
-    const QString error = WriteProfileFile(profile, fifo);
+    QString error;
+    QVERIFY(!WriteProfileFile(profile, fifo, &error));
     QVERIFY2(error.contains(QStringLiteral("it is a pipe")), qPrintable(error));
     QVERIFY(!QFileInfo(fifo).isFile());
     QVERIFY(profile.Modified);
@@ -559,7 +533,8 @@ void TestProfileFile::documentTooLargeToReadBack()
     Profile profile = *NewProfile(2002);
     for (int number = 1; number <= 32; ++number)
         profile.Alarm(0, number).Text = QString(MaxProfileFileSize / 32 / 5, QLatin1Char('&'));
-    const QString error = WriteProfileFile(profile, path);
+    QString error;
+    QVERIFY(!WriteProfileFile(profile, path, &error));
     QVERIFY2(error.contains(QStringLiteral("cannot be read back")), qPrintable(error));
     QCOMPARE(ReadAll(path), QByteArray("old"));
 }
@@ -601,8 +576,9 @@ void TestProfileFile::crowdedElement()
 
 void TestProfileFile::failingDevice()
 {
-    FailingDevice device;
-    const QString error = WriteProfile(*NewProfile(2002), device);
+    TFailingDevice device;
+    QString error;
+    QVERIFY(!WriteProfile(*NewProfile(2002), device, &error));
     QVERIFY2(!error.isEmpty(), "a refused write must be reported");
 }
 

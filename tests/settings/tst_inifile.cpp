@@ -1,6 +1,7 @@
 #include "settings/inifile.h"
 
-#include "../files/filesizelimit.h"
+#include "support/filesizelimit.h"
+#include "support/testfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,18 +13,6 @@
 #endif
 
 namespace {
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool WriteAll(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
 
 QByteArray Big5(const QString &text)
 {
@@ -350,7 +339,7 @@ void TestIniFile::fullDiskKeepsFile()
     bool written = true;
     {
         // Room for a part of the file only; the whole of it waits in the buffer until the flush.
-        FileSizeLimit limit(64);
+        TFileSizeLimit limit(64);
         if (!limit.Active())
             QSKIP("this system sets no file size limit");
         written =
@@ -371,12 +360,12 @@ void TestIniFile::unreadableFiles_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("error");
     const QString utf16 = m_dir.filePath(QStringLiteral("utf16.ini"));
-    WriteAll(utf16, QByteArray("\xff\xfe[\0N\0o\0d\0e\0s\0]\0\r\0\n\0", 20));
+    QVERIFY(WriteAll(utf16, QByteArray("\xff\xfe[\0N\0o\0d\0e\0s\0]\0\r\0\n\0", 20)));
     const QString garbage = m_dir.filePath(QStringLiteral("garbage.ini"));
     QByteArray bytes(4096, 0);
     for (int i = 0; i < bytes.size(); ++i)
         bytes[i] = char(i * 7919 % 251);
-    WriteAll(garbage, bytes);
+    QVERIFY(WriteAll(garbage, bytes));
     const QString large = m_dir.filePath(QStringLiteral("large.ini"));
     QFile big(large);
     if (big.open(QIODevice::WriteOnly))
@@ -393,7 +382,7 @@ void TestIniFile::unreadableFiles_data()
         << QStringLiteral("/dev/zero") << QStringLiteral("/dev/zero is a device");
     if (geteuid() != 0) { // root reads whatever the permissions say
         const QString locked = m_dir.filePath(QStringLiteral("locked.ini"));
-        WriteAll(locked, Sample);
+        QVERIFY(WriteAll(locked, Sample));
         QFile::setPermissions(locked, QFileDevice::WriteOwner);
         QTest::newRow("no read permission") << locked << QStringLiteral("Permission denied");
     }

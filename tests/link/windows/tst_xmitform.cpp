@@ -1,9 +1,10 @@
 // The transmit window and the port chooser, over pseudo-terminal pairs against orvel-station.
 
-#include "../stationsimulator.h"
 #include "link/windows/scomdialog.h"
 #include "link/windows/xmitdlg.h"
 #include "link/windows/xmitform.h"
+#include "support/simulatorprocess.h"
+#include "support/testfiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,12 +24,6 @@
 #include <QTreeView>
 
 namespace {
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -82,7 +77,7 @@ void TestXmitForm::WriteSettings(const QByteArray &content)
 
 void TestXmitForm::stationsAndSend()
 {
-    StationSimulator sim({"--stations", "1,2", "--no-pacing"}, Log());
+    TSimulatorProcess sim({"--stations", "1,2", "--no-pacing"}, Log());
     qputenv("ORVEL_SERIAL_PORTS", sim.Device().toLocal8Bit());
     // 1=大門, 2=操場 in Big5; the remembered port 1 opens without a chooser.
     WriteSettings(
@@ -180,7 +175,7 @@ void TestXmitForm::tickCommandsAndViews()
 
 void TestXmitForm::zeroWriteKey()
 {
-    StationSimulator sim({"--stations", "1", "--no-pacing"}, Log());
+    TSimulatorProcess sim({"--stations", "1", "--no-pacing"}, Log());
     qputenv("ORVEL_SERIAL_PORTS", sim.Device().toLocal8Bit());
     WriteSettings("[SerialComm]\r\nComNumber=1\r\n");
     TXmitForm form(nullptr, [this](const QString &m) { m_errors << m; });
@@ -199,7 +194,7 @@ void TestXmitForm::zeroWriteKey()
 
 void TestXmitForm::noProfile()
 {
-    StationSimulator sim({"--stations", "1", "--no-pacing"}, Log());
+    TSimulatorProcess sim({"--stations", "1", "--no-pacing"}, Log());
     qputenv("ORVEL_SERIAL_PORTS", sim.Device().toLocal8Bit());
     WriteSettings("[SerialComm]\r\nComNumber=1\r\n");
     TXmitForm form(nullptr, [this](const QString &m) { m_errors << m; });
@@ -211,9 +206,9 @@ void TestXmitForm::noProfile()
 
 void TestXmitForm::chooserWithOnePortInUse()
 {
-    StationSimulator first({"--stations", "1", "--no-pacing"}, Log());
-    StationSimulator second({"--stations", "1", "--no-pacing"},
-                            m_dir.filePath(QStringLiteral("second.log")));
+    TSimulatorProcess first({"--stations", "1", "--no-pacing"}, Log());
+    TSimulatorProcess second({"--stations", "1", "--no-pacing"},
+                             m_dir.filePath(QStringLiteral("second.log")));
     qputenv("ORVEL_SERIAL_PORTS",
             (first.Device() + QDir::listSeparator() + second.Device()).toLocal8Bit());
     QSerialPort busy(first.Device());
@@ -267,7 +262,7 @@ void TestXmitForm::noUsablePort()
 
 void TestXmitForm::portFailsDuringRun()
 {
-    auto sim = std::make_unique<StationSimulator>(QStringList{"--stations", "1,2"}, Log());
+    auto sim = std::make_unique<TSimulatorProcess>(QStringList{"--stations", "1,2"}, Log());
     qputenv("ORVEL_SERIAL_PORTS", sim->Device().toLocal8Bit());
     WriteSettings("[Nodes]\r\n1=A\r\n2=B\r\n[SerialComm]\r\nComNumber=1\r\n");
     TXmitForm form(&m_profile, [this](const QString &m) { m_errors << m; });
@@ -288,7 +283,7 @@ void TestXmitForm::nothingInterruptsARun()
 {
     // Station 2 stays silent. While the run lasts, Escape and the close box leave the note, and
     // Send, clock setting, the key command and Exit do nothing; the silent station fails.
-    StationSimulator sim({"--stations", "1,2", "--silent", "2", "--no-pacing"}, Log());
+    TSimulatorProcess sim({"--stations", "1,2", "--silent", "2", "--no-pacing"}, Log());
     qputenv("ORVEL_SERIAL_PORTS", sim.Device().toLocal8Bit());
     WriteSettings("[Nodes]\r\n2=Quiet\r\n1=Gate\r\n[SerialComm]\r\nComNumber=1\r\n");
     TXmitForm form(&m_profile, [this](const QString &m) { m_errors << m; });
@@ -338,7 +333,7 @@ void TestXmitForm::nothingInterruptsARun()
 
 void TestXmitForm::clockSettingIsLogged()
 {
-    StationSimulator sim({"--stations", "1", "--no-pacing"}, Log());
+    TSimulatorProcess sim({"--stations", "1", "--no-pacing"}, Log());
     qputenv("ORVEL_SERIAL_PORTS", sim.Device().toLocal8Bit());
     WriteSettings("[SerialComm]\r\nComNumber=1\r\n");
     TXmitForm form(nullptr, [this](const QString &m) { m_errors << m; });

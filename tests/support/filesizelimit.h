@@ -1,6 +1,6 @@
 #pragma once
 
-// A real write failure for tests: while a FileSizeLimit lives, no file of this process may grow
+// A real write failure for tests: while a TFileSizeLimit lives, no file of this process may grow
 // beyond the given size (the system's per-process file size limit, with SIGXFSZ ignored so that
 // the write fails with EFBIG, "File too large", instead of ending the process). Where the system
 // has no such limit, Active() is false and the test skips.
@@ -12,10 +12,10 @@
 #include <sys/resource.h>
 #endif
 
-class FileSizeLimit
+class TFileSizeLimit
 {
 public:
-    explicit FileSizeLimit(qint64 bytes)
+    explicit TFileSizeLimit(qint64 bytes)
     {
 #ifdef Q_OS_UNIX
         m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -28,7 +28,7 @@ public:
         Q_UNUSED(bytes);
 #endif
     }
-    ~FileSizeLimit()
+    ~TFileSizeLimit()
     {
 #ifdef Q_OS_UNIX
         if (m_active)

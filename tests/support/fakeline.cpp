@@ -1,0 +1,47 @@
+#include "fakeline.h"
+
+QByteArray &TMemoryStations::Of(const QByteArray &station)
+{
+    if (!Memory.contains(station))
+        Memory[station] = QByteArray(0x10000, char(0xFF));
+    return Memory[station];
+}
+
+void TMemoryStations::Write(const QByteArray &frame)
+{
+    const int address = frame.mid(4, 4).toInt(nullptr, 16);
+    if (frame.at(3) != 'W' || LostWrites.contains(address))
+        return;
+    const QByteArray bytes = QByteArray::fromHex(frame.mid(9, frame.size() - 10));
+    Of(frame.mid(1, 2)).replace(address, bytes.size(), bytes);
+}
+
+QByteArray TMemoryStations::Answer(const QByteArray &frame)
+{
+    const int address = frame.mid(4, 4).toInt(nullptr, 16);
+    const int count = frame.mid(9, 4).toInt(nullptr, 16);
+    return frame.mid(1, 7) + '\x02' + Of(frame.mid(1, 2)).mid(address, count).toHex().toUpper();
+}
+
+ILine::Sent TFakeLine::SendFrame(const QByteArray &frame)
+{
+    Frames << frame;
+    m_trace.Add(TSerialTrace::Sent, frame);
+    if (Stations)
+        Stations->Write(frame);
+    return Sent::Queued;
+}
+
+ILine::Reply TFakeLine::RequestReply(const QByteArray &frame, QByteArray *data)
+{
+    if (Reads++ == FailAfterReads) {
+        m_failure = QStringLiteral("Input/output error");
+        return Reply::PortFailed;
+    }
+    SendFrame(frame);
+    const auto reply = Answer(frame);
+    *data = reply.value_or(QByteArray());
+    if (AfterRead)
+        AfterRead();
+    return reply ? Reply::Answered : Reply::TimedOut;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+// A line without a port for transmit runs: the stations are played by a function, or by
+// TMemoryStations, stations with memory.
+
+#include "link/serialline.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QSet>
+
+#include <functional>
+#include <optional>
+
+// Stations with memory: they store write frames, except those to the addresses whose writes are
+// lost, and answer a read with what they hold, headed as a station answers.
+struct TMemoryStations
+{
+    QMap<QByteArray, QByteArray> Memory; // station text -> 64 KiB
+    QSet<int> LostWrites;
+
+    QByteArray &Of(const QByteArray &station);
+    void Write(const QByteArray &frame);
+    QByteArray Answer(const QByteArray &frame);
+};
+
+// Given a read frame, the function Answer gives the answer's data, or nothing for silence. Every
+// frame handed over is kept, in order.
+class TFakeLine : public ILine
+{
+public:
+    std::function<std::optional<QByteArray>(const QByteArray &)> Answer;
+    int FailAfterReads = -1; // the port fails at this read request
+    QList<QByteArray> Frames;
+    int Reads = 0;
+    TMemoryStations *Stations = nullptr; // when set, every frame sent is written to them
+    std::function<void()> AfterRead;     // called after each read request
+
+    bool IsOpen() const override { return true; }
+    Sent SendFrame(const QByteArray &frame) override;
+    Reply RequestReply(const QByteArray &frame, QByteArray *data) override;
+    QString FailureText() const override { return m_failure; }
+    TSerialTrace &Trace() override { return m_trace; }
+
+private:
+    TSerialTrace m_trace;
+    QString m_failure;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+// Dialogs answered by a script, so guards, prompts and file dialogs run headless. Every call is
+// recorded as "Kind: title: text"; answers are taken from the queues in order (the unsaved-changes
+// question with an empty queue says OK, an input or file dialog with an empty queue is cancelled).
+
+#include "editor/dialogs.h"
+
+#include <QStringList>
+
+class TScriptedDialogs : public IDialogs
+{
+public:
+    TScriptedDialogs() { SetDialogs(this); }
+    ~TScriptedDialogs() override { SetDialogs(nullptr); }
+
+    QStringList Calls;
+    QList<TUnsavedAnswer> Unsaved; // answers to the unsaved-changes question
+    QStringList Inputs;            // a null QString cancels
+    QStringList FileNames;         // an empty text cancels
+    QString LastProposed;
+    QString LastFolder;
+
+    TUnsavedAnswer AskUnsaved(QWidget *, const QString &title, const QString &text) override
+    {
+        Calls << QStringLiteral("Unsaved: %1: %2").arg(title, text);
+        return Unsaved.isEmpty() ? TUnsavedAnswer::Discard : Unsaved.takeFirst();
+    }
+    void Information(QWidget *, const QString &title, const QString &text) override
+    {
+        Calls << QStringLiteral("Information: %1: %2").arg(title, text);
+    }
+    void Error(QWidget *, const QString &title, const QString &text) override
+    {
+        Calls << QStringLiteral("Error: %1: %2").arg(title, text);
+    }
+    bool InputText(QWidget *, const QString &caption, const QString &prompt, int maxLength,
+                   QString *text) override
+    {
+        Calls << QStringLiteral("Input: %1: %2: %3: %4").arg(caption, prompt, *text).arg(maxLength);
+        if (Inputs.isEmpty() || Inputs.first().isNull()) {
+            if (!Inputs.isEmpty())
+                Inputs.removeFirst();
+            return false;
+        }
+        *text = Inputs.takeFirst();
+        return true;
+    }
+    QString OpenFileName(QWidget *, const QString &title, const QString &folder,
+                         const QString &) override
+    {
+        Calls << QStringLiteral("Open: %1").arg(title);
+        LastFolder = folder;
+        return FileNames.isEmpty() ? QString() : FileNames.takeFirst();
+    }
+    QString SaveFileName(QWidget *, const QString &title, const QString &folder,
+                         const QString &proposed, const QString &, const QString &suffix) override
+    {
+        Calls << QStringLiteral("Save: %1: %2: %3").arg(title, proposed, suffix);
+        LastProposed = proposed;
+        LastFolder = folder;
+        return FileNames.isEmpty() ? QString() : FileNames.takeFirst();
+    }
+};
