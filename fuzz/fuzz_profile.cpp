@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     QBuffer in(&bytes);
     in.open(QIODevice::ReadOnly);
-    const ProfileReadResult read = ReadProfile(in, QStringLiteral("fuzz.xml"));
+    const TProfileReadResult read = ReadProfile(in, QStringLiteral("fuzz.xml"));
     if (!read.profile)
         return 0;
     QByteArray written;
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0; // a text XML cannot hold: refused with a message, nothing written
     out.close();
     out.open(QIODevice::ReadOnly);
-    const ProfileReadResult again = ReadProfile(out, QStringLiteral("fuzz.xml"));
+    const TProfileReadResult again = ReadProfile(out, QStringLiteral("fuzz.xml"));
     if (!again.profile || !again.problems.isEmpty())
         std::abort();
     // A profile without dates is written without CALENDAR, and such a file gives back only its

@@ -136,7 +136,7 @@ int main(int argc, char *argv[])
         return BadUsage(
             err,
             QStringLiteral("sync-clock speaks to every station at once; it takes no --stations."));
-    Cli::StationOptions station;
+    Cli::TStationOptions station;
     station.port = parser.value(portOption);
     station.stations = parser.value(stationsOption).split(QLatin1Char(','), Qt::SkipEmptyParts);
     if (parser.isSet(stationsOption) && station.stations.isEmpty())

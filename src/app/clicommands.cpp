@@ -16,7 +16,7 @@ namespace Cli {
 
 std::optional<Profile> Load(const QString &path, QTextStream &err)
 {
-    ProfileReadResult result = ReadProfileFile(path);
+    TProfileReadResult result = ReadProfileFile(path);
     if (!result.profile) {
         err << result.error << Qt::endl;
         return std::nullopt;

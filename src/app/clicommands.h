@@ -27,7 +27,7 @@ int Image(const QString &path, QTextStream &out, QTextStream &err);
 // empty. An existing file at path is replaced only when overwrite is set.
 int New(const QString &path, qint64 year, const QString &from, bool overwrite, QTextStream &err);
 
-struct StationOptions
+struct TStationOptions
 {
     QString port;         // a device path, a number or COMn; empty: "ComNumber" of the settings
     QStringList stations; // keys; empty: every station of "Nodes"
@@ -39,11 +39,11 @@ struct StationOptions
 // SIGINT, SIGTERM or SIGHUP stop the run after the frame on the wire: the station then being sent
 // is logged as interrupted, DATA.LOG is written, the port released, and the exit code is 128 plus
 // the signal's number (130 for SIGINT, 143 for SIGTERM).
-int Send(const QString &path, const StationOptions &options, QTextStream &out, QTextStream &err);
+int Send(const QString &path, const TStationOptions &options, QTextStream &out, QTextStream &err);
 // Reads every block back without writing and says whether each station holds the profile. Bad
 // input and signals as for Send.
-int Verify(const QString &path, const StationOptions &options, QTextStream &out, QTextStream &err);
+int Verify(const QString &path, const TStationOptions &options, QTextStream &out, QTextStream &err);
 // The clock frame, once.
-int SyncClock(const StationOptions &options, QTextStream &out, QTextStream &err);
+int SyncClock(const TStationOptions &options, QTextStream &out, QTextStream &err);
 
 } // namespace Cli

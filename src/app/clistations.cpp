@@ -73,7 +73,7 @@ QList<TStation> ChooseStations(const TIniFile &ini, const QStringList &keys, QTe
 
 // The settings for a station command; nothing (with the message on err) when the file exists and
 // cannot be read.
-std::optional<TIniFile> LoadSettings(const StationOptions &options, QTextStream &err)
+std::optional<TIniFile> LoadSettings(const TStationOptions &options, QTextStream &err)
 {
     TIniFile ini(options.settings.isEmpty() ? SettingsFilePath() : options.settings);
     if (!ini.ReadError().isEmpty()) {
@@ -109,7 +109,7 @@ int InterruptedCode(QTextStream &err)
 }
 
 // Opens the named port, or the remembered one. Returns the exit code of a failure, or -1.
-int OpenLine(TSerialLine &line, const StationOptions &options, const TIniFile &ini,
+int OpenLine(TSerialLine &line, const TStationOptions &options, const TIniFile &ini,
              QTextStream &err)
 {
     QString port = options.port;
@@ -137,7 +137,7 @@ int OpenLine(TSerialLine &line, const StationOptions &options, const TIniFile &i
 
 } // namespace
 
-int Send(const QString &path, const StationOptions &options, QTextStream &out, QTextStream &err)
+int Send(const QString &path, const TStationOptions &options, QTextStream &out, QTextStream &err)
 {
     const auto profile = Load(path, err);
     if (!profile)
@@ -168,7 +168,7 @@ int Send(const QString &path, const StationOptions &options, QTextStream &out, Q
     return result.AllSucceeded() ? Success : Failed;
 }
 
-int Verify(const QString &path, const StationOptions &options, QTextStream &out, QTextStream &err)
+int Verify(const QString &path, const TStationOptions &options, QTextStream &out, QTextStream &err)
 {
     const auto profile = Load(path, err);
     if (!profile)
@@ -195,7 +195,7 @@ int Verify(const QString &path, const StationOptions &options, QTextStream &out,
     return holds ? Success : Failed;
 }
 
-int SyncClock(const StationOptions &options, QTextStream &out, QTextStream &err)
+int SyncClock(const TStationOptions &options, QTextStream &out, QTextStream &err)
 {
     const auto ini = LoadSettings(options, err);
     if (!ini)

@@ -261,7 +261,7 @@ void TMainForm::NewMenuClick()
 
 TProfileForm *TMainForm::OpenProfile(const QString &path)
 {
-    ProfileReadResult read;
+    TProfileReadResult read;
     {
         TWaitCursor wait;
         read = ReadProfileFile(path);

@@ -7,15 +7,15 @@
 
 namespace {
 
-struct Frames
+struct TFrames
 {
     std::array<QByteArray, StationBlockCount> write, read, content;
     std::array<int, StationBlockCount> address{};
 };
 
-Frames BuildFrames(const TAscp2 &ascp, const Profile &profile)
+TFrames BuildFrames(const TAscp2 &ascp, const Profile &profile)
 {
-    Frames frames;
+    TFrames frames;
     const StationImage image = BuildStationImage(profile);
     for (int k = 0; k < StationBlockCount; ++k) {
         frames.write[k] = ascp.WriteFrame(image[k].Address, image[k].WrittenData());
@@ -27,8 +27,8 @@ Frames BuildFrames(const TAscp2 &ascp, const Profile &profile)
 }
 
 // Addresses the station, builds its frames and puts it into the progress note's caption.
-Frames BeginStation(ITransmitReport &report, TAscp2 &ascp, const TStation &station,
-                    const Profile &profile)
+TFrames BeginStation(ITransmitReport &report, TAscp2 &ascp, const TStation &station,
+                     const Profile &profile)
 {
     ascp.SetStation(StationNumber(station.Key));
     report.SetNoteText(0, station.Description);
@@ -119,7 +119,7 @@ TTransmitResult TTransmitRun::Send(const Profile &profile, const QList<TStation>
             result.Interrupted = true;
             break;
         }
-        const Frames frames = BeginStation(m_report, ascp, station, profile);
+        const TFrames frames = BeginStation(m_report, ascp, station, profile);
         bool answered = true;
         bool equal = true;
         for (int k = 0; k < StationBlockCount && answered; ++k) {
@@ -172,7 +172,7 @@ bool TTransmitRun::Verify(const Profile &profile, const QList<TStation> &station
             continue;
         if (StopRequested())
             return false;
-        const Frames frames = BeginStation(m_report, ascp, station, profile);
+        const TFrames frames = BeginStation(m_report, ascp, station, profile);
         const QString name = QStringLiteral("%1 (%2)").arg(station.Description,
                                                            QString::fromLatin1(ascp.StationText()));
         QStringList differing;

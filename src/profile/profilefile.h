@@ -20,7 +20,7 @@ inline const QString ProfileNamespaceUri = QStringLiteral("http://www.orvel.exam
 // over; the profile still opens.
 inline const QString ProfileFormatWarning = QStringLiteral("檔案格式不正確");
 
-struct ProfileReadResult
+struct TProfileReadResult
 {
     // The profile read, or nothing when the file could not be read at all.
     std::optional<Profile> profile;
@@ -39,10 +39,10 @@ constexpr qint64 MaxProfileFileSize = 8 * 1024 * 1024;
 
 // Reads the file at path; the profile's Title comes from the path and Modified is false. Only a
 // regular file (or a symbolic link to one) is read: a folder, pipe or device is refused at once.
-ProfileReadResult ReadProfileFile(const QString &path);
+TProfileReadResult ReadProfileFile(const QString &path);
 // The same from an open device, at most MaxProfileFileSize bytes of it; path names the file in
 // messages and gives the title.
-ProfileReadResult ReadProfile(QIODevice &device, const QString &path);
+TProfileReadResult ReadProfile(QIODevice &device, const QString &path);
 
 // Writes the profile through a temporary file that replaces path only once it is complete, so a
 // failure (a full disk included) leaves an earlier file as it was. Only a regular file, a new path

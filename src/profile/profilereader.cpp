@@ -130,7 +130,7 @@ enum class CalendarRole { None, Calendar, Month, Date, Type, Caption, Coord };
 enum class DailyRole { None, Daily, Table, Alarm };
 enum class HourlyRole { None, Hourly, Chime };
 
-struct Frame
+struct TFrame
 {
     QString name;
     CalendarRole calendar = CalendarRole::None;
@@ -145,7 +145,7 @@ struct Frame
     TAlarm alarm;
 };
 
-struct PendingRecord
+struct TPendingRecord
 {
     qint64 line = 0;
     std::optional<int> month, day, week, type, x, y;
@@ -154,7 +154,7 @@ struct PendingRecord
     QString caption;
 };
 
-struct PlacedRecord
+struct TPlacedRecord
 {
     int x, y;
     TDateStamp record;
@@ -179,45 +179,45 @@ std::optional<bool> ParseBool(QStringView text)
     return std::nullopt;
 }
 
-class Reader
+class TReader
 {
 public:
-    Reader(const QByteArray &data, const QString &path) : m_xml(data), m_path(path)
+    TReader(const QByteArray &data, const QString &path) : m_xml(data), m_path(path)
     {
         // No DTD of the file may pull in unbounded text.
         m_xml.setEntityExpansionLimit(1024);
     }
 
-    ProfileReadResult Run();
+    TProfileReadResult Run();
 
 private:
-    ProfileReadResult Finish();
+    TProfileReadResult Finish();
     void Start();
     void End();
     void Problem(const QString &text, qint64 line = -1);
-    Frame *Parent() { return m_stack.size() >= 2 ? &m_stack[m_stack.size() - 2] : nullptr; }
-    void StartCalendarChild(Frame &frame, PendingRecord &record);
-    void StartDailyChild(Frame &frame, Frame &parent);
+    TFrame *Parent() { return m_stack.size() >= 2 ? &m_stack[m_stack.size() - 2] : nullptr; }
+    void StartCalendarChild(TFrame &frame, TPendingRecord &record);
+    void StartDailyChild(TFrame &frame, TFrame &parent);
     void EndCalendar();
     QString Shown() const { return QDir::toNativeSeparators(m_path); }
 
     QXmlStreamReader m_xml;
     QString m_path;
-    std::vector<Frame> m_stack;
+    std::vector<TFrame> m_stack;
     bool m_rootSeen = false;
     bool m_rootHasCalendar = false;
     bool m_descriptionSeen = false;
     bool m_yearSeen = false;
     std::optional<int> m_year;
     int m_calendarDepth = -1, m_dailyDepth = -1, m_hourlyDepth = -1;
-    PendingRecord m_record;
-    std::vector<PlacedRecord> m_records;
+    TPendingRecord m_record;
+    std::vector<TPlacedRecord> m_records;
     Profile m_profile;
     QStringList m_problems;
     int m_problemCount = 0;
 };
 
-void Reader::Problem(const QString &text, qint64 line)
+void TReader::Problem(const QString &text, qint64 line)
 {
     ++m_problemCount;
     if (m_problems.size() < MaxListedProblems)
@@ -227,7 +227,7 @@ void Reader::Problem(const QString &text, qint64 line)
                           .arg(text);
 }
 
-void Reader::StartCalendarChild(Frame &frame, PendingRecord &record)
+void TReader::StartCalendarChild(TFrame &frame, TPendingRecord &record)
 {
     const auto attributes = m_xml.attributes();
     const QStringView name = frame.name;
@@ -254,7 +254,7 @@ void Reader::StartCalendarChild(Frame &frame, PendingRecord &record)
         frame.calendar != CalendarRole::None && frame.calendar != CalendarRole::Coord;
 }
 
-void Reader::StartDailyChild(Frame &frame, Frame &parent)
+void TReader::StartDailyChild(TFrame &frame, TFrame &parent)
 {
     if (parent.daily == DailyRole::Daily && frame.name == u"TYPE") {
         frame.daily = DailyRole::Table;
@@ -292,7 +292,7 @@ void Reader::StartDailyChild(Frame &frame, Frame &parent)
     frame.alarm.Text = attributes.value(QStringLiteral("Text")).toString();
 }
 
-void Reader::Start()
+void TReader::Start()
 {
     if (qsizetype(m_stack.size()) >= MaxDepth) {
         m_xml.raiseError(QStringLiteral("elements are nested more than %1 deep").arg(MaxDepth));
@@ -300,13 +300,13 @@ void Reader::Start()
     }
     m_stack.emplace_back();
     m_stack.back().name = m_xml.name().toString();
-    Frame &frame = m_stack.back();
+    TFrame &frame = m_stack.back();
     const int depth = int(m_stack.size()) - 1;
     if (depth == 0) {
         m_rootSeen = true;
         return;
     }
-    Frame &parent = *Parent();
+    TFrame &parent = *Parent();
     if (depth == 1 && frame.name == u"DESCRIPTION" && !m_descriptionSeen) {
         m_descriptionSeen = true;
         frame.description = true;
@@ -320,7 +320,7 @@ void Reader::Start()
     if (m_calendarDepth < 0 && frame.name == u"CALENDAR") {
         m_calendarDepth = depth;
         frame.calendar = CalendarRole::Calendar;
-        m_record = PendingRecord();
+        m_record = TPendingRecord();
         m_record.line = m_xml.lineNumber();
     } else if (parent.calendar == CalendarRole::Calendar) {
         StartCalendarChild(frame, m_record);
@@ -343,9 +343,9 @@ void Reader::Start()
     }
 }
 
-void Reader::EndCalendar()
+void TReader::EndCalendar()
 {
-    PendingRecord &r = m_record;
+    TPendingRecord &r = m_record;
     if (!r.month || !r.day || !r.week || !r.type || !r.x || !r.y) {
         Problem(QStringLiteral("a date without a readable MONTH, DATE, Week, TYPE or COORD was "
                                "passed over"),
@@ -367,9 +367,9 @@ void Reader::EndCalendar()
     m_records.push_back({*r.x, *r.y, std::move(record)});
 }
 
-void Reader::End()
+void TReader::End()
 {
-    Frame frame = std::move(m_stack.back());
+    TFrame frame = std::move(m_stack.back());
     m_stack.pop_back();
     const int depth = int(m_stack.size());
     switch (frame.calendar) {
@@ -410,7 +410,7 @@ void Reader::End()
     }
 }
 
-ProfileReadResult Reader::Run()
+TProfileReadResult TReader::Run()
 {
     m_profile.ResetAlarmsAndChime();
     while (!m_xml.atEnd()) {
@@ -431,7 +431,7 @@ ProfileReadResult Reader::Run()
         }
     }
     if (m_xml.hasError()) {
-        ProfileReadResult result;
+        TProfileReadResult result;
         if (!m_rootSeen && m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
             result.error = QStringLiteral("%1 is empty: it holds no XML element.").arg(Shown());
         else
@@ -446,7 +446,7 @@ ProfileReadResult Reader::Run()
     return Finish();
 }
 
-ProfileReadResult Reader::Finish()
+TProfileReadResult TReader::Finish()
 {
     if (!m_descriptionSeen)
         Problem(QStringLiteral("the file has no DESCRIPTION element; the year is taken as 0"), 1);
@@ -456,7 +456,7 @@ ProfileReadResult Reader::Finish()
                 1);
     m_profile.Year = m_year.value_or(0);
     if (m_rootHasCalendar) {
-        for (PlacedRecord &placed : m_records) {
+        for (TPlacedRecord &placed : m_records) {
             placed.record.Year = m_profile.Year;
             m_profile.Plan.PlaceRecord(placed.x, placed.y, std::move(placed.record));
         }
@@ -472,7 +472,7 @@ ProfileReadResult Reader::Finish()
                           .arg(Shown())
                           .arg(m_problemCount - m_problems.size());
 
-    ProfileReadResult result;
+    TProfileReadResult result;
     result.profile = std::move(m_profile);
     result.problems = m_problems;
     return result;
@@ -482,10 +482,10 @@ ProfileReadResult Reader::Finish()
 
 namespace {
 
-ProfileReadResult ReadData(const QByteArray &data, const QString &path)
+TProfileReadResult ReadData(const QByteArray &data, const QString &path)
 {
     if (const qint64 line = LineOfCrowdedElement(data)) {
-        ProfileReadResult result;
+        TProfileReadResult result;
         result.error = QStringLiteral("%1 is no profile file: the element on line %2 carries more "
                                       "than %3 attributes.")
                            .arg(QDir::toNativeSeparators(path))
@@ -493,16 +493,16 @@ ProfileReadResult ReadData(const QByteArray &data, const QString &path)
                            .arg(MaxAttributes);
         return result;
     }
-    return Reader(data, path).Run();
+    return TReader(data, path).Run();
 }
 
 } // namespace
 
-ProfileReadResult ReadProfile(QIODevice &device, const QString &path)
+TProfileReadResult ReadProfile(QIODevice &device, const QString &path)
 {
     const QByteArray data = device.read(MaxProfileFileSize + 1);
     if (data.size() > MaxProfileFileSize) {
-        ProfileReadResult result;
+        TProfileReadResult result;
         result.error = QStringLiteral("%1 is larger than %2 MB; a profile file is never that "
                                       "large, so this is no profile file.")
                            .arg(QDir::toNativeSeparators(path))
@@ -512,9 +512,9 @@ ProfileReadResult ReadProfile(QIODevice &device, const QString &path)
     return ReadData(data, path);
 }
 
-ProfileReadResult ReadProfileFile(const QString &path)
+TProfileReadResult ReadProfileFile(const QString &path)
 {
-    ProfileReadResult result;
+    TProfileReadResult result;
     if (!QFileInfo::exists(path)) {
         result.error =
             QStringLiteral("The file %1 does not exist.").arg(QDir::toNativeSeparators(path));

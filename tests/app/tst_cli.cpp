@@ -188,7 +188,7 @@ void TestCli::newProfile()
 {
     const QString path = m_dir.filePath(QStringLiteral("2026.xml"));
     QCOMPARE(Cli({"new", path, "--year", "2026"}).code, 0);
-    const ProfileReadResult read = ReadProfileFile(path);
+    const TProfileReadResult read = ReadProfileFile(path);
     QVERIFY(read.profile);
     QCOMPARE(read.profile->Year, 2026);
     QCOMPARE(read.profile->Plan, NewProfile(2026)->Plan);
@@ -211,8 +211,8 @@ void TestCli::newRollsOn()
 {
     const QString path = m_dir.filePath(QStringLiteral("next.xml"));
     QCOMPARE(Cli({"new", path, "--year", "2003", "--from", FixturePath("example.xml")}).code, 0);
-    const ProfileReadResult next = ReadProfileFile(path);
-    const ProfileReadResult example = ReadProfileFile(FixturePath(QStringLiteral("example.xml")));
+    const TProfileReadResult next = ReadProfileFile(path);
+    const TProfileReadResult example = ReadProfileFile(FixturePath(QStringLiteral("example.xml")));
     QVERIFY(next.profile && example.profile);
     QCOMPARE(next.profile->Year, 2003);
     QCOMPARE(next.profile->Alarms, example.profile->Alarms);

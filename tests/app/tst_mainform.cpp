@@ -186,7 +186,7 @@ void TestMainForm::saveKeepsTheFullPath()
     form->RevSelMenuClick();
     frame.SaveMenuClick();
     QVERIFY(dialogs.Calls.isEmpty()); // no dialog: the file exists
-    const ProfileReadResult read = ReadProfileFile(path);
+    const TProfileReadResult read = ReadProfileFile(path);
     QVERIFY(!read.profile->ChimeHour(0));
     QCOMPARE(form->windowTitle(), QStringLiteral("school.2003"));
     if (decoyMade) {

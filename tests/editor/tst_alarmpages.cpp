@@ -390,7 +390,7 @@ void TestAlarmPages::chimeHourZeroSavedAndReopened()
     QVERIFY(form->profile().Modified);
     const QString path = m_dir.filePath(QStringLiteral("chime.xml"));
     QVERIFY(WriteProfileFile(form->profile(), path));
-    ProfileReadResult read = ReadProfileFile(path);
+    TProfileReadResult read = ReadProfileFile(path);
     TProfileForm reopened(std::move(*read.profile), path);
     QCOMPARE(reopened.ChimeCheckListBox()->item(0)->checkState(), Qt::Unchecked);
     QCOMPARE(reopened.ChimeCheckListBox()->item(1)->checkState(), Qt::Checked);

@@ -102,7 +102,7 @@ private slots:
 
 private:
     QString Path(const QString &name) const { return m_dir.filePath(name); }
-    ProfileReadResult ReadText(const QByteArray &xml)
+    TProfileReadResult ReadText(const QByteArray &xml)
     {
         const QString path = Path(QStringLiteral("case.xml"));
         if (!WriteAll(path, xml))
@@ -131,7 +131,7 @@ void TestProfileFile::roundTrip()
     QCOMPARE(written.Title, QStringLiteral("plan.2002"));
     QVERIFY(!written.Modified);
 
-    const ProfileReadResult result = ReadProfileFile(path);
+    const TProfileReadResult result = ReadProfileFile(path);
     QCOMPARE(result.error, QString());
     QVERIFY(result.profile);
     QCOMPARE(result.problems, QStringList());
@@ -335,7 +335,7 @@ void TestProfileFile::readerTolerance()
     QFETCH(QString, alarm);
     QFETCH(bool, warning);
 
-    const ProfileReadResult result = ReadText(xml);
+    const TProfileReadResult result = ReadText(xml);
     QCOMPARE(result.error, QString());
     QVERIFY(result.profile);
     const Profile &profile = *result.profile;
@@ -356,7 +356,7 @@ void TestProfileFile::readerTolerance()
 
 void TestProfileFile::missingDescription()
 {
-    const ProfileReadResult result =
+    const TProfileReadResult result =
         ReadProfileFile(FixturePath(QStringLiteral("no_description.xml")));
     QVERIFY(result.profile);
     QVERIFY(result.FormatWarning());
@@ -389,7 +389,7 @@ void TestProfileFile::readErrors()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, expected);
-    const ProfileReadResult result = ReadText(content);
+    const TProfileReadResult result = ReadText(content);
     QVERIFY(!result.profile);
     QVERIFY2(result.error.contains(expected), qPrintable(result.error));
     QVERIFY2(result.error.contains(QStringLiteral("case.xml")), qPrintable(result.error));
@@ -398,7 +398,7 @@ void TestProfileFile::readErrors()
 void TestProfileFile::unreadablePaths()
 {
     const QString missing = Path(QStringLiteral("missing.xml"));
-    ProfileReadResult result = ReadProfileFile(missing);
+    TProfileReadResult result = ReadProfileFile(missing);
     QVERIFY(!result.profile);
     QVERIFY2(result.error.contains(QStringLiteral("missing.xml")), qPrintable(result.error));
 
@@ -427,7 +427,7 @@ void TestProfileFile::unreadablePaths()
 
 void TestProfileFile::externalEntityNotResolved()
 {
-    const ProfileReadResult result =
+    const TProfileReadResult result =
         ReadProfileFile(FixturePath(QStringLiteral("external_entity.xml")));
     if (result.profile) {
         const Profile &profile = *result.profile;
@@ -440,7 +440,7 @@ void TestProfileFile::externalEntityNotResolved()
 
 void TestProfileFile::entityExpansionBounded()
 {
-    const ProfileReadResult result =
+    const TProfileReadResult result =
         ReadProfileFile(FixturePath(QStringLiteral("billion_laughs.xml")));
     QVERIFY(!result.profile);
     QVERIFY2(result.error.contains(QStringLiteral("billion_laughs.xml")), qPrintable(result.error));
@@ -567,7 +567,7 @@ void TestProfileFile::crowdedElement()
     const QByteArray xml = "<!DOCTYPE KAVRO [<!ENTITY e \"<A " + QByteArray(400, '=') +
                            "\">]>\n<KAVRO><DESCRIPTION><YEAR Value=\"2002\"/></DESCRIPTION>" +
                            inside + "</KAVRO>";
-    const ProfileReadResult result = ReadText(xml);
+    const TProfileReadResult result = ReadText(xml);
     QCOMPARE(!result.profile, refused);
     if (refused)
         QVERIFY2(result.error.contains(QStringLiteral("line 2 carries more than 256 attributes")),
@@ -597,7 +597,7 @@ void TestProfileFile::largeFile()
         ++n;
     }
     xml += "</KAVRO>";
-    ProfileReadResult result = ReadText(xml);
+    TProfileReadResult result = ReadText(xml);
     QVERIFY(!result.profile);
     QVERIFY2(result.error.contains(QStringLiteral("case.xml is 50 MB large")),
              qPrintable(result.error));
@@ -621,7 +621,7 @@ void TestProfileFile::deepNesting()
     for (int i = 0; i < 100000; ++i)
         xml += "</A>";
     xml += "</KAVRO>";
-    const ProfileReadResult result = ReadText(xml);
+    const TProfileReadResult result = ReadText(xml);
     QVERIFY(!result.profile);
     QVERIFY2(result.error.contains(QStringLiteral("nested")), qPrintable(result.error));
     QVERIFY2(result.error.contains(QStringLiteral("line 1, column")), qPrintable(result.error));
