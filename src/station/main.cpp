@@ -72,12 +72,18 @@ int OpenPty(QString *slavePath, int *slaveFd)
 }
 #endif
 
-} // namespace
-
-int main(int argc, char *argv[])
+// What the command line asks for.
+struct TStationArguments
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("orvel-station"));
+    TSimOptions Options;
+    QString Device; // a serial device; empty: a pseudo-terminal pair
+    QString Link;   // a symbolic link to make to the pseudo-terminal
+    QString Log;    // where the frames received are written; "-" for stdout
+};
+
+// Reads the command line; false with the reason in *error.
+bool ParseArguments(const QCoreApplication &app, TStationArguments *arguments, QString *error)
+{
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Plays ORVEL bell and clock stations on a serial line, for tests and training.\n"
@@ -113,19 +119,18 @@ int main(int argc, char *argv[])
                        corruptOpt, delayOpt, dropOpt, seedOpt, headerOpt, noiseOpt, logOpt});
     parser.process(app);
 
-    QTextStream err(stderr);
-    auto usage = [&](const QString &message) {
-        err << "orvel-station: " << message << Qt::endl;
-        return 2;
-    };
-    TSimOptions options;
+    TSimOptions &options = arguments->Options;
     bool ok = false;
     options.Stations = ParseStations(parser.value(stationsOpt), &ok);
-    if (!ok || options.Stations.isEmpty())
-        return usage(QStringLiteral("bad --stations"));
+    if (!ok || options.Stations.isEmpty()) {
+        *error = QStringLiteral("bad --stations");
+        return false;
+    }
     options.Baud = parser.value(baudOpt).toInt(&ok);
-    if (!ok || options.Baud < 50)
-        return usage(QStringLiteral("bad --baud"));
+    if (!ok || options.Baud < 50) {
+        *error = QStringLiteral("bad --baud");
+        return false;
+    }
     options.Pacing = !parser.isSet(noPacingOpt);
     if (!ParseStationMap(parser.values(silentOpt),
                          [&](int s, const QString &) {
@@ -152,62 +157,70 @@ int main(int argc, char *argv[])
             bool number = false;
             options.DelayMs[s] = ms.toInt(&number);
             return number;
-        }))
-        return usage(QStringLiteral("bad --silent, --lowercase, --corrupt or --delay"));
+        })) {
+        *error = QStringLiteral("bad --silent, --lowercase, --corrupt or --delay");
+        return false;
+    }
     options.DropRate = parser.value(dropOpt).toDouble(&ok);
-    if (!ok || options.DropRate < 0 || options.DropRate > 1)
-        return usage(QStringLiteral("bad --drop"));
+    if (!ok || options.DropRate < 0 || options.DropRate > 1) {
+        *error = QStringLiteral("bad --drop");
+        return false;
+    }
     options.Seed = parser.value(seedOpt).toUInt();
     options.ExtraHeader = parser.value(headerOpt).toLatin1();
     options.Noise = parser.isSet(noiseOpt);
+    arguments->Device = parser.value(deviceOpt);
+    arguments->Link = parser.value(linkOpt);
+    arguments->Log = parser.value(logOpt);
+    return true;
+}
 
-    QFile logFile;
-    if (parser.isSet(logOpt)) {
-        const QString name = parser.value(logOpt);
-        const bool opened = name == QLatin1String("-")
-                                ? logFile.open(stdout, QIODevice::WriteOnly)
-                                : (logFile.setFileName(name),
-                                   logFile.open(QIODevice::WriteOnly | QIODevice::Append));
-        if (!opened)
-            return usage(QStringLiteral("cannot open the log %1").arg(name));
+// Plays the stations on a serial device until the program is ended.
+int RunOnDevice(QCoreApplication &app, const TStationArguments &arguments,
+                const TStationSimulator::Logger &logger, QString *error)
+{
+    auto *port = new QSerialPort(arguments.Device, &app);
+    port->setBaudRate(arguments.Options.Baud);
+    port->setFlowControl(QSerialPort::NoFlowControl);
+    if (!port->open(QIODevice::ReadWrite)) {
+        *error = QStringLiteral("cannot open %1: %2").arg(port->portName(), port->errorString());
+        return 2;
     }
-    auto logger = [&](const QString &line) {
-        if (logFile.isOpen()) {
-            logFile.write(line.toUtf8() + '\n');
-            logFile.flush();
-        }
-    };
+    auto *sim = new TStationSimulator(
+        arguments.Options, [port](const QByteArray &b) { port->write(b); }, logger);
+    QObject::connect(port, &QSerialPort::readyRead, sim,
+                     [port, sim] { sim->Receive(port->readAll()); });
+    QTextStream(stdout) << port->portName() << Qt::endl;
+    return app.exec();
+}
 
-    QTextStream out(stdout);
-    if (parser.isSet(deviceOpt)) {
-        auto *port = new QSerialPort(parser.value(deviceOpt), &app);
-        port->setBaudRate(options.Baud);
-        port->setFlowControl(QSerialPort::NoFlowControl);
-        if (!port->open(QIODevice::ReadWrite))
-            return usage(
-                QStringLiteral("cannot open %1: %2").arg(port->portName(), port->errorString()));
-        auto *sim = new TStationSimulator(
-            options, [port](const QByteArray &b) { port->write(b); }, logger);
-        QObject::connect(port, &QSerialPort::readyRead, sim,
-                         [port, sim] { sim->Receive(port->readAll()); });
-        out << port->portName() << Qt::endl;
-        return app.exec();
-    }
+// Plays the stations on a pseudo-terminal pair it makes, printing the device to connect to.
+int RunOnPty(QCoreApplication &app, const TStationArguments &arguments,
+             const TStationSimulator::Logger &logger, QString *error)
+{
 #ifdef Q_OS_WIN
-    return usage(QStringLiteral("give the serial device with --device"));
+    Q_UNUSED(app);
+    Q_UNUSED(arguments);
+    Q_UNUSED(logger);
+    *error = QStringLiteral("give the serial device with --device");
+    return 2;
 #else
     QString slave;
     int slaveFd = -1;
     const int master = OpenPty(&slave, &slaveFd);
-    if (master < 0)
-        return usage(QStringLiteral("cannot create a pseudo-terminal"));
-    if (parser.isSet(linkOpt)) {
-        QFile::remove(parser.value(linkOpt));
-        if (!QFile::link(slave, parser.value(linkOpt)))
-            return usage(QStringLiteral("cannot link %1").arg(parser.value(linkOpt)));
+    if (master < 0) {
+        *error = QStringLiteral("cannot create a pseudo-terminal");
+        return 2;
+    }
+    if (!arguments.Link.isEmpty()) {
+        QFile::remove(arguments.Link);
+        if (!QFile::link(slave, arguments.Link)) {
+            *error = QStringLiteral("cannot link %1").arg(arguments.Link);
+            return 2;
+        }
     }
     auto *sim = new TStationSimulator(
-        options,
+        arguments.Options,
         [master](const QByteArray &bytes) {
             qsizetype done = 0;
             while (done < bytes.size()) {
@@ -226,10 +239,47 @@ int main(int argc, char *argv[])
         if (n > 0)
             sim->Receive(QByteArray(buffer, n));
     });
-    out << slave << Qt::endl;
+    QTextStream(stdout) << slave << Qt::endl;
     const int code = app.exec();
     ::close(slaveFd);
     ::close(master);
     return code;
 #endif
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("orvel-station"));
+    QTextStream err(stderr);
+    TStationArguments arguments;
+    QString error;
+    if (!ParseArguments(app, &arguments, &error)) {
+        err << "orvel-station: " << error << Qt::endl;
+        return 2;
+    }
+    QFile logFile;
+    if (!arguments.Log.isEmpty()) {
+        const bool opened = arguments.Log == QLatin1String("-")
+                                ? logFile.open(stdout, QIODevice::WriteOnly)
+                                : (logFile.setFileName(arguments.Log),
+                                   logFile.open(QIODevice::WriteOnly | QIODevice::Append));
+        if (!opened) {
+            err << "orvel-station: cannot open the log " << arguments.Log << Qt::endl;
+            return 2;
+        }
+    }
+    const auto logger = [&logFile](const QString &line) {
+        if (logFile.isOpen()) {
+            logFile.write(line.toUtf8() + '\n');
+            logFile.flush();
+        }
+    };
+    const int code = arguments.Device.isEmpty() ? RunOnPty(app, arguments, logger, &error)
+                                                : RunOnDevice(app, arguments, logger, &error);
+    if (!error.isEmpty())
+        err << "orvel-station: " << error << Qt::endl;
+    return code;
 }
