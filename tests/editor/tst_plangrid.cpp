@@ -4,10 +4,12 @@
 #include "editor/profileform.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDate>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -33,6 +35,7 @@ private slots:
     void hints_data();
     void hints();
     void selectionByMouseAndKeys();
+    void menuFromTheKeyboard();
     void everyCommandMarksTheProfile();
     void paintsOddRecords();
 };
@@ -314,4 +317,26 @@ void TestPlanGrid::paintsOddRecords()
 }
 
 QTEST_MAIN(TestPlanGrid)
+void TestPlanGrid::menuFromTheKeyboard()
+{
+    // Shift+F10 opens the context menu as the Menu key does, at the current date.
+    Profile profile = *NewProfile(2002);
+    QStringList sounds;
+    TPlanGrid grid(&profile, &sounds);
+    grid.resize(900, 700);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_Right);
+    QPoint shownAt;
+    QTimer::singleShot(0, [&] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            shownAt = menu->pos();
+            menu->close();
+        }
+    });
+    QTest::keyClick(&grid, Qt::Key_F10, Qt::ShiftModifier);
+    QCOMPARE(shownAt, grid.mapToGlobal(grid.CellRect(2, 1).center()));
+}
+
 #include "tst_plangrid.moc"
