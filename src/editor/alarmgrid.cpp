@@ -73,8 +73,7 @@ TAlarmGrid::TAlarmGrid(TProfileEdits *edits, int code, const QStringList *soundN
                        const QStringList *relayNames, TimeText timeText, int rowHeight,
                        const QList<int> &editorWidths, QWidget *parent)
     : QTableWidget(AlarmsPerTable, int(Titles.size()), parent), m_edits(edits),
-      m_profile(&edits->profile()), m_code(code),
-      m_soundNames(soundNames), m_relayNames(relayNames)
+      m_profile(&edits->profile()), m_code(code), m_soundNames(soundNames), m_relayNames(relayNames)
 {
     setObjectName(QStringLiteral("StringGrid%1").arg(code + 1));
     setHorizontalHeaderLabels(Titles);

@@ -76,7 +76,8 @@ private:
 } // namespace
 
 TChimeList::TChimeList(TProfileEdits *edits, TimeText timeText, QWidget *parent)
-    : QListWidget(parent), m_edits(edits), m_profile(&edits->profile()), m_timeText(std::move(timeText))
+    : QListWidget(parent), m_edits(edits), m_profile(&edits->profile()),
+      m_timeText(std::move(timeText))
 {
     setObjectName(QStringLiteral("ChimeCheckListBox"));
     setSelectionMode(QAbstractItemView::SingleSelection);

@@ -154,8 +154,9 @@ public:
     };
 
     TPlanCommand(TProfileEdits *edits, const QString &name, State before, State after)
-        : TProfileCommand(edits, name, {TEditPlace::PlanPage, 0, WholePlan}),
-          m_states{std::move(before), std::move(after)}
+        : TProfileCommand(edits, name, {TEditPlace::PlanPage, 0, WholePlan}), m_states{
+                                                                                  std::move(before),
+                                                                                  std::move(after)}
     {
     }
 
@@ -189,7 +190,9 @@ bool TProfileEdits::SetDayType(const QRect &cells, int code)
         for (int row = cells.top(); row <= cells.bottom(); ++row) {
             const TDateStamp *record = m_profile->Plan.RecordAt(column, row);
             if (record && record->DayType != code)
-                changed.push_back({qint8(column), qint8(row), {record->DayType, code},
+                changed.push_back({qint8(column),
+                                   qint8(row),
+                                   {record->DayType, code},
                                    {record->Caption, record->Caption}});
         }
     }
@@ -207,7 +210,9 @@ bool TProfileEdits::SetCaption(const QRect &cells, const QString &text)
             const TDateStamp *record = m_profile->Plan.RecordAt(column, row);
             // A null and an empty remark are the same remark: only a different text is a change.
             if (record && record->Caption != text)
-                changed.push_back({qint8(column), qint8(row), {record->DayType, record->DayType},
+                changed.push_back({qint8(column),
+                                   qint8(row),
+                                   {record->DayType, record->DayType},
                                    {record->Caption, text}});
         }
     }

@@ -144,8 +144,8 @@ void TProfileForm::BuildEditMenu()
     m_undo->setShortcuts(QKeySequence::Undo);
     m_redo = m_edits->UndoStack()->createRedoAction(this, QStringLiteral("重做"));
     m_redo->setObjectName(QStringLiteral("RedoMenu"));
-    m_redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y),
-                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    m_redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     // Every window of the frame has its own pair: a shortcut reaches the window with the focus.
     for (QAction *action : {m_undo, m_redo}) {
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -237,8 +237,11 @@ void TProfileForm::ShowEdit(const TEditPlace &place, bool reveal)
         if (reveal) {
             m_pages->setCurrentIndex(TEditPlace::ChimePage);
             m_chime->setCurrentRow(cells.top());
-            for (int hour = cells.top(); hour <= cells.bottom(); ++hour)
-                m_chime->item(hour)->setSelected(true);
+            // All the hours the command changed, though the list selects one hour at a time.
+            m_chime->selectionModel()->select(
+                QItemSelection(m_chime->model()->index(cells.top(), 0),
+                               m_chime->model()->index(cells.bottom(), 0)),
+                QItemSelectionModel::Select);
         }
         break;
     }
