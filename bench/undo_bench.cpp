@@ -66,6 +66,16 @@ int main(int argc, char *argv[])
         stack->undo();
     std::printf("undo of one single-cell edit: %.3f ms\n",
                 double(timer.nsecsElapsed()) / 1e6 / Undos);
-    QApplication::processEvents(); // the repaint the undos asked for, once
+    // With the repaint of the plan that each undo asks for (the painting of the whole page, which
+    // bench_plangrid measures on its own, is most of it).
+    constexpr int PaintedUndos = 100;
+    QApplication::processEvents();
+    timer.restart();
+    for (int i = 0; i < PaintedUndos; ++i) {
+        stack->undo();
+        QApplication::processEvents();
+    }
+    std::printf("undo of one single-cell edit, repainted: %.3f ms\n",
+                double(timer.nsecsElapsed()) / 1e6 / PaintedUndos);
     return 0;
 }

@@ -240,8 +240,16 @@ QString ElideRemark(const QFontMetrics &metrics, const QString &remark, int room
 
 void TPlanGrid::SetSelection(const TPlanSelection &selection)
 {
+    // Only the cells that change their look are painted again.
+    UpdateCells(m_selection);
     m_selection = selection;
-    update();
+    UpdateCells(m_selection);
+}
+
+void TPlanGrid::UpdateCells(const TPlanSelection &cells)
+{
+    if (!cells.IsEmpty())
+        update(CellRect(cells.Left, cells.Top).united(CellRect(cells.Right, cells.Bottom)));
 }
 
 void TPlanGrid::ClearPlanSelection()

@@ -70,6 +70,8 @@ public:
     const TPlanSelection &Selection() const { return m_selection; }
     void SetSelection(const TPlanSelection &selection);
     void ClearPlanSelection();
+    // Paints the cells again (after their records changed).
+    void UpdateCells(const TPlanSelection &cells);
     // Selects the cell holding today's date, if the plan has it.
     void SelectToday(const QDate &today);
 

@@ -1,5 +1,7 @@
 #include "profileedits.h"
 
+#include "alarmgrid.h"
+
 #include <QUndoStack>
 
 #include <algorithm>
@@ -246,11 +248,9 @@ bool TProfileEdits::SelectAllAlarms(int code, bool reverse)
     }
     if (changed.empty())
         return false;
-    // The state column of the alarm grid.
-    constexpr int StatusColumn = 1;
     m_stack->push(new TAlarmsCommand(this,
                                      reverse ? ReverseSelectCommandName : SelectAllCommandName,
-                                     code, StatusColumn, std::move(changed)));
+                                     code, TAlarmGrid::StatusColumn, std::move(changed)));
     return true;
 }
 

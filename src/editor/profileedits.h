@@ -52,8 +52,9 @@ public:
     // "變更年份": the default plan of year. A year the profile refuses pushes nothing: false and
     // *error receives the message.
     [[nodiscard]] bool ChangeYear(qint64 year, QString *error = nullptr);
-    // A change of the whole plan (an import, a fill) named name: edit changes the profile and
-    // returns false (writing *error) when it refuses; the command keeps the old and the new plan.
+    // A change of the whole plan (an import, a fill) named name: edit changes the year and the
+    // plan of the profile (nothing else: only they are kept) and returns false, writing *error
+    // and changing nothing, when it refuses; the command keeps the old and the new year and plan.
     [[nodiscard]] bool EditPlan(const QString &name,
                                 const std::function<bool(Profile &, QString *)> &edit,
                                 QString *error = nullptr);

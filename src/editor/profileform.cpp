@@ -211,7 +211,9 @@ void TProfileForm::ShowEdit(const TEditPlace &place, bool reveal)
             m_pages->setCurrentIndex(TEditPlace::PlanPage);
             m_plan->SetSelection({cells.left(), cells.top(), cells.right(), cells.bottom()});
         }
-        m_plan->update();
+        m_plan->UpdateCells({cells.left(), cells.top(), cells.right(), cells.bottom()});
+        if (place.Cells == QRect(1, 1, TDayPlan::PlanColumns, TDayPlan::PlanRows))
+            m_plan->update(); // a new plan: the year in the corner too
         break;
     case TEditPlace::AlarmPage: {
         TAlarmGrid *grid = m_alarmGrids.value(place.Table);

@@ -2,7 +2,8 @@
 
 // The profile: the time programme of one calendar year. Plain data, used on one thread; it knows
 // no window and no file. Setters of records, alarms and chime flags leave Modified alone: the
-// editor sets it for its commands, ChangeYear sets it, and reading or writing the file clears it.
+// editor keeps it in step with its undo history, ChangeYear sets it, and reading or writing the
+// file clears it.
 
 #include "alarm.h"
 #include "dayplan.h"

@@ -117,6 +117,14 @@ void TestMainForm::enablingRules()
     clean->PageControl()->setCurrentIndex(2);
     clean->RevSelMenuClick();
     QVERIFY(Enabled(frame, "SaveMenu"));
+    // The merged Edit menu undoes it, and Save follows: back at the file's state, nothing to save.
+    QAction *undo = frame.menuBar()->actions()[1]->menu()->actions().first();
+    QCOMPARE(undo->text(), QStringLiteral("復原 反向全選"));
+    undo->trigger();
+    QVERIFY(!Enabled(frame, "SaveMenu"));
+    QVERIFY(!undo->isEnabled());
+    clean->RedoMenu()->trigger();
+    QVERIFY(Enabled(frame, "SaveMenu"));
 
     frame.CloseMenuClick(); // modified: asks, and the script says OK
     QVERIFY(frame.ProfileWindows().isEmpty());
