@@ -193,8 +193,9 @@ void TMainForm::FillWindowList()
     m_windowListSeparator->setVisible(!windows.isEmpty());
     for (qsizetype i = 0; i < windows.size(); ++i) {
         QMdiSubWindow *window = windows[i];
-        QAction *action =
-            m_windowMenu->addAction(QStringLiteral("%1 %2").arg(i + 1).arg(window->windowTitle()));
+        const auto *form = qobject_cast<const TProfileForm *>(window->widget());
+        const QString title = form ? form->Caption() : window->windowTitle();
+        QAction *action = m_windowMenu->addAction(QStringLiteral("%1 %2").arg(i + 1).arg(title));
         action->setCheckable(true);
         action->setChecked(window == m_mdi->currentSubWindow());
         connect(action, &QAction::triggered, this,
@@ -318,7 +319,7 @@ bool TMainForm::SaveProfileAs(TProfileForm *form)
     const QString folder =
         form->FilePath().isEmpty() ? DialogFolder() : QFileInfo(form->FilePath()).absolutePath();
     const QString path =
-        Dialogs().SaveFileName(this, QStringLiteral("另存新檔"), folder, form->windowTitle(),
+        Dialogs().SaveFileName(this, QStringLiteral("另存新檔"), folder, form->Caption(),
                                ProfileFileFilter, QStringLiteral("xml"));
     return !path.isEmpty() && WriteProfile(form, path);
 }

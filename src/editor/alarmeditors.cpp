@@ -89,6 +89,13 @@ void TAlarmEditors::HideEmbedComboBoxes()
     m_relay->hide();
 }
 
+void TAlarmEditors::CloseEditors()
+{
+    // A hidden editor writes nothing when it loses the focus.
+    m_time->hide();
+    HideEmbedComboBoxes();
+}
+
 void TAlarmEditors::AlarmGridSelectCell(TAlarmGrid *grid, int row, int column)
 {
     if (row < 0)
@@ -151,10 +158,10 @@ void TAlarmEditors::EmbedTimePickerExit()
         return;
     }
     // Stored as "HH:mm" whatever the display: the file and the stations read it so.
-    TAlarm &alarm = grid->AlarmAt(grid->currentRow());
+    TAlarm alarm = grid->AlarmAt(grid->currentRow());
     alarm.Time = FormatAlarmTime(typed->Hour, typed->Minute);
-    grid->Refresh();
-    emit Edited();
+    if (grid->SetAlarmAt(grid->currentRow(), alarm, TAlarmGrid::TimeColumn))
+        emit Edited();
 }
 
 void TAlarmEditors::EmbedComboBoxChange(QComboBox *combo, bool picked)
@@ -163,7 +170,7 @@ void TAlarmEditors::EmbedComboBoxChange(QComboBox *combo, bool picked)
     if (!combo->isVisible() || !grid)
         return;
     const int index = combo->currentIndex();
-    TAlarm &alarm = grid->AlarmAt(grid->currentRow());
+    TAlarm alarm = grid->AlarmAt(grid->currentRow());
     combo->hide();
     grid->setFocus();
     const qint32 sound = index; // the position in the list is the sound's number either way
@@ -175,8 +182,9 @@ void TAlarmEditors::EmbedComboBoxChange(QComboBox *combo, bool picked)
         alarm.Sound = sound;
     else
         alarm.Relay = index == 1;
-    grid->Refresh();
-    emit Edited();
+    if (grid->SetAlarmAt(grid->currentRow(), alarm,
+                         combo == m_sound ? TAlarmGrid::SoundColumn : TAlarmGrid::RelayColumn))
+        emit Edited();
 }
 
 bool TAlarmEditors::eventFilter(QObject *watched, QEvent *event)

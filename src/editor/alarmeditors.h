@@ -32,6 +32,8 @@ public:
 
     void AddGrid(TAlarmGrid *grid);
     void HideEmbedComboBoxes();
+    // Closes every editor without writing its value (the alarm under it was changed elsewhere).
+    void CloseEditors();
 
 signals:
     void Edited();
@@ -43,8 +45,8 @@ private:
     void AlarmGridSelectCell(TAlarmGrid *grid, int row, int column);
     void ShowEmbedEditor(QWidget *editor, TAlarmGrid *grid, int row, int column);
     void EmbedTimePickerExit();
-    // picked: the user chose an entry (an edit even when it is the same); otherwise the picker
-    // was left, which writes only a changed value.
+    // picked: the user chose an entry; otherwise the picker was left. Either writes only a
+    // changed value.
     void EmbedComboBoxChange(QComboBox *combo, bool picked);
     TAlarmGrid *CurrentGrid() const;
     // Whether the focus went from a picker into its own open list.

@@ -2,6 +2,7 @@
 
 #include "icons.h"
 #include "plangrid.h"
+#include "profileedits.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -68,11 +69,11 @@ private:
 
 } // namespace
 
-TAlarmGrid::TAlarmGrid(Profile *profile, int code, const QStringList *soundNames,
+TAlarmGrid::TAlarmGrid(TProfileEdits *edits, int code, const QStringList *soundNames,
                        const QStringList *relayNames, TimeText timeText, int rowHeight,
                        const QList<int> &editorWidths, QWidget *parent)
-    : QTableWidget(AlarmsPerTable, int(Titles.size()), parent), m_profile(profile), m_code(code),
-      m_soundNames(soundNames), m_relayNames(relayNames)
+    : QTableWidget(AlarmsPerTable, int(Titles.size()), parent), m_edits(edits),
+      m_profile(&edits->profile()), m_code(code), m_soundNames(soundNames), m_relayNames(relayNames)
 {
     setObjectName(QStringLiteral("StringGrid%1").arg(code + 1));
     setHorizontalHeaderLabels(Titles);
@@ -129,16 +130,23 @@ void TAlarmGrid::ItemChanged(QTableWidgetItem *changed)
 {
     if (m_refreshing || changed->column() != TextColumn)
         return;
-    AlarmAt(changed->row()).Text = changed->text();
-    emit Edited();
+    TAlarm alarm = AlarmAt(changed->row());
+    alarm.Text = changed->text();
+    if (SetAlarmAt(changed->row(), alarm, TextColumn))
+        emit Edited();
+}
+
+bool TAlarmGrid::SetAlarmAt(int row, const TAlarm &alarm, int column)
+{
+    return m_edits->SetAlarm(m_code, row + 1, alarm, column, Titles.value(column));
 }
 
 void TAlarmGrid::CellDoubleClicked(int row, int column)
 {
     if (column != StatusColumn)
         return;
-    TAlarm &alarm = AlarmAt(row);
+    TAlarm alarm = AlarmAt(row);
     alarm.Active = !alarm.Active;
-    viewport()->update();
-    emit Edited();
+    if (SetAlarmAt(row, alarm, StatusColumn))
+        emit Edited();
 }

@@ -16,6 +16,8 @@
 // the work day, holiday or listed day table (active).
 QPixmap StatusPicture(int picture);
 
+class TProfileEdits;
+
 class TAlarmGrid : public QTableWidget
 {
     Q_OBJECT
@@ -26,23 +28,26 @@ public:
     using TimeText = std::function<QString(int hour, int minute)>;
 
     // The grid of the table of day type code; names and the time display come from the window.
-    TAlarmGrid(Profile *profile, int code, const QStringList *soundNames,
+    TAlarmGrid(TProfileEdits *edits, int code, const QStringList *soundNames,
                const QStringList *relayNames, TimeText timeText, int rowHeight,
                const QList<int> &editorWidths, QWidget *parent = nullptr);
 
     int DayType() const { return m_code; }
-    TAlarm &AlarmAt(int row) { return m_profile->Alarm(m_code, row + 1); }
+    const TAlarm &AlarmAt(int row) const { return m_profile->Alarm(m_code, row + 1); }
+    // Changes the alarm of a row through the edits (one command); column names the edited field.
+    bool SetAlarmAt(int row, const TAlarm &alarm, int column);
     // Shows the table's values again (after a change made elsewhere).
     void Refresh();
 
 signals:
-    // The remark of an alarm was typed, or its status toggled: the window marks the profile.
+    // The remark of an alarm was typed, or its status toggled (through the edits).
     void Edited();
 
 private:
     void ItemChanged(QTableWidgetItem *item);
     void CellDoubleClicked(int row, int column);
 
+    TProfileEdits *m_edits;
     Profile *m_profile;
     int m_code;
     const QStringList *m_soundNames;

@@ -1,5 +1,7 @@
 #include "chimelist.h"
 
+#include "profileedits.h"
+
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -73,8 +75,9 @@ private:
 
 } // namespace
 
-TChimeList::TChimeList(Profile *profile, TimeText timeText, QWidget *parent)
-    : QListWidget(parent), m_profile(profile), m_timeText(std::move(timeText))
+TChimeList::TChimeList(TProfileEdits *edits, TimeText timeText, QWidget *parent)
+    : QListWidget(parent), m_edits(edits), m_profile(&edits->profile()),
+      m_timeText(std::move(timeText))
 {
     setObjectName(QStringLiteral("ChimeCheckListBox"));
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -88,8 +91,8 @@ TChimeList::TChimeList(Profile *profile, TimeText timeText, QWidget *parent)
     connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
         if (m_refreshing)
             return;
-        m_profile->SetChimeHour(row(item), item->checkState() == Qt::Checked);
-        emit Edited();
+        if (m_edits->SetChimeHour(row(item), item->checkState() == Qt::Checked))
+            emit Edited();
     });
     Refresh();
 }

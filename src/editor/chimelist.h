@@ -14,6 +14,8 @@
 // yellow sector.
 QPixmap ChimeDial(int hour);
 
+class TProfileEdits;
+
 class TChimeList : public QListWidget
 {
     Q_OBJECT
@@ -21,7 +23,7 @@ public:
     using TimeText = std::function<QString(int hour, int minute)>;
     static constexpr int ItemHeight = 32;
 
-    TChimeList(Profile *profile, TimeText timeText, QWidget *parent = nullptr);
+    TChimeList(TProfileEdits *edits, TimeText timeText, QWidget *parent = nullptr);
     // Shows the profile's flags again (after a change made elsewhere).
     void Refresh();
     // The text item i shows.
@@ -31,6 +33,7 @@ signals:
     void Edited();
 
 private:
+    TProfileEdits *m_edits;
     Profile *m_profile;
     TimeText m_timeText;
     bool m_refreshing = false;

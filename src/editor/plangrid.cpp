@@ -1,6 +1,7 @@
 #include "plangrid.h"
 
 #include "dialogs.h"
+#include "profileedits.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -49,7 +50,8 @@ void THintWindowEx::paintEvent(QPaintEvent *)
 }
 
 TPlanGrid::TPlanGrid(Profile *profile, const QStringList *soundNames, QWidget *parent)
-    : QWidget(parent), m_profile(profile), m_soundNames(soundNames)
+    : QWidget(parent), m_profile(profile), m_edits(new TProfileEdits(profile, this)),
+      m_soundNames(soundNames)
 {
     setObjectName(QStringLiteral("PlanStringGrid"));
     setFocusPolicy(Qt::StrongFocus);
@@ -238,8 +240,16 @@ QString ElideRemark(const QFontMetrics &metrics, const QString &remark, int room
 
 void TPlanGrid::SetSelection(const TPlanSelection &selection)
 {
+    // Only the cells that change their look are painted again.
+    UpdateCells(m_selection);
     m_selection = selection;
-    update();
+    UpdateCells(m_selection);
+}
+
+void TPlanGrid::UpdateCells(const TPlanSelection &cells)
+{
+    if (!cells.IsEmpty())
+        update(CellRect(cells.Left, cells.Top).united(CellRect(cells.Right, cells.Bottom)));
 }
 
 void TPlanGrid::ClearPlanSelection()
@@ -381,11 +391,11 @@ void TPlanGrid::SetSelectionDayType(int code)
 {
     if (m_selection.IsEmpty())
         return;
-    for (int column = m_selection.Left; column <= m_selection.Right; ++column)
-        for (int row = m_selection.Top; row <= m_selection.Bottom; ++row)
-            m_profile->Plan.SetDayType(column, row, code);
+    const TPlanSelection cells = m_selection;
     ClearPlanSelection();
-    emit Edited();
+    if (m_edits->SetDayType(QRect(QPoint(cells.Left, cells.Top), QPoint(cells.Right, cells.Bottom)),
+                            code))
+        emit Edited();
 }
 
 void TPlanGrid::RemarkMenuClick()
@@ -396,11 +406,11 @@ void TPlanGrid::RemarkMenuClick()
     QString text = first ? first->Caption : QString();
     if (Dialogs().InputText(this, QStringLiteral("說明文字"), QStringLiteral("輸入文字"), 255,
                             &text)) {
-        for (int column = m_selection.Left; column <= m_selection.Right; ++column)
-            for (int row = m_selection.Top; row <= m_selection.Bottom; ++row)
-                m_profile->Plan.SetCaption(column, row, text);
+        const TPlanSelection cells = m_selection;
         ClearPlanSelection();
-        emit Edited();
+        if (m_edits->SetCaption(
+                QRect(QPoint(cells.Left, cells.Top), QPoint(cells.Right, cells.Bottom)), text))
+            emit Edited();
         return;
     }
     ClearPlanSelection();

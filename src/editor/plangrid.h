@@ -18,6 +18,7 @@
 class QMenu;
 class QAction;
 class QFontMetrics;
+class TProfileEdits;
 
 // The hint window of the grid: Arial in black on the hint colour, word-wrapped, no prefix
 // characters (an ampersand stays an ampersand), no border of its own.
@@ -56,6 +57,8 @@ public:
     static constexpr int HintDelayMs = 500;
 
     TPlanGrid(Profile *profile, const QStringList *soundNames, QWidget *parent = nullptr);
+    // The edits the commands go through; a grid of its own has its own, the window hands in its.
+    void SetEdits(TProfileEdits *edits) { m_edits = edits; }
 
     // How the window shows a time (its 12- or 24-hour display), for the "內容" box.
     using TimeText = std::function<QString(int hour, int minute)>;
@@ -67,6 +70,8 @@ public:
     const TPlanSelection &Selection() const { return m_selection; }
     void SetSelection(const TPlanSelection &selection);
     void ClearPlanSelection();
+    // Paints the cells again (after their records changed).
+    void UpdateCells(const TPlanSelection &cells);
     // Selects the cell holding today's date, if the plan has it.
     void SelectToday(const QDate &today);
 
@@ -88,7 +93,7 @@ public:
     THintWindowEx *HintWindow() const { return m_hint; }
 
 signals:
-    // A command changed the plan; the window marks the profile modified.
+    // A command changed the plan (through the edits, which tell the window).
     void Edited();
 
 protected:
@@ -112,6 +117,7 @@ private:
     void HideHint();
 
     Profile *m_profile;
+    TProfileEdits *m_edits;
     const QStringList *m_soundNames;
     TimeText m_timeText;
     std::array<int, ColumnCount> m_columnWidths{};

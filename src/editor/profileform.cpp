@@ -7,6 +7,7 @@
 #include "dialogs.h"
 #include "icons.h"
 #include "plangrid.h"
+#include "profileedits.h"
 
 #include "timetext.h"
 
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 const QString DailyHelpText = QStringLiteral("\n1.編輯欲設定的時間、音效、控制點及說明文字。\n2."
@@ -57,6 +59,13 @@ void TProfileForm::SetupEditor()
     m_soundNames = Settings::ReadSoundNames(ini);
     m_timeMode = Settings::ReadTimeMode(ini);
     m_relayNames = ::RelayNames();
+    m_edits = new TProfileEdits(&m_profile, this);
+    // A new profile (or one handed in unsaved) has no saved state to return to.
+    if (m_profile.Modified)
+        m_edits->UndoStack()->resetClean();
+    connect(m_edits->UndoStack(), &QUndoStack::indexChanged, this, &TProfileForm::UpdateModified);
+    connect(m_edits->UndoStack(), &QUndoStack::cleanChanged, this, &TProfileForm::UpdateModified);
+    connect(m_edits, &TProfileEdits::Applied, this, &TProfileForm::ShowEdit);
     BuildPages();
     BuildEditMenu();
     m_timeFormatMessage = RegisterAppMessage(TimeFormatMessageName);
@@ -74,7 +83,7 @@ void TProfileForm::BuildPages()
 
     m_plan = new TPlanGrid(&m_profile, &m_soundNames);
     m_plan->SetTimeText([this](int hour, int minute) { return FormatTimeText(hour, minute); });
-    connect(m_plan, &TPlanGrid::Edited, this, &TProfileForm::SetModified);
+    m_plan->SetEdits(m_edits);
     // Below the height its text needs the plan keeps that height and the page scrolls.
     auto *planPage = new QScrollArea(m_pages);
     planPage->setObjectName(QStringLiteral("PlanScrollBox"));
@@ -107,20 +116,17 @@ void TProfileForm::BuildPages()
     const auto timeText = [this](int hour, int minute) { return FormatTimeText(hour, minute); };
     m_editors = new TAlarmEditors(this, m_dailyPages, &m_soundNames, &m_relayNames,
                                   [this] { return m_timeMode; });
-    connect(m_editors, &TAlarmEditors::Edited, this, &TProfileForm::SetModified);
     for (int code = 0; code < DayTypeCount; ++code) {
         auto *grid =
-            new TAlarmGrid(&m_profile, code, &m_soundNames, &m_relayNames, timeText,
+            new TAlarmGrid(m_edits, code, &m_soundNames, &m_relayNames, timeText,
                            m_editors->RowHeight(), m_editors->EditorWidths(), m_dailyPages);
-        connect(grid, &TAlarmGrid::Edited, this, &TProfileForm::SetModified);
         m_editors->AddGrid(grid);
         m_alarmGrids << grid;
         m_dailyPages->addTab(grid, TabIcon(code), DayTypeName(code));
     }
     m_pages->addTab(regular, TabIcon(4), QStringLiteral("每日定時"));
 
-    m_chime = new TChimeList(&m_profile, timeText, m_pages);
-    connect(m_chime, &TChimeList::Edited, this, &TProfileForm::SetModified);
+    m_chime = new TChimeList(m_edits, timeText, m_pages);
     m_pages->addTab(m_chime, TabIcon(5), QStringLiteral("正點報時"));
 
     // Every page shown hides the embedded pickers, so none stays over a page that was left.
@@ -132,6 +138,21 @@ void TProfileForm::BuildEditMenu()
 {
     m_editMenu = new QMenu(QStringLiteral("編輯 (&E)"), this);
     m_editMenu->setObjectName(QStringLiteral("EditMenu"));
+    // Named after the command they undo or redo ("復原 變更年份"), enabled only when there is one.
+    m_undo = m_edits->UndoStack()->createUndoAction(this, QStringLiteral("復原"));
+    m_undo->setObjectName(QStringLiteral("UndoMenu"));
+    m_undo->setShortcuts(QKeySequence::Undo);
+    m_redo = m_edits->UndoStack()->createRedoAction(this, QStringLiteral("重做"));
+    m_redo->setObjectName(QStringLiteral("RedoMenu"));
+    m_redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    // Every window of the frame has its own pair: a shortcut reaches the window with the focus.
+    for (QAction *action : {m_undo, m_redo}) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+        m_editMenu->addAction(action);
+    }
+    m_editMenu->addSeparator();
     m_selAll = m_editMenu->addAction(QStringLiteral("全選"), this, &TProfileForm::SelAllMenuClick);
     m_revSel =
         m_editMenu->addAction(QStringLiteral("反向全選"), this, &TProfileForm::RevSelMenuClick);
@@ -174,49 +195,88 @@ QString TProfileForm::StatisticsText() const
     return StatisticsLines(m_profile.Plan).join(QStringLiteral("\n\r"));
 }
 
-void TProfileForm::SetModified()
+void TProfileForm::UpdateModified()
 {
-    m_profile.Modified = true;
-    RefreshViews();
+    m_profile.Modified = !m_edits->UndoStack()->isClean();
+    setWindowModified(m_profile.Modified);
     emit ProfileChanged();
+}
+
+void TProfileForm::ShowEdit(const TEditPlace &place, bool reveal)
+{
+    const QRect &cells = place.Cells;
+    switch (place.Page) {
+    case TEditPlace::PlanPage:
+        if (reveal) {
+            m_pages->setCurrentIndex(TEditPlace::PlanPage);
+            m_plan->SetSelection({cells.left(), cells.top(), cells.right(), cells.bottom()});
+        }
+        m_plan->UpdateCells({cells.left(), cells.top(), cells.right(), cells.bottom()});
+        if (place.Cells == QRect(1, 1, TDayPlan::PlanColumns, TDayPlan::PlanRows))
+            m_plan->update(); // a new plan: the year in the corner too
+        break;
+    case TEditPlace::AlarmPage: {
+        TAlarmGrid *grid = m_alarmGrids.value(place.Table);
+        if (!grid)
+            return;
+        if (reveal) {
+            // An editor still open shows a value that is no longer the alarm's.
+            m_editors->CloseEditors();
+            m_pages->setCurrentIndex(TEditPlace::AlarmPage);
+            m_dailyPages->setCurrentIndex(place.Table);
+            // Selecting opens no editor: the user looks at what came back.
+            const QSignalBlocker quiet(grid);
+            grid->setCurrentCell(cells.top(), cells.left());
+            grid->setRangeSelected(QTableWidgetSelectionRange(cells.top(), cells.left(),
+                                                              cells.bottom(), cells.right()),
+                                   true);
+        }
+        grid->Refresh();
+        break;
+    }
+    case TEditPlace::ChimePage:
+        m_chime->Refresh();
+        if (reveal) {
+            m_pages->setCurrentIndex(TEditPlace::ChimePage);
+            m_chime->setCurrentRow(cells.top());
+            // All the hours the command changed, though the list selects one hour at a time.
+            m_chime->selectionModel()->select(
+                QItemSelection(m_chime->model()->index(cells.top(), 0),
+                               m_chime->model()->index(cells.bottom(), 0)),
+                QItemSelectionModel::Select);
+        }
+        break;
+    }
 }
 
 void TProfileForm::Saved(const QString &path)
 {
     m_path = path;
+    m_edits->UndoStack()->setClean();
     UpdateCaption();
-    emit ProfileChanged();
+    UpdateModified();
 }
 
 void TProfileForm::UpdateCaption()
 {
-    setWindowTitle(m_profile.Title);
+    setWindowTitle(m_profile.Title + QStringLiteral("[*]"));
+    setWindowModified(m_profile.Modified);
 }
 
 void TProfileForm::SelAllMenuClick()
 {
-    if (m_pages->currentIndex() == 1) {
-        for (TAlarm &alarm : m_profile.Alarms[m_dailyPages->currentIndex()])
-            alarm.Active = true;
-    } else if (m_pages->currentIndex() == 2) {
-        m_profile.SetAllChimeHours();
-    } else {
-        return;
-    }
-    SetModified();
+    if (m_pages->currentIndex() == 1)
+        m_edits->SelectAllAlarms(m_dailyPages->currentIndex(), false);
+    else if (m_pages->currentIndex() == 2)
+        m_edits->SelectAllChimeHours(false);
 }
 
 void TProfileForm::RevSelMenuClick()
 {
-    if (m_pages->currentIndex() == 1) {
-        for (TAlarm &alarm : m_profile.Alarms[m_dailyPages->currentIndex()])
-            alarm.Active = !alarm.Active;
-    } else if (m_pages->currentIndex() == 2) {
-        m_profile.ToggleAllChimeHours();
-    } else {
-        return;
-    }
-    SetModified();
+    if (m_pages->currentIndex() == 1)
+        m_edits->SelectAllAlarms(m_dailyPages->currentIndex(), true);
+    else if (m_pages->currentIndex() == 2)
+        m_edits->SelectAllChimeHours(true);
 }
 
 void TProfileForm::ChangeMenuClick()
@@ -230,19 +290,18 @@ void TProfileForm::ChangeMenuClick()
     if (!ok)
         year = m_profile.Year; // not a number: the plan is rebuilt for the same year
     QString refused;
-    if (!m_profile.ChangeYear(year, &refused)) {
-        Dialogs().Error(this, windowTitle(), refused);
+    if (!m_edits->ChangeYear(year, &refused)) {
+        Dialogs().Error(this, Caption(), refused);
         return;
     }
     m_plan->ClearPlanSelection();
-    SetModified();
 }
 
 bool TProfileForm::CloseQuery()
 {
     if (!m_profile.Modified)
         return true;
-    switch (Dialogs().AskUnsaved(this, windowTitle(), CloseQuestion)) {
+    switch (Dialogs().AskUnsaved(this, Caption(), CloseQuestion)) {
     case TUnsavedAnswer::Discard:
         return true;
     case TUnsavedAnswer::Save:

@@ -20,6 +20,8 @@ class TPlanGrid;
 class TAlarmGrid;
 class TAlarmEditors;
 class TChimeList;
+class TProfileEdits;
+struct TEditPlace;
 
 class TProfileForm : public QWidget
 {
@@ -35,8 +37,11 @@ public:
     const Profile &profile() const { return m_profile; }
     // The file the profile was opened from or last saved to; empty for a new profile.
     const QString &FilePath() const { return m_path; }
-    // After the frame wrote the profile to path: the caption follows the new title.
+    // After the frame wrote the profile to path: the caption follows the new title, and the state
+    // written is the one that undo must reach to leave the window unmodified.
     void Saved(const QString &path);
+    // Every change of the profile is a command on its undo stack.
+    TProfileEdits *Edits() const { return m_edits; }
 
     // The window's own Edit menu ("編輯 (&E)"), shown in the frame's menu bar while it is active.
     QMenu *EditMenu() const { return m_editMenu; }
@@ -62,8 +67,8 @@ public:
     QTabWidget *PageControl() const { return m_pages; }
     QTabWidget *DailyPageControl() const { return m_dailyPages; }
 
-    // Marks the profile changed and tells the frame (Save's enabled state, the caption).
-    void SetModified();
+    // The caption without the modified mark.
+    const QString &Caption() const { return m_profile.Title; }
 
     TPlanGrid *PlanGrid() const { return m_plan; }
     TAlarmGrid *AlarmGrid(int code) const { return m_alarmGrids.value(code); }
@@ -72,6 +77,8 @@ public:
     QAction *SelAllMenu() const { return m_selAll; }
     QAction *RevSelMenu() const { return m_revSel; }
     QAction *ChangeMenu() const { return m_change; }
+    QAction *UndoMenu() const { return m_undo; }
+    QAction *RedoMenu() const { return m_redo; }
 
 signals:
     void ProfileChanged();
@@ -94,6 +101,11 @@ private:
     void HideEmbedComboBoxes();
     void RefreshViews();
     void UpdateCaption();
+    // Modified follows the undo stack: clean at the state last opened or saved.
+    void UpdateModified();
+    // A command was done, undone or redone: the page it changed is shown again, and on undo and
+    // redo its page and cells become current and selected.
+    void ShowEdit(const TEditPlace &place, bool reveal);
 
     Profile m_profile;
     QString m_path;
@@ -110,7 +122,10 @@ private:
     QList<TAlarmGrid *> m_alarmGrids;
     TAlarmEditors *m_editors = nullptr;
     TChimeList *m_chime = nullptr;
+    TProfileEdits *m_edits = nullptr;
     QMenu *m_editMenu = nullptr;
+    QAction *m_undo = nullptr;
+    QAction *m_redo = nullptr;
     QAction *m_selAll = nullptr;
     QAction *m_revSel = nullptr;
     QAction *m_change = nullptr;

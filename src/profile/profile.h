@@ -2,7 +2,8 @@
 
 // The profile: the time programme of one calendar year. Plain data, used on one thread; it knows
 // no window and no file. Setters of records, alarms and chime flags leave Modified alone: the
-// editor sets it for its commands, ChangeYear sets it, and reading or writing the file clears it.
+// editor keeps it in step with its undo history, ChangeYear sets it, and reading or writing the
+// file clears it.
 
 #include "alarm.h"
 #include "dayplan.h"
@@ -31,10 +32,14 @@ public:
     const TAlarm &Alarm(int code, int number) const { return Alarms.at(code).at(number - 1); }
     // The table of a day type code, or nullptr for a code outside 0 to 2 (a record from a file).
     const TAlarmTable *AlarmTableOf(int code) const;
+    // Replaces alarm number 1 to 32 of the table of day type code 0 to 2 (as Alarm, throws
+    // std::out_of_range for any other).
+    void SetAlarm(int code, int number, const TAlarm &alarm) { Alarm(code, number) = alarm; }
 
     bool ChimeHour(int hour) const { return Chime.at(hour); }
     void SetChimeHour(int hour, bool flag) { Chime.at(hour) = flag; }
     void SetAllChimeHours() { Chime.fill(true); }
+    void SetChimeHours(const TChimeHours &hours) { Chime = hours; }
     void ToggleAllChimeHours();
 
     // Gives all 96 alarms their defaults and sets all 24 chime hours.
@@ -44,6 +49,13 @@ public:
     // even for the same year. Alarms and chime hours stay. A year outside 1 to 9999 is refused:
     // false, *error receives the message and nothing changes.
     [[nodiscard]] bool ChangeYear(qint64 year, QString *error = nullptr);
+    // Puts back a year and its plan exactly as they were kept (undo of a change of the whole plan):
+    // nothing is checked, records from a file stay as they are.
+    void RestorePlan(qint32 year, TDayPlan plan)
+    {
+        Year = year;
+        Plan = std::move(plan);
+    }
 
     bool operator==(const Profile &) const = default;
 };

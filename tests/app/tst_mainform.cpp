@@ -117,6 +117,14 @@ void TestMainForm::enablingRules()
     clean->PageControl()->setCurrentIndex(2);
     clean->RevSelMenuClick();
     QVERIFY(Enabled(frame, "SaveMenu"));
+    // The merged Edit menu undoes it, and Save follows: back at the file's state, nothing to save.
+    QAction *undo = frame.menuBar()->actions()[1]->menu()->actions().first();
+    QCOMPARE(undo->text(), QStringLiteral("復原 反向全選"));
+    undo->trigger();
+    QVERIFY(!Enabled(frame, "SaveMenu"));
+    QVERIFY(!undo->isEnabled());
+    clean->RedoMenu()->trigger();
+    QVERIFY(Enabled(frame, "SaveMenu"));
 
     frame.CloseMenuClick(); // modified: asks, and the script says OK
     QVERIFY(frame.ProfileWindows().isEmpty());
@@ -131,17 +139,17 @@ void TestMainForm::newProfile()
     frame.NewMenuClick();
     QCOMPARE(frame.ProfileWindows().size(), 1);
     TProfileForm *form = frame.ActiveProfileWindow();
-    QCOMPARE(form->windowTitle(), QStringLiteral("新計劃檔"));
+    QCOMPARE(form->Caption(), QStringLiteral("新計劃檔"));
     QCOMPARE(form->profile().Year, QDate::currentDate().year());
     // Further new windows are numbered; a number is free again once its window is gone.
     frame.NewMenuClick();
     frame.NewMenuClick();
-    QCOMPARE(frame.ActiveProfileWindow()->windowTitle(), QStringLiteral("新計劃檔 3"));
+    QCOMPARE(frame.ActiveProfileWindow()->Caption(), QStringLiteral("新計劃檔 3"));
     frame.ActiveProfileWindow()->profile().Modified = false;
     frame.CloseMenuClick();
     QTRY_COMPARE(frame.ProfileWindows().size(), 2);
     frame.NewMenuClick();
-    QCOMPARE(frame.ActiveProfileWindow()->windowTitle(), QStringLiteral("新計劃檔 3"));
+    QCOMPARE(frame.ActiveProfileWindow()->Caption(), QStringLiteral("新計劃檔 3"));
     frame.MdiArea()->setActiveSubWindow(frame.MdiArea()->subWindowList().first());
     QVERIFY(Enabled(frame, "SaveMenu"));
     QVERIFY(frame.MdiArea()->currentSubWindow()->isMaximized());
@@ -163,8 +171,10 @@ void TestMainForm::saveFallsBackToSaveAs()
     QCOMPARE(dialogs.Calls.last(), QStringLiteral("Save: 另存新檔: 新計劃檔: xml"));
     QVERIFY(QFile::exists(path));
     TProfileForm *form = frame.ActiveProfileWindow();
-    QCOMPARE(form->windowTitle(), QStringLiteral("typed"));
-    QCOMPARE(frame.MdiArea()->currentSubWindow()->windowTitle(), QStringLiteral("typed"));
+    QCOMPARE(form->Caption(), QStringLiteral("typed"));
+    // The window's caption marks the unsaved state the platform's way.
+    QCOMPARE(frame.MdiArea()->currentSubWindow()->windowTitle(), QStringLiteral("typed[*]"));
+    QVERIFY(!frame.MdiArea()->currentSubWindow()->isWindowModified());
     QVERIFY(!form->profile().Modified);
     QVERIFY(!Enabled(frame, "SaveMenu"));
     QCOMPARE(form->FilePath(), path);
@@ -181,14 +191,14 @@ void TestMainForm::saveKeepsTheFullPath()
     const bool decoyMade = !QFile::exists(decoy) && QFile(decoy).open(QIODevice::WriteOnly);
     TMainForm frame;
     TProfileForm *form = frame.OpenProfile(path);
-    QCOMPARE(form->windowTitle(), QStringLiteral("school.2003"));
+    QCOMPARE(form->Caption(), QStringLiteral("school.2003"));
     form->PageControl()->setCurrentIndex(2);
     form->RevSelMenuClick();
     frame.SaveMenuClick();
     QVERIFY(dialogs.Calls.isEmpty()); // no dialog: the file exists
     const TProfileReadResult read = ReadProfileFile(path);
     QVERIFY(!read.profile->ChimeHour(0));
-    QCOMPARE(form->windowTitle(), QStringLiteral("school.2003"));
+    QCOMPARE(form->Caption(), QStringLiteral("school.2003"));
     if (decoyMade) {
         QCOMPARE(QFileInfo(decoy).size(), 0);
         QFile::remove(decoy);
@@ -205,7 +215,7 @@ void TestMainForm::saveError()
     QVERIFY2(dialogs.Calls.last().startsWith(QStringLiteral("Error: ") + ApplicationTitle() +
                                              ": Cannot write"),
              qPrintable(dialogs.Calls.last()));
-    QCOMPARE(frame.ActiveProfileWindow()->windowTitle(), QStringLiteral("新計劃檔"));
+    QCOMPARE(frame.ActiveProfileWindow()->Caption(), QStringLiteral("新計劃檔"));
     QVERIFY(Enabled(frame, "SaveMenu"));
 }
 

@@ -139,7 +139,7 @@ void TestAlarmPages::timeEditorEnterIn12Hour()
     QTest::keyClick(picker, Qt::Key_Return);
     QVERIFY(!picker->isVisible());
     QCOMPARE(form->profile().Alarm(0, 3).Time, QStringLiteral("13:30"));
-    QVERIFY(form->profile().Modified);
+    QVERIFY(!form->profile().Modified); // the same time again is no edit
     QCOMPARE(form->FormatTimeText(13, 30), QLocale().pmText() + QStringLiteral(" 01:30"));
 }
 

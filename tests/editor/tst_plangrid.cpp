@@ -277,7 +277,7 @@ void TestPlanGrid::everyCommandMarksTheProfile()
     dialogs.Inputs << QStringLiteral("x");
     TProfileForm form(2002);
     TPlanGrid *grid = form.PlanGrid();
-    for (int code : {0, 1, 2, -1}) {
+    for (int code : {1, 2, 0, -1}) { // each one a change: the same day type is no command
         form.profile().Modified = false;
         grid->SetSelection({1, 2, 1, 2});
         if (code >= 0)

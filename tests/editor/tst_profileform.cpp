@@ -129,7 +129,7 @@ void TestProfileForm::pagesAndEditMenu()
     QCOMPARE(form.DailyPageControl()->tabText(1), QStringLiteral("休假日"));
     QVERIFY(!pages->tabIcon(0).isNull());
     QCOMPARE(form.EditMenu()->title(), QStringLiteral("編輯 (&E)"));
-    QCOMPARE(form.windowTitle(), QStringLiteral("新計劃檔"));
+    QCOMPARE(form.Caption(), QStringLiteral("新計劃檔"));
     emit form.EditMenu()->aboutToShow();
     QVERIFY(!form.SelAllMenu()->isEnabled());
     QVERIFY(!form.RevSelMenu()->isEnabled());
