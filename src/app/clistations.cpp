@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <optional>
 
 namespace Cli {
@@ -137,7 +138,16 @@ int OpenLine(TSerialLine &line, const TStationOptions &options, const TIniFile &
 
 } // namespace
 
-int Send(const QString &path, const TStationOptions &options, QTextStream &out, QTextStream &err)
+namespace {
+
+using TStationWork = std::function<int(TTransmitRun &run, const Profile &profile,
+                                       const QList<TStation> &stations, TSerialLine &line)>;
+
+// What send and verify share: the profile, the settings and the stations loaded, the line open
+// and a run that stops on a signal; then the work. The exit code of the first that fails, else
+// the work's.
+int WithStations(const QString &path, const TStationOptions &options, QTextStream &out,
+                 QTextStream &err, const TStationWork &work)
 {
     const auto profile = Load(path, err);
     if (!profile)
@@ -156,43 +166,42 @@ int Send(const QString &path, const TStationOptions &options, QTextStream &out, 
     line.SetStopFlag(&StopSignal);
     TTransmitRun run(line, report);
     run.SetStopFlag(&StopSignal);
-    const TTransmitResult result = run.Send(*profile, stations);
-    for (const QString &reason : result.Refused)
-        err << reason << Qt::endl;
-    if (!result.TraceError.isEmpty())
-        err << result.TraceError << Qt::endl;
-    if (result.Interrupted) {
-        line.Flush(); // the frame on the wire goes out whole; then the port is released
-        return InterruptedCode(err);
-    }
-    return result.AllSucceeded() ? Success : Failed;
+    return work(run, *profile, stations, line);
+}
+
+} // namespace
+
+int Send(const QString &path, const TStationOptions &options, QTextStream &out, QTextStream &err)
+{
+    return WithStations(path, options, out, err,
+                        [&err](TTransmitRun &run, const Profile &profile,
+                               const QList<TStation> &stations, TSerialLine &line) -> int {
+                            const TTransmitResult result = run.Send(profile, stations);
+                            for (const QString &reason : result.Refused)
+                                err << reason << Qt::endl;
+                            if (!result.TraceError.isEmpty())
+                                err << result.TraceError << Qt::endl;
+                            if (result.Interrupted) {
+                                // The frame on the wire goes out whole; then the port is released.
+                                line.Flush();
+                                return InterruptedCode(err);
+                            }
+                            return result.AllSucceeded() ? Success : Failed;
+                        });
 }
 
 int Verify(const QString &path, const TStationOptions &options, QTextStream &out, QTextStream &err)
 {
-    const auto profile = Load(path, err);
-    if (!profile)
-        return BadInput;
-    const auto ini = LoadSettings(options, err);
-    if (!ini)
-        return BadInput;
-    const QList<TStation> stations = ChooseStations(*ini, options.stations, err);
-    if (stations.isEmpty())
-        return BadInput;
-    TSerialLine line;
-    if (const int code = OpenLine(line, options, *ini, err); code >= 0)
-        return code;
-    TConsoleReport report(out, err);
-    CatchStopSignals();
-    line.SetStopFlag(&StopSignal);
-    TTransmitRun run(line, report);
-    run.SetStopFlag(&StopSignal);
-    const bool holds = run.Verify(*profile, stations);
-    if (StopSignal.load() != 0) {
-        line.Flush();
-        return InterruptedCode(err);
-    }
-    return holds ? Success : Failed;
+    return WithStations(path, options, out, err,
+                        [&err](TTransmitRun &run, const Profile &profile,
+                               const QList<TStation> &stations, TSerialLine &line) -> int {
+                            const bool holds = run.Verify(profile, stations);
+                            if (StopSignal.load() != 0) {
+                                line.Flush();
+                                return InterruptedCode(err);
+                            }
+                            return holds ? Success : Failed;
+                        });
 }
 
 int SyncClock(const TStationOptions &options, QTextStream &out, QTextStream &err)
