@@ -48,6 +48,9 @@ private slots:
 private:
     void Write(const QByteArray &content);
     std::unique_ptr<TConfigForm> Show();
+    // The station page shown, the dialog active and the first cell current with the focus; null
+    // when the dialog never became active.
+    static QTableWidget *FocusStationList(TConfigForm &form);
     QTemporaryDir m_dir;
     QString m_ini;
     QStringList m_errors;
@@ -199,16 +202,24 @@ void TestConfigForm::typedKeys()
     QCOMPARE(nodes->item(1, 0)->text(), QStringLiteral("2")); // the refused number is not taken
 }
 
+QTableWidget *TestConfigForm::FocusStationList(TConfigForm &form)
+{
+    QTableWidget *nodes = form.NodesValueListEditor();
+    form.PageControl()->setCurrentWidget(nodes);
+    if (!QTest::qWaitForWindowActive(&form))
+        return nullptr;
+    nodes->setFocus();
+    nodes->setCurrentCell(0, 0);
+    return nodes;
+}
+
 void TestConfigForm::keysAndClicksInTheStationList()
 {
     // Number, Tab, description, Enter, Down to a new blank row, a click into that row's
     // description: the blank row stays while it is current and goes once it is left.
     auto form = Show();
-    QTableWidget *nodes = form->NodesValueListEditor();
-    form->PageControl()->setCurrentWidget(nodes);
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    nodes->setFocus();
-    nodes->setCurrentCell(0, 0);
+    QTableWidget *nodes = FocusStationList(*form);
+    QVERIFY(nodes);
     Type(QStringLiteral("1"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     Type(QStringLiteral("Gate"));
@@ -236,11 +247,8 @@ void TestConfigForm::repeatedNumberStaysTyped()
 {
     Write("[Nodes]\r\n1=A\r\n");
     auto form = Show();
-    QTableWidget *nodes = form->NodesValueListEditor();
-    form->PageControl()->setCurrentWidget(nodes);
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    nodes->setFocus();
-    nodes->setCurrentCell(0, 0);
+    QTableWidget *nodes = FocusStationList(*form);
+    QVERIFY(nodes);
     QTest::keyClick(nodes, Qt::Key_Down);
     Type(QStringLiteral(" 1"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
