@@ -28,8 +28,9 @@ Profile Fixture()
     for (int hour : {0, 7, 12, 23})
         profile.SetChimeHour(hour, true);
     auto set = [&](int code, int number, const char *time, int sound, bool relay, bool active) {
-        profile.SetAlarm(code, number, {active, QString::fromLatin1(time), sound, relay,
-                                        QStringLiteral("鈴 %1").arg(number)});
+        profile.SetAlarm(
+            code, number,
+            {active, QString::fromLatin1(time), sound, relay, QStringLiteral("鈴 %1").arg(number)});
     };
     set(dtWork, 1, "12:00", 3, false, true);
     set(dtWork, 2, "08:00", 1, true, true);
@@ -120,16 +121,15 @@ void TestDayProgramme::dates_data()
     QTest::addColumn<QList<int>>("unsent");
 
     const QStringList work{"0000 00", "0800 81", "0800 02", "1200 03", "2359 FF"};
-    QTest::newRow("work day") << QDate(2024, 1, 2) << 0 << QString() << 0 << work
-                              << QList<int>{6};
+    QTest::newRow("work day") << QDate(2024, 1, 2) << 0 << QString() << 0 << work << QList<int>{6};
     QTest::newRow("weekend holiday") << QDate(2024, 1, 6) << 1 << QStringLiteral("週休二日") << 1
                                      << QStringList{"1030 06"} << QList<int>{};
     QTest::newRow("holiday with remark") << QDate(2024, 1, 1) << 1 << QStringLiteral("元旦") << 1
                                          << QStringList{"1030 06"} << QList<int>{};
     QTest::newRow("listed leap day") << QDate(2024, 2, 29) << 2 << QStringLiteral("校慶") << 2
                                      << QStringList{"0705 87"} << QList<int>{2};
-    QTest::newRow("listed last day") << QDate(2024, 12, 31) << 2 << QString() << 2
-                                     << QStringList{"0705 87"} << QList<int>{2};
+    QTest::newRow("listed last day")
+        << QDate(2024, 12, 31) << 2 << QString() << 2 << QStringList{"0705 87"} << QList<int>{2};
     QTest::newRow("unknown day type rings work")
         << QDate(2024, 3, 5) << 5 << QString() << 0 << work << QList<int>{6};
     QTest::newRow("no record rings work")
