@@ -394,6 +394,8 @@ bool WriteProgrammePdf(const Profile &profile, const TPrintOptions &options, con
         QPdfWriter writer(&buffer);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageOrientation(QPageLayout::Landscape);
+        // Room that printers leave unprinted, so that the file prints whole.
+        writer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
         writer.setResolution(300);
         writer.setTitle(options.FileName);
         writer.setCreator(QStringLiteral("ORVEL"));
