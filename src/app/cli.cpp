@@ -5,6 +5,11 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDate>
+#ifdef ORVEL_CLI_PDF
+#include <QGuiApplication>
+#endif
+
+#include <memory>
 
 namespace {
 
@@ -21,6 +26,11 @@ constexpr TCommandHelp Commands[] = {
     {"export", "PROFILE.xml", "print the profile as one JSON object"},
     {"stats", "PROFILE.xml", "print the counts of work days, holidays and listed days"},
     {"image", "PROFILE.xml", "print the nine blocks of the station image"},
+    {"day", "PROFILE.xml [DATE|today]",
+     "print what the stations ring on a date [--days N] [--json]"},
+#ifdef ORVEL_CLI_PDF
+    {"pdf", "PROFILE.xml OUT.pdf", "write the printed programme as a PDF file"},
+#endif
     {"new", "OUT.xml", "write a new profile [--year Y] [--from PROFILE.xml] [--force]"},
     {"send", "PROFILE.xml",
      "load the profile into the stations [--port P] [--stations K1,K2] [--settings INI]"},
@@ -60,9 +70,25 @@ int BadUsage(QTextStream &err, const QString &message)
 
 } // namespace
 
+// The PDF is drawn with fonts and a painter: that takes a GUI application, here on no display.
+// Any argument "pdf" gets one (harmless for the other commands).
+std::unique_ptr<QCoreApplication> MakeApplication(int &argc, char *argv[])
+{
+#ifdef ORVEL_CLI_PDF
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "pdf") == 0) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            return std::make_unique<QGuiApplication>(argc, argv);
+        }
+    }
+#endif
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    const auto application = MakeApplication(argc, argv);
+    QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("orvel-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVEL_VERSION));
     QTextStream out(stdout);
@@ -96,8 +122,13 @@ int main(int argc, char *argv[])
     const QCommandLineOption settingsOption(QStringLiteral("settings"),
                                             QStringLiteral("The settings file to use."),
                                             QStringLiteral("INI"));
-    parser.addOptions(
-        {yearOption, fromOption, forceOption, portOption, stationsOption, settingsOption});
+    const QCommandLineOption daysOption(QStringLiteral("days"),
+                                        QStringLiteral("Number of dates from DATE on (default 1)."),
+                                        QStringLiteral("N"));
+    const QCommandLineOption jsonOption(QStringLiteral("json"),
+                                        QStringLiteral("Print JSON for scripts."));
+    parser.addOptions({yearOption, fromOption, forceOption, portOption, stationsOption,
+                       settingsOption, daysOption, jsonOption});
 
     if (!parser.parse(app.arguments()))
         return BadUsage(err, parser.errorText());
@@ -116,7 +147,15 @@ int main(int argc, char *argv[])
         return BadUsage(err, QStringLiteral("No command given."));
     const QString command = args.first();
     const bool clock = command == QLatin1String("sync-clock");
-    if (args.size() != (clock ? 1 : 2))
+    const bool day = command == QLatin1String("day");
+    if (!day && (parser.isSet(daysOption) || parser.isSet(jsonOption)))
+        return BadUsage(err, QStringLiteral("--days and --json belong to day."));
+    const bool pdf = command == QLatin1String("pdf");
+    if (day && args.size() != 2 && args.size() != 3)
+        return BadUsage(err, QStringLiteral("day takes a profile and at most one date."));
+    if (pdf && args.size() != 3)
+        return BadUsage(err, QStringLiteral("pdf takes a profile and the PDF file to write."));
+    if (!day && !pdf && args.size() != (clock ? 1 : 2))
         return BadUsage(err, clock ? QStringLiteral("sync-clock takes no file.")
                                    : QStringLiteral("%1 takes exactly one file.").arg(command));
     const QString file = clock ? QString() : args[1];
@@ -142,6 +181,18 @@ int main(int argc, char *argv[])
     if (parser.isSet(stationsOption) && station.stations.isEmpty())
         return BadUsage(err, QStringLiteral("--stations names no station: give keys such as 1,2."));
     station.settings = parser.value(settingsOption);
+    if (day) {
+        int days = 1;
+        if (parser.isSet(daysOption)) {
+            bool ok = false;
+            days = parser.value(daysOption).toInt(&ok);
+            if (!ok || days < 1 || days > 366)
+                return BadUsage(err, QStringLiteral("--days takes a number from 1 to 366."));
+        }
+        return Cli::Day(file, args.value(2), days, parser.isSet(jsonOption), out, err);
+    }
+    if (pdf)
+        return Cli::Pdf(file, args[2], out, err);
     if (command == QLatin1String("send"))
         return Cli::Send(file, station, out, err);
     if (command == QLatin1String("verify"))

@@ -25,6 +25,12 @@ int Stats(const QString &path, QTextStream &out, QTextStream &err);
 int Image(const QString &path, QTextStream &out, QTextStream &err);
 // year: the new profile's year; from: a profile whose alarm tables and chime hours are kept, or
 // empty. An existing file at path is replaced only when overwrite is set.
+// What the stations ring on date (ISO 8601, "today" or empty for today) and the days - 1 dates
+// after it, as text or as a JSON array. A date outside the profile's year is bad input.
+int Day(const QString &path, const QString &date, int days, bool json, QTextStream &out,
+        QTextStream &err);
+// The printed programme as a PDF file at output (only where the windows are built).
+int Pdf(const QString &path, const QString &output, QTextStream &out, QTextStream &err);
 int New(const QString &path, qint64 year, const QString &from, bool overwrite, QTextStream &err);
 
 struct TStationOptions

@@ -8,6 +8,7 @@
 #include "editor/dialogs.h"
 #include "editor/icons.h"
 #include "editor/profileform.h"
+#include "editor/profileprint.h"
 #include "link/windows/xmitform.h"
 #include "profile/profilefile.h"
 #include "settings/settingskeys.h"
@@ -113,6 +114,10 @@ void TMainForm::BuildMenus()
                         &TMainForm::CloseAllMenuClick);
     m_fileMenu->addSeparator();
     m_needWindow << add(m_fileMenu, "InfoMenu", QStringLiteral("統計"), &TMainForm::InfoMenuClick);
+    m_fileMenu->addSeparator();
+    m_needWindow << add(m_fileMenu, "PrintMenu", tr("列印..."), &TMainForm::PrintMenuClick,
+                        QKeySequence::Print);
+    m_needWindow << add(m_fileMenu, "PdfMenu", tr("匯出 PDF..."), &TMainForm::PdfMenuClick);
     m_fileMenu->addSeparator();
     add(m_fileMenu, "ExitMenu", QStringLiteral("結束"), &TMainForm::ExitMenuClick);
     connect(m_fileMenu, &QMenu::aboutToShow, this, &TMainForm::UpdateMenus);
@@ -356,6 +361,20 @@ void TMainForm::InfoMenuClick()
         // The text's lines are parted by LF CR; a Qt label would turn that into an empty line.
         Dialogs().Information(this, QStringLiteral("Information"),
                               form->StatisticsText().remove(QLatin1Char('\r')));
+}
+
+void TMainForm::PrintMenuClick()
+{
+    if (TProfileForm *form = ActiveProfileWindow())
+        PrintProfile(form);
+}
+
+void TMainForm::PdfMenuClick()
+{
+    TProfileForm *form = ActiveProfileWindow();
+    const QString path = form ? ExportProfilePdf(form, DialogFolder()) : QString();
+    if (!path.isEmpty())
+        m_lastFolder = QFileInfo(path).absolutePath();
 }
 
 void TMainForm::ExitMenuClick()

@@ -50,6 +50,9 @@ public slots:
     void CloseMenuClick();
     void CloseAllMenuClick();
     void InfoMenuClick();
+    // "列印..." and "匯出 PDF..." of the active profile window.
+    void PrintMenuClick();
+    void PdfMenuClick();
     void ExitMenuClick();
     void MdiHorizontalTileClick();
     void MdiVerticalTileClick();

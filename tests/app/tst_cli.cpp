@@ -5,10 +5,12 @@
 #include "support/simulatorprocess.h"
 #include "support/testfiles.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -66,6 +68,14 @@ private slots:
     void commands();
     void helpNamesEveryCommand();
     void exportJson();
+    void dayText_data();
+    void dayText();
+    void dayJson();
+#ifdef ORVEL_CLI_PDF
+    void pdfText();
+    void pdfFailuresLeaveNothing_data();
+    void pdfFailuresLeaveNothing();
+#endif
     void newProfile();
     void newRollsOn();
 #ifdef Q_OS_UNIX
@@ -142,12 +152,18 @@ void TestCli::helpNamesEveryCommand()
 {
     const Run run = Cli({QStringLiteral("--help")});
     QCOMPARE(run.code, 0);
-    const QStringList commands{"export", "stats", "image", "new", "send", "verify", "sync-clock"};
+    QStringList commands{"export", "stats", "image", "day"};
+#ifdef ORVEL_CLI_PDF
+    commands << "pdf";
+#endif
+    commands << QStringList{"new", "send", "verify", "sync-clock"};
     for (const QString &command : commands)
         QVERIFY2(run.out.contains(QStringLiteral("\n  ") + command + QLatin1Char(' ')),
                  qPrintable(command));
-    QVERIFY2(run.out.contains(commands.mid(0, 6).join(QStringLiteral(", ")) +
-                              QStringLiteral(" or sync-clock")),
+    // The parser wraps the list of names.
+    QVERIFY2(run.out.simplified().contains(
+                 commands.mid(0, commands.size() - 1).join(QStringLiteral(", ")) +
+                 QStringLiteral(" or sync-clock")),
              qPrintable(run.out));
 }
 
@@ -183,6 +199,172 @@ void TestCli::exportJson()
                                               {"caption", QStringLiteral("元旦")}}));
     QCOMPARE(plan[2].toObject().value("caption").toString(), QStringLiteral("校慶"));
 }
+
+void TestCli::dayText_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    const QString example = FixturePath(QStringLiteral("example.xml"));
+    const QString chime =
+        QStringLiteral("  正點報時: 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21\n");
+    const QString work = QStringLiteral("  08:00  2  關  上課\n  12:00  0  開  午休\n") + chime;
+    QTest::newRow("work day") << QStringList{"day", example, "2002-01-02"} << 0
+                              << QStringLiteral("2002-01-02 星期三 工作日\n") + work << "";
+    QTest::newRow("holiday, then dates without a record")
+        << QStringList{"day", example, "2002-12-25", "--days", "2"} << 0
+        << QStringLiteral("2002-12-25 星期三 休假日\n  沒有定時。\n") + chime +
+               QStringLiteral("\n2002-12-26 星期四 工作日 (計劃中沒有這一天)\n") + work
+        << "";
+    QTest::newRow("listed day with remark")
+        << QStringList{"day", example, "2002-03-01"} << 0
+        << QStringLiteral("2002-03-01 星期五 列舉日 校慶\n  沒有定時。\n") + chime << "";
+    QTest::newRow("date outside the year")
+        << QStringList{"day", example, "2003-01-01"} << 2 << ""
+        << QStringLiteral("2003-01-01 不在計劃檔的年份 2002 之內");
+    QTest::newRow("days running past the year")
+        << QStringList{"day", example, "2002-12-31", "--days", "2"} << 2 << ""
+        << QStringLiteral("2003-01-01 不在計劃檔的年份 2002 之內");
+    QTest::newRow("no date") << QStringList{"day", example, "2002-02-30"} << 2 << ""
+                             << QStringLiteral("\"2002-02-30\" 不是日期");
+    QTest::newRow("no count of days")
+        << QStringList{"day", example, "2002-01-01", "--days", "0"} << 2 << ""
+        << "--days takes a number from 1 to 366";
+    QTest::newRow("json of another command") << QStringList{"stats", example, "--json"} << 2 << ""
+                                             << "belong to day";
+}
+
+void TestCli::dayText()
+{
+    // Sound numbers, not the names of whatever settings file lies beside the program.
+    qputenv("ORVEL_SETTINGS", QFile::encodeName(m_dir.filePath(QStringLiteral("none.ini"))));
+    commands();
+    qunsetenv("ORVEL_SETTINGS");
+}
+
+void TestCli::dayJson()
+{
+    // A record of an unknown day type rings the work-day table; an alarm whose time does not
+    // parse is not sent and is listed apart.
+    Profile profile = *NewProfile(2002);
+    const TSlot odd = SlotOfDate(2002, 6, 3);
+    profile.Plan.SetDayType(odd.Column, odd.Row, 7);
+    profile.Plan.SetCaption(odd.Column, odd.Row, QStringLiteral("停電"));
+    const TSlot gone = SlotOfDate(2002, 6, 4);
+    profile.Plan.RemoveRecord(gone.Column, gone.Row);
+    profile.Chime.fill(false);
+    profile.SetChimeHour(9, true);
+    profile.SetChimeHour(8, true);
+    profile.SetAlarm(0, 1, {true, QStringLiteral("13:10"), 4, true, QStringLiteral("下午")});
+    profile.SetAlarm(0, 2, {true, QStringLiteral("7:05"), 1, false, QStringLiteral("早")});
+    profile.SetAlarm(0, 3, {true, QStringLiteral("24:00"), 2, false, QStringLiteral("壞")});
+    const QString path = m_dir.filePath(QStringLiteral("day.xml"));
+    QString error;
+    QVERIFY2(WriteProfileFile(profile, path, &error), qPrintable(error));
+
+    const Run run = Cli({"day", path, "2002-06-02", "--days", "3", "--json"});
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.out.count(QLatin1Char('\n')), 1);
+    const QJsonArray days = QJsonDocument::fromJson(run.out.toUtf8()).array();
+    QCOMPARE(days.size(), 3);
+    const QJsonArray chime{8, 9};
+    const QJsonArray work{
+        QJsonObject{{"time", "07:05"}, {"sound", 1}, {"relay", false}, {"text", "早"}},
+        QJsonObject{{"time", "13:10"}, {"sound", 4}, {"relay", true}, {"text", "下午"}}};
+    const QJsonArray unsent{
+        QJsonObject{{"time", "24:00"}, {"sound", 2}, {"relay", false}, {"text", "壞"}}};
+    QCOMPARE(days[0].toObject(), (QJsonObject{{"date", "2002-06-02"},
+                                              {"type", 1},
+                                              {"remark", QStringLiteral("週休二日")},
+                                              {"alarms", QJsonArray()},
+                                              {"unsent", QJsonArray()},
+                                              {"chime", chime}}));
+    QCOMPARE(days[1].toObject(), (QJsonObject{{"date", "2002-06-03"},
+                                              {"type", 7},
+                                              {"remark", QStringLiteral("停電")},
+                                              {"alarms", work},
+                                              {"unsent", unsent},
+                                              {"chime", chime}}));
+    QCOMPARE(days[2].toObject(), (QJsonObject{{"date", "2002-06-04"},
+                                              {"type", QJsonValue::Null},
+                                              {"remark", ""},
+                                              {"alarms", work},
+                                              {"unsent", unsent},
+                                              {"chime", chime}}));
+}
+
+#ifdef ORVEL_CLI_PDF
+void TestCli::pdfText()
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    const QString pdf = m_dir.filePath(QStringLiteral("example.pdf"));
+    const Run run = Cli({"pdf", FixturePath(QStringLiteral("example.xml")), pdf});
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.out, QString());
+    QProcess text;
+    text.start(pdftotext, {pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(30000));
+    QCOMPARE(text.exitCode(), 0);
+    // pdftotext may give CJK ideographs as their look-alike radicals (⼀⽉ for 一月).
+    const QString pages =
+        QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    const QStringList expected{"2002",   "example.xml", "一月",    "二月", "三月",  "四月",
+                               "五月",   "六月",        "七月",    "八月", "九月",  "十月",
+                               "十一月", "十二月",      "元旦",    "校慶", "08:00", "12:00",
+                               "上課",   "午休",        "正點報時"};
+    for (const QString &piece : expected)
+        QVERIFY2(pages.contains(piece), qPrintable(piece));
+    QCOMPARE(pages.count(QLatin1Char('\f')), 5);
+}
+
+void TestCli::pdfFailuresLeaveNothing_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("fullDisk");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("folder missing") << "missing/out.pdf" << false << "missing";
+    QTest::newRow("parent is a file") << "plain.txt/out.pdf" << false << "plain.txt";
+    QTest::newRow("output is a folder") << "folder" << false << "folder";
+#ifdef Q_OS_UNIX
+    QTest::newRow("disk fills up") << "full.pdf" << true << "File too large";
+#endif
+}
+
+void TestCli::pdfFailuresLeaveNothing()
+{
+    QFETCH(QString, output);
+    QFETCH(bool, fullDisk);
+    QFETCH(QString, err);
+    QTemporaryDir dir;
+    QVERIFY(WriteAll(dir.filePath(QStringLiteral("plain.txt")), "text"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QString example = FixturePath(QStringLiteral("example.xml"));
+    Run run;
+    if (fullDisk) {
+        // A file size limit as a disk that fills up on the way.
+        QProcess shell;
+        shell.start(QStringLiteral("/bin/sh"),
+                    {"-c", "ulimit -f 8 && trap '' XFSZ && exec \"$0\" pdf \"$1\" \"$2\"",
+                     ORVEL_CLI, example, dir.filePath(output)});
+        if (!shell.waitForFinished(30000))
+            QSKIP("no /bin/sh to set a file size limit with");
+        run.code = shell.exitCode();
+        run.err = QString::fromUtf8(shell.readAllStandardError());
+    } else {
+        run = Cli({"pdf", example, dir.filePath(output)});
+    }
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("無法寫入")) && run.err.contains(err),
+             qPrintable(run.err));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("folder"))).isDir());
+    QCOMPARE(ReadAll(dir.filePath(QStringLiteral("plain.txt"))), QByteArray("text"));
+}
+#endif
 
 void TestCli::newProfile()
 {
