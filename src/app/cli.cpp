@@ -27,7 +27,9 @@ constexpr TCommandHelp Commands[] = {
     {"verify", "PROFILE.xml",
      "read every block back and tell whether each station holds the profile"},
     {"sync-clock", "",
-     "set every station's clock from this computer's [--port P] [--settings INI]"},
+     "set every station's clock from this computer's [--port P] [--settings INI]"
+     " [--require-ntp]"},
+    {"history", "", "print the transmission history, newest first [--last N] [--json]"},
 };
 
 QString CommandList()
@@ -98,6 +100,16 @@ int main(int argc, char *argv[])
                                             QStringLiteral("INI"));
     parser.addOptions(
         {yearOption, fromOption, forceOption, portOption, stationsOption, settingsOption});
+    const QCommandLineOption requireNtpOption(
+        QStringLiteral("require-ntp"),
+        QStringLiteral("sync-clock: send nothing unless this computer's clock is synchronised by "
+                       "network time."));
+    const QCommandLineOption lastOption(QStringLiteral("last"),
+                                        QStringLiteral("history: only the N newest runs."),
+                                        QStringLiteral("N"));
+    const QCommandLineOption jsonOption(QStringLiteral("json"),
+                                        QStringLiteral("history: print one JSON array."));
+    parser.addOptions({requireNtpOption, lastOption, jsonOption});
 
     if (!parser.parse(app.arguments()))
         return BadUsage(err, parser.errorText());
@@ -115,6 +127,23 @@ int main(int argc, char *argv[])
     if (args.isEmpty())
         return BadUsage(err, QStringLiteral("No command given."));
     const QString command = args.first();
+    if (parser.isSet(requireNtpOption) && command != QLatin1String("sync-clock"))
+        return BadUsage(err, QStringLiteral("--require-ntp belongs to sync-clock."));
+    const bool history = command == QLatin1String("history");
+    if ((parser.isSet(lastOption) || parser.isSet(jsonOption)) && !history)
+        return BadUsage(err, QStringLiteral("--last and --json belong to history."));
+    if (history) {
+        if (args.size() != 1)
+            return BadUsage(err, QStringLiteral("history takes no file."));
+        int last = 0;
+        if (parser.isSet(lastOption)) {
+            bool ok = false;
+            last = parser.value(lastOption).toInt(&ok);
+            if (!ok || last < 1)
+                return BadUsage(err, QStringLiteral("--last takes a number of runs from 1 up."));
+        }
+        return Cli::History(last, parser.isSet(jsonOption), out, err);
+    }
     const bool clock = command == QLatin1String("sync-clock");
     if (args.size() != (clock ? 1 : 2))
         return BadUsage(err, clock ? QStringLiteral("sync-clock takes no file.")
@@ -142,6 +171,7 @@ int main(int argc, char *argv[])
     if (parser.isSet(stationsOption) && station.stations.isEmpty())
         return BadUsage(err, QStringLiteral("--stations names no station: give keys such as 1,2."));
     station.settings = parser.value(settingsOption);
+    station.requireNtp = parser.isSet(requireNtpOption);
     if (command == QLatin1String("send"))
         return Cli::Send(file, station, out, err);
     if (command == QLatin1String("verify"))
