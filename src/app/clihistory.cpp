@@ -115,7 +115,10 @@ int RequireNetworkTime(QTextStream &out, QTextStream &err)
         out << TimeStatusText(status) << Qt::endl;
         return -1;
     }
-    err << Tr("這台電腦的時鐘未經網路對時, 不送出對時訊號.") << Qt::endl
+    err << (status.State == TTimeStatus::Sync::Unknown
+                ? Tr("無法得知這台電腦的時鐘是否經過網路對時, 不送出對時訊號.")
+                : Tr("這台電腦的時鐘未經網路對時, 不送出對時訊號."))
+        << Qt::endl
         << TimeStatusText(status) << Qt::endl;
     return Failed;
 }

@@ -75,8 +75,12 @@ void TNtpDialog::Refresh()
         break;
     }
     m_details->setText(TimeStatusText(status));
+    // Enter sets the clocks only from a clock known to be right; otherwise it closes.
+    for (QPushButton *button : {m_setClocks, m_refresh, m_close})
+        button->setAutoDefault(false);
     m_setClocks->setDefault(status.Synchronised());
     m_close->setDefault(!status.Synchronised());
+    (status.Synchronised() ? m_setClocks : m_close)->setFocus();
 }
 
 void TNtpDialog::SetClocksClick()

@@ -542,9 +542,11 @@ void TestMainForm::networkTimeCommand()
     QFile::remove(m_dir.filePath(QStringLiteral("ORVEL.INI"))); // no port remembered yet
     TMainForm frame;
     QString headline, details, outcome;
+    bool enterSetsClocks = true;
     QTimer::singleShot(0, [&] {
         auto *dialog = qobject_cast<TNtpDialog *>(QApplication::activeModalWidget());
         QVERIFY(dialog);
+        enterSetsClocks = dialog->SetClocksButton()->isDefault();
         headline = dialog->Headline()->text();
         details = dialog->Details()->text();
         dialog->SetClocksButton()->click();
@@ -553,6 +555,7 @@ void TestMainForm::networkTimeCommand()
     });
     frame.findChild<QAction *>(QStringLiteral("SntpMenu"))->trigger();
     QVERIFY2(headline.contains(QStringLiteral("沒有經過網路對時")), qPrintable(headline));
+    QVERIFY(!enterSetsClocks); // from a clock that may be wrong, only on purpose
     QVERIFY2(details.contains(QStringLiteral("未同步")), qPrintable(details));
     QVERIFY2(outcome.startsWith(QStringLiteral("對時失敗")) &&
                  outcome.contains(QStringLiteral("還沒有選定通訊埠")),

@@ -316,7 +316,8 @@ void TXmitForm::RecordRun(const TTransmitResult &result)
                          QStringLiteral("serial"), QStringLiteral("sequential"), result);
     QString error;
     if (!AppendHistoryRecord(HistoryFilePath(), record, &error))
-        m_showError(tr("這次傳輸的結果如記錄所示, 但沒有記入傳輸歷史.\n%1").arg(error));
+        m_showError(
+            tr("這次傳輸照常結束 (結果見「通訊狀態」), 但沒有記入傳輸歷史.\n%1").arg(error));
     m_history->Reload();
 }
 
