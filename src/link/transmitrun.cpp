@@ -147,8 +147,8 @@ TTransmitResult TTransmitRun::Send(const Profile &profile, const QList<TStation>
         }
         if (result.Interrupted) {
             LogInterrupted(station);
-            result.Stations << TStationOutcome{station.Key, station.Description,
-                                               QStringLiteral("傳輸中斷"), outcome.DifferingBlocks};
+            outcome.Result = QStringLiteral("傳輸中斷");
+            result.Stations << outcome;
             break;
         }
         const bool success = answered && equal && result.PortError.isEmpty();
