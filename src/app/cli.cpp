@@ -37,7 +37,9 @@ constexpr TCommandHelp Commands[] = {
     {"verify", "PROFILE.xml",
      "read every block back and tell whether each station holds the profile"},
     {"sync-clock", "",
-     "set every station's clock from this computer's [--port P] [--settings INI]"},
+     "set every station's clock from this computer's [--port P] [--settings INI]"
+     " [--require-ntp]"},
+    {"history", "", "print the transmission history, newest first [--last N] [--json]"},
 };
 
 QString CommandList()
@@ -122,13 +124,20 @@ int main(int argc, char *argv[])
     const QCommandLineOption settingsOption(QStringLiteral("settings"),
                                             QStringLiteral("The settings file to use."),
                                             QStringLiteral("INI"));
-    const QCommandLineOption daysOption(QStringLiteral("days"),
-                                        QStringLiteral("Number of dates from DATE on (default 1)."),
-                                        QStringLiteral("N"));
+    const QCommandLineOption daysOption(
+        QStringLiteral("days"), QStringLiteral("day: number of dates from DATE on (default 1)."),
+        QStringLiteral("N"));
     const QCommandLineOption jsonOption(QStringLiteral("json"),
-                                        QStringLiteral("Print JSON for scripts."));
+                                        QStringLiteral("day, history: print JSON for scripts."));
+    const QCommandLineOption requireNtpOption(
+        QStringLiteral("require-ntp"),
+        QStringLiteral("sync-clock: send nothing unless this computer's clock is synchronised by "
+                       "network time."));
+    const QCommandLineOption lastOption(QStringLiteral("last"),
+                                        QStringLiteral("history: only the N newest runs."),
+                                        QStringLiteral("N"));
     parser.addOptions({yearOption, fromOption, forceOption, portOption, stationsOption,
-                       settingsOption, daysOption, jsonOption});
+                       settingsOption, daysOption, jsonOption, requireNtpOption, lastOption});
 
     if (!parser.parse(app.arguments()))
         return BadUsage(err, parser.errorText());
@@ -146,10 +155,29 @@ int main(int argc, char *argv[])
     if (args.isEmpty())
         return BadUsage(err, QStringLiteral("No command given."));
     const QString command = args.first();
+    if (parser.isSet(requireNtpOption) && command != QLatin1String("sync-clock"))
+        return BadUsage(err, QStringLiteral("--require-ntp belongs to sync-clock."));
+    const bool history = command == QLatin1String("history");
+    if (parser.isSet(lastOption) && !history)
+        return BadUsage(err, QStringLiteral("--last belongs to history."));
+    if (history) {
+        if (args.size() != 1)
+            return BadUsage(err, QStringLiteral("history takes no file."));
+        int last = 0;
+        if (parser.isSet(lastOption)) {
+            bool ok = false;
+            last = parser.value(lastOption).toInt(&ok);
+            if (!ok || last < 1)
+                return BadUsage(err, QStringLiteral("--last takes a number of runs from 1 up."));
+        }
+        return Cli::History(last, parser.isSet(jsonOption), out, err);
+    }
     const bool clock = command == QLatin1String("sync-clock");
     const bool day = command == QLatin1String("day");
-    if (!day && (parser.isSet(daysOption) || parser.isSet(jsonOption)))
-        return BadUsage(err, QStringLiteral("--days and --json belong to day."));
+    if (!day && parser.isSet(daysOption))
+        return BadUsage(err, QStringLiteral("--days belongs to day."));
+    if (!day && parser.isSet(jsonOption))
+        return BadUsage(err, QStringLiteral("--json belongs to day and history."));
     const bool pdf = command == QLatin1String("pdf");
     if (day && args.size() != 2 && args.size() != 3)
         return BadUsage(err, QStringLiteral("day takes a profile and at most one date."));
@@ -193,6 +221,7 @@ int main(int argc, char *argv[])
     }
     if (pdf)
         return Cli::Pdf(file, args[2], out, err);
+    station.requireNtp = parser.isSet(requireNtpOption);
     if (command == QLatin1String("send"))
         return Cli::Send(file, station, out, err);
     if (command == QLatin1String("verify"))

@@ -4,6 +4,7 @@
 // command writes its result to out and its messages to err and returns the process exit code:
 // 0 success, 1 the work ran and failed, 2 bad usage or unreadable input.
 
+#include "link/transmitrun.h"
 #include "profile/profile.h"
 
 #include <QString>
@@ -38,6 +39,8 @@ struct TStationOptions
     QString port;         // a device path, a number or COMn; empty: "ComNumber" of the settings
     QStringList stations; // keys; empty: every station of "Nodes"
     QString settings;     // the settings file; empty: the usual one
+    bool requireNtp =
+        false; // sync-clock: send nothing unless this computer's clock is synchronised
 };
 
 // The transmit run to the stations; writes DATA.LOG in the working directory like the window.
@@ -49,7 +52,21 @@ int Send(const QString &path, const TStationOptions &options, QTextStream &out, 
 // Reads every block back without writing and says whether each station holds the profile. Bad
 // input and signals as for Send.
 int Verify(const QString &path, const TStationOptions &options, QTextStream &out, QTextStream &err);
-// The clock frame, once.
+// The clock frame, once. With requireNtp, first asks the time source: a clock not synchronised
+// by network time (or one whose state cannot be learned) sends nothing and fails, saying why.
 int SyncClock(const TStationOptions &options, QTextStream &out, QTextStream &err);
+
+// The transmission history, newest first: the last records only when last > 0; as one JSON array
+// when json is set. Skipped lines are warned about on err; an unreadable history is bad input.
+int History(int last, bool json, QTextStream &out, QTextStream &err);
+// Appends the record of a send run to the history; a history that cannot be written is said on
+// err and does not change the run's exit code.
+void RecordTransmission(const Profile &profile, const QString &profilePath, const QString &where,
+                        const TTransmitResult &result, QTextStream &err);
+// After verify: for each station whose image is in the history, the line naming that record.
+void NameHeldRecords(const QList<TStationReadBack> &readBack, QTextStream &out, QTextStream &err);
+// Exit code of the network time check (Failed, with the reason on err), or -1 when the clock is
+// synchronised.
+int RequireNetworkTime(QTextStream &out, QTextStream &err);
 
 } // namespace Cli

@@ -2,6 +2,7 @@
 
 #include "configform.h"
 #include "exceptiondisplay.h"
+#include "ntpdialog.h"
 #include "platform.h"
 
 #include "editor/appmessage.h"
@@ -125,7 +126,7 @@ void TMainForm::BuildMenus()
     m_toolMenu = menuBar()->addMenu(QStringLiteral("工具 (&T)"));
     m_toolMenu->setObjectName(QStringLiteral("ToolMenu"));
     add(m_toolMenu, "ConfigMenu", QStringLiteral("選項"), &TMainForm::ConfigMenuClick);
-    add(m_toolMenu, "SntpMenu", QStringLiteral("網路對時"), [] {});
+    add(m_toolMenu, "SntpMenu", QStringLiteral("網路對時"), &TMainForm::SntpMenuClick);
     add(m_toolMenu, "AdjustMenu", QStringLiteral("調整系統時間"), &TMainForm::AdjustMenuClick);
     m_toolMenu->addSeparator();
     add(m_toolMenu, "XmitMenu", QStringLiteral("傳輸"), &TMainForm::XmitMenuClick,
@@ -546,11 +547,20 @@ void TMainForm::AdjustMenuClick()
         ShowError(error);
 }
 
+void TMainForm::SntpMenuClick()
+{
+    const auto source = SystemTimeSource();
+    TNtpDialog dialog(*source, SendClockFrameOnRememberedPort, this);
+    dialog.exec();
+}
+
 void TMainForm::XmitMenuClick()
 {
     TProfileForm *active = ActiveProfileWindow();
     TXmitForm window(
         active ? &active->profile() : nullptr,
         [this](const QString &message) { ShowError(message); }, this);
+    if (active)
+        window.SetProfilePath(active->FilePath());
     window.exec();
 }

@@ -62,6 +62,7 @@ public slots:
     void ConfigMenuClick();
     void AdjustMenuClick();
     void XmitMenuClick();
+    void SntpMenuClick();
     void AboutMenuClick();
     // The enabling rules of the File and Window menus.
     void UpdateMenus();

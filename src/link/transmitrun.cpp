@@ -122,6 +122,7 @@ TTransmitResult TTransmitRun::Send(const Profile &profile, const QList<TStation>
         const TFrames frames = BeginStation(m_report, ascp, station, profile);
         bool answered = true;
         bool equal = true;
+        TStationOutcome outcome{station.Key, station.Description, {}, {}};
         for (int k = 0; k < StationBlockCount && answered; ++k) {
             m_report.SetNoteText(1, ProgressText(k + 1));
             QByteArray data;
@@ -141,13 +142,19 @@ TTransmitResult TTransmitRun::Send(const Profile &profile, const QList<TStation>
             }
             answered = reply == ILine::Reply::Answered;
             equal = equal && answered && data == frames.content[k];
+            if (answered && data != frames.content[k])
+                outcome.DifferingBlocks << QString::fromLatin1(HexDigits(frames.address[k], 4));
         }
         if (result.Interrupted) {
             LogInterrupted(station);
+            outcome.Result = QStringLiteral("傳輸中斷");
+            result.Stations << outcome;
             break;
         }
         const bool success = answered && equal && result.PortError.isEmpty();
         LogStation(station, success);
+        outcome.Result = success ? QStringLiteral("傳輸成功") : QStringLiteral("傳輸失敗");
+        result.Stations << outcome;
         ++(success ? result.Succeeded : result.Failed);
         if (!result.PortError.isEmpty()) {
             m_report.AddLogLine(
@@ -163,7 +170,8 @@ TTransmitResult TTransmitRun::Send(const Profile &profile, const QList<TStation>
     return result;
 }
 
-bool TTransmitRun::Verify(const Profile &profile, const QList<TStation> &stations)
+bool TTransmitRun::Verify(const Profile &profile, const QList<TStation> &stations,
+                          QList<TStationReadBack> *readBack)
 {
     bool all = true;
     TAscp2 ascp(255);
@@ -179,6 +187,7 @@ bool TTransmitRun::Verify(const Profile &profile, const QList<TStation> &station
         QString failure;
         bool portFailed = false;
         bool interrupted = false;
+        TStationReadBack held{station, {}, false};
         for (int k = 0; k < StationBlockCount && failure.isEmpty(); ++k) {
             m_report.SetNoteText(1, ProgressText(k + 1));
             QByteArray data, foreign;
@@ -199,7 +208,12 @@ bool TTransmitRun::Verify(const Profile &profile, const QList<TStation> &station
                 failure = QStringLiteral("no answer to the read of block %1").arg(block);
             else if (data != frames.content[k])
                 differing << block;
+            if (failure.isEmpty())
+                held.Blocks << data;
         }
+        held.Complete = failure.isEmpty();
+        if (readBack)
+            readBack->append(held);
         if (!failure.isEmpty())
             m_report.AddLogLine(QStringLiteral("%1: %2").arg(name, failure));
         else if (!differing.isEmpty())

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,6 +65,8 @@ class TestCli : public QObject
 {
     Q_OBJECT
 private slots:
+    // The runs of this program go into a history of its own, empty at the start.
+    void initTestCase() { qputenv("ORVEL_DATA_DIR", m_dir.filePath("data").toLocal8Bit()); }
     void commands_data();
     void commands();
     void helpNamesEveryCommand();
@@ -89,6 +92,9 @@ private slots:
     void stopSignals_data();
     void stopSignals();
     void stationCommands();
+    void historyOfRuns();
+    void requireNtp_data();
+    void requireNtp();
 #endif
 
 private:
@@ -131,6 +137,17 @@ void TestCli::commands_data()
                                     << "Unknown option";
     QTest::newRow("version") << QStringList{"--version"} << 0 << "orvel-cli "
                              << "";
+    QTest::newRow("history of no run") << QStringList{"history", "--json"} << 0 << "[\n]\n"
+                                       << "";
+    QTest::newRow("history takes no file") << QStringList{"history", example} << 2 << ""
+                                           << "takes no file";
+    QTest::newRow("history of no runs at all") << QStringList{"history", "--last", "0"} << 2 << ""
+                                               << "--last";
+    QTest::newRow("history options elsewhere") << QStringList{"stats", example, "--json"} << 2 << ""
+                                               << "belong to history";
+    QTest::newRow("network time elsewhere")
+        << QStringList{"send", example, "--require-ntp"} << 2 << ""
+        << "belongs to sync-clock";
 }
 
 void TestCli::commands()
@@ -156,14 +173,14 @@ void TestCli::helpNamesEveryCommand()
 #ifdef ORVEL_CLI_PDF
     commands << "pdf";
 #endif
-    commands << QStringList{"new", "send", "verify", "sync-clock"};
+    commands << QStringList{"new", "send", "verify", "sync-clock", "history"};
     for (const QString &command : commands)
         QVERIFY2(run.out.contains(QStringLiteral("\n  ") + command + QLatin1Char(' ')),
                  qPrintable(command));
     // The parser wraps the list of names.
     QVERIFY2(run.out.simplified().contains(
                  commands.mid(0, commands.size() - 1).join(QStringLiteral(", ")) +
-                 QStringLiteral(" or sync-clock")),
+                 QStringLiteral(" or history")),
              qPrintable(run.out));
 }
 
@@ -583,9 +600,11 @@ void TestCli::stationCommands()
 
     run = Cli({"verify", example, "--port", device, "--settings", ini, "--stations", "1,2,9,2"});
     QCOMPARE(run.code, 1);
-    QCOMPARE(run.out,
-             QStringLiteral("大門 (01): holds the profile\nField (02): differs in blocks 1A00\n"
-                            "9 (09): no answer to the read of block 1000\n"));
+    QVERIFY2(run.out.startsWith(QStringLiteral(
+                 "大門 (01): holds the profile\nField (02): differs in blocks 1A00\n"
+                 "9 (09): no answer to the read of block 1000\n大門: 存有傳輸歷史中的 ")),
+             qPrintable(run.out));
+    QCOMPARE(run.out.count(QLatin1Char('\n')), 4); // the station that holds what a run loaded
 
     run = Cli({"sync-clock", "--port", device});
     QCOMPARE(run.code, 0);
@@ -602,6 +621,120 @@ void TestCli::stationCommands()
     QVERIFY2(run.err.contains(QStringLiteral("ttyNONE")), qPrintable(run.err));
     run = Cli({"sync-clock", "--port", device, "--stations", "1"});
     QCOMPARE(run.code, 2);
+}
+
+void TestCli::historyOfRuns()
+{
+    QTemporaryDir data;
+    qputenv("ORVEL_DATA_DIR", data.path().toLocal8Bit());
+    const auto restore =
+        qScopeGuard([this] { qputenv("ORVEL_DATA_DIR", m_dir.filePath("data").toLocal8Bit()); });
+    const TSimulatorProcess sim({"--stations", "1,2", "--corrupt", "2:1A00", "--no-pacing"});
+    QVERIFY(!sim.Device().isEmpty());
+    const QString example = FixturePath(QStringLiteral("example.xml"));
+    const QString none = m_dir.filePath(QStringLiteral("none.ini"));
+    QCOMPARE(Cli({"send", example, "--port", sim.Device(), "--stations", "1", "--settings", none},
+                 m_dir.path())
+                 .code,
+             0);
+    QCOMPARE(Cli({"send", example, "--port", sim.Device(), "--stations", "1,2", "--settings", none},
+                 m_dir.path())
+                 .code,
+             1);
+
+    // A run killed on the wire leaves no record and spoils none.
+    const TSimulatorProcess slow({"--stations", "1", "--delay", "1:300"});
+    QProcess killed;
+    killed.setWorkingDirectory(m_dir.path());
+    killed.start(QStringLiteral(ORVEL_CLI),
+                 {"send", example, "--port", slow.Device(), "--stations", "1", "--settings", none});
+    killed.setReadChannel(QProcess::StandardError);
+    QByteArray progress;
+    while (!progress.contains("傳送第 2 筆") && killed.waitForReadyRead(10000))
+        progress += killed.readAllStandardError();
+    killed.kill();
+    QVERIFY(killed.waitForFinished(10000));
+    // And a record cut off by a crash in its write is skipped, naming its line.
+    const QString path = data.filePath(QStringLiteral("history.jsonl"));
+    QVERIFY(WriteAll(path, ReadAll(path) + "{\"time\":\"2026-12-17T08:"));
+
+    Run run = Cli({"history", "--json"});
+    QCOMPARE(run.code, 0);
+    QVERIFY2(run.err.contains(QStringLiteral("history.jsonl 第 3 行略過")), qPrintable(run.err));
+    const QJsonArray runs = QJsonDocument::fromJson(run.out.toUtf8()).array();
+    QCOMPARE(runs.size(), 2);
+    const QJsonObject newest = runs[0].toObject();
+    QCOMPARE(newest["profileFile"].toString(), example);
+    QCOMPARE(newest["where"].toString(), sim.Device());
+    QCOMPARE(newest["link"].toString(), QStringLiteral("serial"));
+    QCOMPARE(newest["loading"].toString(), QStringLiteral("sequential"));
+    QCOMPARE(newest["imageSha256"].toString().size(), 64);
+    QCOMPARE(newest["imageSha256"], runs[1].toObject()["imageSha256"]);
+    const QJsonArray stations = newest["stations"].toArray();
+    QCOMPARE(stations.size(), 2);
+    QCOMPARE(stations[1].toObject()["result"].toString(), QStringLiteral("傳輸失敗"));
+    QCOMPARE(stations[1].toObject()["differingBlocks"].toArray(), QJsonArray{"1A00"});
+    QCOMPARE(runs[1].toObject()["stations"].toArray().size(), 1);
+
+    run = Cli({"history", "--last", "1"});
+    QCOMPARE(run.code, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("  2 (2): 傳輸失敗, 不同的區塊 1A00\n")),
+             qPrintable(run.out));
+    QCOMPARE(run.out.count(QStringLiteral("SHA-256")), 1);
+
+    // Station 1 holds the example: verify names the run that loaded it.
+    run = Cli({"verify", example, "--port", sim.Device(), "--stations", "1,2", "--settings", none});
+    QCOMPARE(run.code, 1);
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(
+        lines[2].startsWith(QStringLiteral("1: 存有傳輸歷史中的 ") + newest["time"].toString()),
+        qPrintable(run.out));
+
+    // A history that cannot be written is said and leaves the run as good as it was.
+    qputenv("ORVEL_DATA_DIR", example.toLocal8Bit());
+    run = Cli({"send", example, "--port", sim.Device(), "--stations", "1", "--settings", none},
+              m_dir.path());
+    QCOMPARE(run.code, 0);
+    QVERIFY2(run.err.contains(QStringLiteral("沒有記入傳輸歷史")), qPrintable(run.err));
+}
+
+void TestCli::requireNtp_data()
+{
+    QTest::addColumn<QByteArray>("status"); // as timedatectl show says it; empty: no file
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("synchronised") << QByteArray(
+                                         "NTP=yes\nNTPSynchronized=yes\nServerName=ntp.example\n")
+                                  << 0 << QStringLiteral("ntp.example");
+    QTest::newRow("not synchronised")
+        << QByteArray("NTP=yes\nNTPSynchronized=no\n") << 1 << QStringLiteral("未同步");
+    QTest::newRow("cannot be learned") << QByteArray() << 1 << QStringLiteral("無法得知");
+}
+
+void TestCli::requireNtp()
+{
+    QFETCH(QByteArray, status);
+    QFETCH(int, code);
+    QFETCH(QString, said);
+    const QString log = m_dir.filePath(QStringLiteral("ntp.log"));
+    QFile::remove(log);
+    const TSimulatorProcess sim({"--stations", "1", "--no-pacing"}, log);
+    const QString fake = m_dir.filePath(QStringLiteral("timedatectl.txt"));
+    QFile::remove(fake);
+    if (!status.isEmpty())
+        QVERIFY(WriteAll(fake, status));
+    qputenv("ORVEL_TIME_STATUS", fake.toLocal8Bit());
+    const Run run = Cli({"sync-clock", "--require-ntp", "--port", sim.Device()});
+    qunsetenv("ORVEL_TIME_STATUS");
+    QCOMPARE(run.code, code);
+    QVERIFY2((code == 0 ? run.out : run.err).contains(said), qPrintable(run.out + run.err));
+    if (code == 0) {
+        QTRY_VERIFY(ReadAll(log).contains("clock set to"));
+    } else {
+        QTest::qWait(300); // time enough for a frame that should not come
+        QVERIFY(!ReadAll(log).contains("clock set to"));
+    }
 }
 #endif
 

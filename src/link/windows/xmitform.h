@@ -9,6 +9,7 @@
 // exception display).
 
 #include "link/serialline.h"
+#include "link/transmitrun.h"
 #include "profile/profile.h"
 
 #include <QDialog>
@@ -24,6 +25,7 @@ class QTreeView;
 class QMenu;
 class QAction;
 class QLabel;
+class THistoryPage;
 
 QIcon StationIcon();
 
@@ -40,6 +42,8 @@ public:
     void OpenPort(int number);
     int PortNumber() const { return m_portNumber; }
     const Profile *HandedProfile() const { return m_profile; }
+    // The file of the profile, for the transmission history; empty for one never saved.
+    void SetProfilePath(const QString &path) { m_profilePath = path; }
     TSerialLine &Line() { return m_line; }
 
     void SendButtonClick();
@@ -62,6 +66,7 @@ public:
     QAction *ByReportMenu() const { return m_byReport; }
     QLabel *InfoLabel() const { return m_info; }
     bool Running() const { return m_running; }
+    THistoryPage *HistoryPage() const { return m_history; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -73,6 +78,8 @@ private:
     void FormClose();
     // The buttons' enabled states and the line naming the profile and the port.
     void UpdateControls();
+    // Appends the run to the transmission history; a failure is said, the run stays as it ended.
+    void RecordRun(const TTransmitResult &result);
 
     const Profile *m_profile;
     std::function<void(const QString &)> m_showError;
@@ -90,4 +97,6 @@ private:
     QPushButton *m_send, *m_sync, *m_exit;
     QMenu *m_popup;
     QAction *m_byIcon, *m_byReport;
+    QString m_profilePath;
+    THistoryPage *m_history;
 };
