@@ -28,6 +28,8 @@ constexpr TCommandHelp Commands[] = {
      "read every block back and tell whether each station holds the profile"},
     {"sync-clock", "",
      "set every station's clock from this computer's [--port P] [--settings INI]"},
+    {"import", "PROFILE.xml SOURCE",
+     "import a calendar file into the plan [--as holiday|listed] [--dry-run]"},
 };
 
 QString CommandList()
@@ -98,6 +100,12 @@ int main(int argc, char *argv[])
                                             QStringLiteral("INI"));
     parser.addOptions(
         {yearOption, fromOption, forceOption, portOption, stationsOption, settingsOption});
+    const QCommandLineOption asOption(
+        QStringLiteral("as"), QStringLiteral("What calendar events become: holiday or listed."),
+        QStringLiteral("TYPE"));
+    const QCommandLineOption dryRunOption(QStringLiteral("dry-run"),
+                                          QStringLiteral("Print the changes, write nothing."));
+    parser.addOptions({asOption, dryRunOption});
 
     if (!parser.parse(app.arguments()))
         return BadUsage(err, parser.errorText());
@@ -115,6 +123,17 @@ int main(int argc, char *argv[])
     if (args.isEmpty())
         return BadUsage(err, QStringLiteral("No command given."));
     const QString command = args.first();
+    const bool importOptions = parser.isSet(asOption) || parser.isSet(dryRunOption);
+    if (command == QLatin1String("import")) {
+        if (args.size() != 3)
+            return BadUsage(err, QStringLiteral("import takes a profile and a calendar file."));
+        if (parser.optionNames().size() != parser.isSet(asOption) + parser.isSet(dryRunOption))
+            return BadUsage(err, QStringLiteral("import takes only --as and --dry-run."));
+        return Cli::Import(args[1], args[2], parser.value(asOption), parser.isSet(dryRunOption),
+                           out, err);
+    }
+    if (importOptions)
+        return BadUsage(err, QStringLiteral("--as and --dry-run belong to import."));
     const bool clock = command == QLatin1String("sync-clock");
     if (args.size() != (clock ? 1 : 2))
         return BadUsage(err, clock ? QStringLiteral("sync-clock takes no file.")
