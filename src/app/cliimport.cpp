@@ -42,7 +42,9 @@ int Import(const QString &path, const QString &source, const QString &as, bool d
         err << error << Qt::endl;
         return Failed;
     }
-    out << QCoreApplication::translate("TCalendarImport", "已寫入 %1").arg(QDir::toNativeSeparators(path)) << Qt::endl;
+    out << QCoreApplication::translate("TCalendarImport", "已寫入 %1")
+               .arg(QDir::toNativeSeparators(path))
+        << Qt::endl;
     return Success;
 }
 
