@@ -6,6 +6,7 @@
 #include "settings/settingskeys.h"
 #include "settings/settingspath.h"
 
+#include <QAbstractTableModel>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
@@ -15,7 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -26,6 +27,63 @@ QString RemarkText(const QString &remark)
 }
 
 } // namespace
+
+// The changes as a table model: a whole year of them is listed without an item per cell, and
+// only the rows in view are ever painted.
+class TPlanChangeModel : public QAbstractTableModel
+{
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void SetChanges(const std::vector<TPlanChange> *changes)
+    {
+        beginResetModel();
+        m_changes = changes;
+        endResetModel();
+    }
+    int rowCount(const QModelIndex &parent) const override
+    {
+        return parent.isValid() || !m_changes ? 0 : int(m_changes->size());
+    }
+    int columnCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : 4; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return {};
+        const TPlanChange &change = (*m_changes)[size_t(index.row())];
+        const QString arrow = QStringLiteral(" → ");
+        switch (index.column()) {
+        case 0:
+            return change.Date.toString(Qt::ISODate);
+        case 1:
+            return WeekdayName(change.Date);
+        case 2:
+            return (change.OldType < 0 ? TCalendarImportDialog::tr("(無)")
+                                       : DayTypeName(change.OldType)) +
+                   arrow + DayTypeName(change.NewType);
+        default:
+            return RemarkText(change.OldRemark) + arrow + RemarkText(change.NewRemark);
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return {};
+        switch (section) {
+        case 0:
+            return TCalendarImportDialog::tr("日期");
+        case 1:
+            return TCalendarImportDialog::tr("星期");
+        case 2:
+            return TCalendarImportDialog::tr("類型");
+        default:
+            return TCalendarImportDialog::tr("說明文字");
+        }
+    }
+
+private:
+    const std::vector<TPlanChange> *m_changes = nullptr;
+};
 
 TCalendarImportDialog::TCalendarImportDialog(TCalendarSource source, const Profile &profile,
                                              const QString &path, QWidget *parent)
@@ -58,10 +116,22 @@ TCalendarImportDialog::TCalendarImportDialog(TCalendarSource source, const Profi
     m_counts = new QLabel(this);
     m_counts->setWordWrap(true);
     layout->addWidget(m_counts);
-    m_table = new QTableWidget(0, 4, this);
+    m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("ChangeTable"));
-    m_table->setHorizontalHeaderLabels({tr("日期"), tr("星期"), tr("類型"), tr("說明文字")});
+    m_model = new TPlanChangeModel(m_table);
+    m_table->setModel(m_model);
     m_table->verticalHeader()->setVisible(false);
+    // Rows of one line each: the view need not measure a year of them.
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    // The first three columns hold texts of known width; the remarks take the rest.
+    const QFontMetrics metrics = fontMetrics();
+    const int pad = 16;
+    m_table->setColumnWidth(0, metrics.horizontalAdvance(QStringLiteral("2026-12-31")) + pad);
+    m_table->setColumnWidth(1, metrics.horizontalAdvance(tr("星期")) + pad);
+    m_table->setColumnWidth(
+        2, metrics.horizontalAdvance(tr("(無)") + QStringLiteral(" → ") + DayTypeName(dtHoliday)) +
+               pad);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->horizontalHeader()->setStretchLastSection(true);
@@ -95,29 +165,7 @@ void TCalendarImportDialog::Refresh()
     m_counts->setText(m_import.Ok() ? summary.value(1) : m_import.Error);
     m_notes->setPlainText(summary.mid(2).join(QLatin1Char('\n')));
     m_notes->setVisible(summary.size() > 2);
-    m_table->setUpdatesEnabled(false);
-    m_table->setRowCount(int(m_import.Changes.size()));
-    const QString arrow = QStringLiteral(" → ");
-    int row = 0;
-    for (const TPlanChange &change : m_import.Changes) {
-        const QString oldType = change.OldType < 0 ? tr("(無)") : DayTypeName(change.OldType);
-        const QStringList cells = {change.Date.toString(Qt::ISODate), WeekdayName(change.Date),
-                                   oldType + arrow + DayTypeName(change.NewType),
-                                   RemarkText(change.OldRemark) + arrow +
-                                       RemarkText(change.NewRemark)};
-        for (int column = 0; column < cells.size(); ++column) {
-            QTableWidgetItem *item = m_table->item(row, column);
-            if (!item) {
-                item = new QTableWidgetItem;
-                m_table->setItem(row, column, item);
-            }
-            item->setText(cells[column]);
-        }
-        ++row;
-    }
-    m_table->resizeColumnsToContents();
-    m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->setUpdatesEnabled(true);
+    m_model->SetChanges(&m_import.Changes);
     m_ok->setEnabled(m_import.Ok() && !m_import.Changes.empty());
 }
 

@@ -13,7 +13,8 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
+class QTableView;
+class TPlanChangeModel;
 class TProfileEdits;
 
 class TCalendarImportDialog : public QDialog
@@ -27,7 +28,8 @@ public:
     // The preview as the dialog shows it (with the event day type chosen).
     const TCalendarImport &Import() const { return m_import; }
 
-    QTableWidget *ChangeTable() const { return m_table; }
+    // One row per change: date, weekday, "old → new" type, "old → new" remark.
+    QTableView *ChangeTable() const { return m_table; }
     QLabel *FormatLabel() const { return m_format; }
     QLabel *CountsLabel() const { return m_counts; }
     QPlainTextEdit *NotesBox() const { return m_notes; }
@@ -44,7 +46,8 @@ private:
     TCalendarImport m_import;
     QLabel *m_format = nullptr;
     QLabel *m_counts = nullptr;
-    QTableWidget *m_table = nullptr;
+    QTableView *m_table = nullptr;
+    TPlanChangeModel *m_model = nullptr;
     QPlainTextEdit *m_notes = nullptr;
     QRadioButton *m_holiday = nullptr;
     QRadioButton *m_listed = nullptr;

@@ -12,7 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -25,11 +25,16 @@ QString Calendar(const QString &name)
     return FixturePath(QStringLiteral("calendar/") + name);
 }
 
-QStringList RowTexts(const QTableWidget *table, int row)
+QString Cell(const QTableView *table, int row, int column)
+{
+    return table->model()->index(row, column).data().toString();
+}
+
+QStringList RowTexts(const QTableView *table, int row)
 {
     QStringList texts;
-    for (int column = 0; column < table->columnCount(); ++column)
-        texts << table->item(row, column)->text();
+    for (int column = 0; column < table->model()->columnCount(); ++column)
+        texts << Cell(table, row, column);
     return texts;
 }
 
@@ -98,7 +103,7 @@ void TestCalendarImportDialog::previewListsEveryChange()
     const Profile profile = NewProfile(2026).value();
     const QString path = Calendar(QStringLiteral("gov2026-big5.csv"));
     TCalendarImportDialog dialog(ReadCalendarSource(path, 2026), profile, path);
-    QCOMPARE(dialog.ChangeTable()->rowCount(), 5);
+    QCOMPARE(dialog.ChangeTable()->model()->rowCount(), 5);
     QCOMPARE(RowTexts(dialog.ChangeTable(), 0),
              QStringList({"2026-01-01", "四", "工作日 → 休假日", "(無) → 開國紀念日"}));
     QCOMPARE(RowTexts(dialog.ChangeTable(), 2),
@@ -117,11 +122,11 @@ void TestCalendarImportDialog::eventTypeChoiceRedoesThePreview()
     TCalendarImportDialog dialog(ReadCalendarSource(path, 2026), profile, path);
     QVERIFY(dialog.HolidayButton()->isVisibleTo(&dialog));
     QVERIFY(dialog.HolidayButton()->isChecked());
-    QCOMPARE(dialog.ChangeTable()->item(0, 2)->text(), QStringLiteral("工作日 → 休假日"));
+    QCOMPARE(Cell(dialog.ChangeTable(), 0, 2), QStringLiteral("工作日 → 休假日"));
     QVERIFY(dialog.NotesBox()->toPlainText().contains(QStringLiteral("教師研習")));
     dialog.ListedButton()->click();
-    QCOMPARE(dialog.ChangeTable()->rowCount(), 6);
-    QCOMPARE(dialog.ChangeTable()->item(5, 2)->text(), QStringLiteral("工作日 → 列舉日"));
+    QCOMPARE(dialog.ChangeTable()->model()->rowCount(), 6);
+    QCOMPARE(Cell(dialog.ChangeTable(), 5, 2), QStringLiteral("工作日 → 列舉日"));
     QCOMPARE(dialog.Import().Counts().ToCustom, 6);
 }
 
