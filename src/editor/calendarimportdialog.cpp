@@ -125,13 +125,17 @@ TCalendarImportDialog::TCalendarImportDialog(TCalendarSource source, const Profi
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     // The first three columns hold texts of known width; the remarks take the rest.
-    const QFontMetrics metrics = fontMetrics();
-    const int pad = 16;
+    const QFontMetrics metrics = m_table->fontMetrics();
+    const int pad = 2 * metrics.averageCharWidth() + 8;
+    int typeWidth = 0;
+    for (const QString &from :
+         {tr("(無)"), DayTypeName(dtWork), DayTypeName(dtHoliday), DayTypeName(dtCustom)})
+        for (int to = 0; to < DayTypeCount; ++to)
+            typeWidth = std::max(typeWidth, metrics.horizontalAdvance(from + QStringLiteral(" → ") +
+                                                                      DayTypeName(to)));
     m_table->setColumnWidth(0, metrics.horizontalAdvance(QStringLiteral("2026-12-31")) + pad);
     m_table->setColumnWidth(1, metrics.horizontalAdvance(tr("星期")) + pad);
-    m_table->setColumnWidth(
-        2, metrics.horizontalAdvance(tr("(無)") + QStringLiteral(" → ") + DayTypeName(dtHoliday)) +
-               pad);
+    m_table->setColumnWidth(2, typeWidth + pad);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->horizontalHeader()->setStretchLastSection(true);

@@ -158,6 +158,10 @@ TCalendarImport PreviewCalendarImport(const TCalendarSource &source, const Profi
         const TDateStamp *record = profile.Plan.RecordAt(slot.Column, slot.Row);
         const bool known = record && record->Year == day.Date.year() &&
                            record->Month == day.Date.month() && record->Day == day.Date.day();
+        if (record && !known) {
+            import.Unplaced << day.Date;
+            continue;
+        }
         TPlanChange change;
         change.Date = day.Date;
         change.Column = slot.Column;
@@ -281,6 +285,14 @@ QStringList ImportSummaryLines(const TCalendarImport &import)
         lines << QCoreApplication::translate("TCalendarImport",
                                              "檔案缺少 %1 天的資料,這些日期不變:%2")
                      .arg(import.MissingDates.size())
+                     .arg(dates.join(QStringLiteral("、")));
+    }
+    if (!import.Unplaced.isEmpty()) {
+        QStringList dates;
+        for (const QDate &date : import.Unplaced)
+            dates << date.toString(Qt::ISODate);
+        lines << QCoreApplication::translate("TCalendarImport",
+                                             "計劃中這些日期的位置是別的日期,不匯入:%1")
                      .arg(dates.join(QStringLiteral("、")));
     }
     for (const QString &event : import.TimedEvents)

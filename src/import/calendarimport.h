@@ -114,6 +114,9 @@ struct TCalendarImport
     // Dates of the year the source has no row for (only for a source with a row per date).
     QList<QDate> MissingDates;
     QStringList TimedEvents;
+    // Dates whose place in the plan holds a record of another date (a hand-edited profile): left
+    // out rather than overwrite that record.
+    QList<QDate> Unplaced;
 
     bool Ok() const { return Status == Ready; }
     TImportCounts Counts() const;

@@ -62,6 +62,9 @@ public:
         const icaltimetype start = icalcomponent_get_dtstart(event);
         if (icaltime_is_null_time(start) || !DateOf(start).isValid())
             return Fail(QCoreApplication::translate("TCalendarImport", "DTSTART 不是日期。"));
+        // A cancelled event marks no day.
+        if (icalcomponent_get_status(event) == ICAL_STATUS_CANCELLED)
+            return true;
         const QString summary = QString::fromUtf8(icalcomponent_get_summary(event)).trimmed();
         if (!start.is_date) {
             m_source->TimedEvents << QStringLiteral("%1 %2:%3 %4")

@@ -197,6 +197,8 @@ void TestCalendarImport::refusedSources_data()
     QTest::newRow("event ending before it starts")
         << event("DTSTART;VALUE=DATE:20260105\r\nDTEND;VALUE=DATE:20260104\r\n") << 2026
         << QStringList{"第 8 行", "DTEND"};
+    QTest::newRow("date libical cannot read")
+        << event("DTSTART;VALUE=DATE:2026XX05\r\n") << 2026 << QStringList{"第 8 行", "2026XX05"};
     QTest::newRow("only timed events")
         << QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:a\r\n"
                       "DTSTART:20260105T080000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
@@ -254,20 +256,30 @@ void TestCalendarImport::governmentRowsWithoutRemark()
 void TestCalendarImport::eventsOfOneDateShareIt()
 {
     // Two events on one Monday, a weekly rule with one date excluded and one running into the
-    // next year: only 2026's dates count, the excluded one is left alone.
+    // next year: only 2026's dates count, the excluded one is left alone, and so is the date of
+    // a cancelled event.
     const QByteArray ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"
                            "BEGIN:VEVENT\r\nUID:a\r\nDTSTART;VALUE=DATE:20261214\r\n"
                            "SUMMARY:期末考\r\nEND:VEVENT\r\n"
                            "BEGIN:VEVENT\r\nUID:b\r\nDTSTART;VALUE=DATE:20261207\r\n"
                            "RRULE:FREQ=WEEKLY;COUNT=5\r\nEXDATE;VALUE=DATE:20261221\r\n"
-                           "SUMMARY:社團\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
-    const TCalendarImport import = PreviewBytes(ics, Profile2026());
+                           "SUMMARY:社團\r\nEND:VEVENT\r\n"
+                           "BEGIN:VEVENT\r\nUID:c\r\nDTSTART;VALUE=DATE:20261208\r\n"
+                           "STATUS:CANCELLED\r\nSUMMARY:停課\r\nEND:VEVENT\r\n"
+                           "BEGIN:VEVENT\r\nUID:d\r\nDTSTART;VALUE=DATE:20261209\r\n"
+                           "SUMMARY:校外教學\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    // A hand-edited profile whose place of 9 December holds another date: that record stays.
+    Profile profile = Profile2026();
+    const TSlot slot = SlotOfDate(2026, 12, 9);
+    profile.Plan.PlaceRecord(slot.Column, slot.Row, TDateStamp(2026, 12, 10, 4, dtWork));
+    const TCalendarImport import = PreviewBytes(ics, profile);
     QVERIFY2(import.Ok(), qPrintable(import.Error));
     QCOMPARE(ChangeLines(import),
              QStringList({QStringLiteral("2026-12-07 一 工作日 -> 休假日 「」 -> 「社團」"),
                           QStringLiteral("2026-12-14 一 工作日 -> 休假日 「」 -> 「期末考、社團」"),
                           QStringLiteral("2026-12-28 一 工作日 -> 休假日 「」 -> 「社團」")}));
     QCOMPARE(import.OutsideDates, 0);
+    QCOMPARE(import.Unplaced, QList<QDate>{QDate(2026, 12, 9)});
 }
 
 void TestCalendarImport::stationImageEqualsHandMadeProfile_data()
