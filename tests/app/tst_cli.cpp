@@ -142,12 +142,14 @@ void TestCli::helpNamesEveryCommand()
 {
     const Run run = Cli({QStringLiteral("--help")});
     QCOMPARE(run.code, 0);
-    const QStringList commands{"export", "stats", "image", "new", "send", "verify", "sync-clock"};
+    const QStringList commands{"export", "stats",  "image",      "new",
+                               "send",   "verify", "sync-clock", "import"};
     for (const QString &command : commands)
         QVERIFY2(run.out.contains(QStringLiteral("\n  ") + command + QLatin1Char(' ')),
                  qPrintable(command));
-    QVERIFY2(run.out.contains(commands.mid(0, 6).join(QStringLiteral(", ")) +
-                              QStringLiteral(" or sync-clock")),
+    // The help wraps long lines.
+    QVERIFY2(run.out.simplified().contains(commands.mid(0, 7).join(QStringLiteral(", ")) +
+                                           QStringLiteral(" or import")),
              qPrintable(run.out));
 }
 
