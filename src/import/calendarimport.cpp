@@ -28,9 +28,18 @@ QString YearsText(QList<int> years)
 {
     std::sort(years.begin(), years.end());
     years.erase(std::unique(years.begin(), years.end()), years.end());
+    // Runs of years as ranges: a recurring event may cover centuries.
     QStringList texts;
-    for (int year : years)
-        texts << QString::number(year);
+    for (qsizetype i = 0; i < years.size();) {
+        qsizetype last = i;
+        while (last + 1 < years.size() && years[last + 1] == years[last] + 1)
+            ++last;
+        texts << (last - i >= 2 ? QStringLiteral("%1–%2").arg(years[i]).arg(years[last])
+                                : QString::number(years[i]));
+        if (last - i == 1)
+            texts << QString::number(years[last]);
+        i = last + 1;
+    }
     return texts.join(QStringLiteral("、"));
 }
 

@@ -121,7 +121,25 @@ private:
         if (!iterator)
             return Fail(QCoreApplication::translate("TCalendarImport", "RRULE 無法解讀。"));
         const int year = m_source->Year;
-        for (int step = 0; step < MaxRecurrenceSteps; ++step) {
+        // A rule without a count can start at the year, however long ago the event began (libical
+        // itself gives up after some 100,000 steps); an occurrence beginning before 1 January may
+        // still run into it.
+        const QDate from = QDate(year, 1, 1).addDays(1 - m_days);
+        if (rule.count == 0 && DateOf(start) < from) {
+            icaltimetype jump = start;
+            jump.year = from.year();
+            jump.month = from.month();
+            jump.day = from.day();
+            if (icalrecur_iterator_set_start(iterator.get(), jump) &&
+                !m_source->RecurrenceYears.contains(start.year))
+                m_source->RecurrenceYears << start.year;
+        }
+        for (int step = 0;; ++step) {
+            if (step == MaxRecurrenceSteps)
+                return Fail(QCoreApplication::translate("TCalendarImport",
+                                                        "RRULE 到 %1 年底前重複超過 %2 次。")
+                                .arg(year)
+                                .arg(MaxRecurrenceSteps));
             const icaltimetype next = icalrecur_iterator_next(iterator.get());
             if (icaltime_is_null_time(next) || next.year > year)
                 break;
@@ -140,8 +158,8 @@ private:
         return true;
     }
 
-    // The days of one occurrence from its first date. counted: dates outside every year being
-    // imported count as left out.
+    // The days of one occurrence from its first date. counted (a single event): its days outside
+    // the year are kept, to be counted as left out; a recurrence's are passed over.
     void Mark(const QDate &first, bool counted)
     {
         for (int i = 0; i < m_days; ++i) {
