@@ -121,9 +121,9 @@ private:
         if (!iterator)
             return Fail(QCoreApplication::translate("TCalendarImport", "RRULE 無法解讀。"));
         const int year = m_source->Year;
-        // A rule without a count can start at the year, however long ago the event began (libical
-        // itself gives up after some 100,000 steps); an occurrence beginning before 1 January may
-        // still run into it.
+        // A rule without a count starts at the year, however long ago the event began, rather
+        // than step through every earlier occurrence; one beginning before 1 January may still
+        // run into the year.
         const QDate from = QDate(year, 1, 1).addDays(1 - m_days);
         if (rule.count == 0 && DateOf(start) < from) {
             icaltimetype jump = start;

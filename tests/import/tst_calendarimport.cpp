@@ -77,6 +77,7 @@ private slots:
     void refusedSources();
     void governmentRowsWithoutRemark();
     void eventsOfOneDateShareIt();
+    void ruleBegunCenturiesAgoReachesTheYear();
     void stationImageEqualsHandMadeProfile_data();
     void stationImageEqualsHandMadeProfile();
     void applyRefusesAnotherYear();
@@ -280,6 +281,21 @@ void TestCalendarImport::eventsOfOneDateShareIt()
                           QStringLiteral("2026-12-28 一 工作日 -> 休假日 「」 -> 「社團」")}));
     QCOMPARE(import.OutsideDates, 0);
     QCOMPARE(import.Unplaced, QList<QDate>{QDate(2026, 12, 9)});
+}
+
+void TestCalendarImport::ruleBegunCenturiesAgoReachesTheYear()
+{
+    // Stepping from 1700 one day at a time would take far more steps than a calendar needs.
+    const TCalendarImport import = PreviewBytes("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"
+                                                "BEGIN:VEVENT\r\nUID:a\r\n"
+                                                "DTSTART;VALUE=DATE:17000105\r\n"
+                                                "RRULE:FREQ=DAILY\r\nSUMMARY:x\r\n"
+                                                "END:VEVENT\r\nEND:VCALENDAR\r\n",
+                                                Profile2026());
+    QVERIFY2(import.Ok(), qPrintable(import.Error));
+    QCOMPARE(int(import.Changes.size()), 365);
+    QCOMPARE(import.Counts().RemarkOnly, 104); // the weekends
+    QCOMPARE(import.OutsideDates, 0);
 }
 
 void TestCalendarImport::stationImageEqualsHandMadeProfile_data()
