@@ -3,6 +3,7 @@
 #include "alarmeditors.h"
 #include "alarmgrid.h"
 #include "appmessage.h"
+#include "calendarimportdialog.h"
 #include "chimelist.h"
 #include "dayview.h"
 #include "dialogs.h"
@@ -215,6 +216,10 @@ void TProfileForm::BuildEditMenu()
     m_editMenu->addSeparator();
     m_change =
         m_editMenu->addAction(QStringLiteral("變更年份"), this, &TProfileForm::ChangeMenuClick);
+    m_import = m_editMenu->addAction(tr("匯入行事曆..."), this, &TProfileForm::ImportMenuClick);
+    m_import->setObjectName(QStringLiteral("ImportMenu"));
+    m_plan->PopupMenu()->addSeparator();
+    m_plan->PopupMenu()->addAction(m_import);
     connect(m_editMenu, &QMenu::aboutToShow, this, &TProfileForm::EditMenuClick);
     EditMenuClick();
     connect(m_pages, &QTabWidget::currentChanged, this, &TProfileForm::EditMenuClick);
@@ -351,6 +356,14 @@ void TProfileForm::ChangeMenuClick()
         return;
     }
     m_plan->ClearPlanSelection();
+}
+
+void TProfileForm::ImportMenuClick()
+{
+    // The import changes the plan: the user sees it while choosing and after.
+    m_pages->setCurrentIndex(TEditPlace::PlanPage);
+    if (ImportCalendar(this, m_edits, Caption()))
+        m_plan->ClearPlanSelection();
 }
 
 bool TProfileForm::CloseQuery()
