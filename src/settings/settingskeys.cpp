@@ -160,4 +160,17 @@ bool WriteLastFolder(TIniFile &ini, const QString &folder)
     return ini.WriteString(S(WindowSection), QStringLiteral("LastFolder"), folder);
 }
 
+QString ReadLanguage(const TIniFile &ini)
+{
+    const QString value = ReadText(ini, Language).trimmed();
+    return value == EnglishLanguage ? EnglishLanguage : ChineseLanguage;
+}
+
+bool WriteLanguage(TIniFile &ini, const QString &language)
+{
+    if (language != EnglishLanguage && language != ChineseLanguage)
+        return false;
+    return WriteText(ini, Language, language);
+}
+
 } // namespace Settings

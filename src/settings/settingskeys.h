@@ -25,6 +25,7 @@ inline constexpr TKey TimeFormat{"System", "TimeFormat", "24"};
 inline constexpr TKey SerialTransmit{"System", "SerialTransmit", "1"};
 inline constexpr TKey TcpPort{"TCPIP", "TcpPort", "5001"};
 inline constexpr TKey ComNumber{"SerialComm", "ComNumber", "0"};
+inline constexpr TKey Language{"System", "Language", "zh_TW"};
 // Whole sections: "key=description" of each station, and the sound names as keys (the values
 // are never read; a sound is the position of its name).
 inline constexpr const char *NodesSection = "Nodes";
@@ -66,5 +67,13 @@ std::optional<TWindowPlace> ReadWindowPlace(const TIniFile &ini);
 // The folder the file dialogs used last ("Window", "LastFolder"); empty when none.
 QString ReadLastFolder(const TIniFile &ini);
 [[nodiscard]] bool WriteLastFolder(TIniFile &ini, const QString &folder);
+
+// The interface's language: "zh_TW" (Traditional Chinese, the default) or "en" (English). Any
+// other value, a missing key included, reads as the default.
+inline const QString ChineseLanguage = QStringLiteral("zh_TW");
+inline const QString EnglishLanguage = QStringLiteral("en");
+QString ReadLanguage(const TIniFile &ini);
+// Refuses (false, nothing written) a language other than the two above.
+[[nodiscard]] bool WriteLanguage(TIniFile &ini, const QString &language);
 
 } // namespace Settings
