@@ -2,6 +2,9 @@
 
 #include "clicommands.h"
 
+#include "language/language.h"
+#include "settings/settingspath.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDate>
@@ -149,6 +152,9 @@ int main(int argc, char *argv[])
 
     if (!parser.parse(app.arguments()))
         return BadUsage(err, parser.errorText());
+    // Messages and log lines in the language of the settings file used (or of ORVEL_LANG).
+    InstallTranslators(ChosenLanguage(parser.isSet(settingsOption) ? parser.value(settingsOption)
+                                                                   : SettingsFilePath()));
     if (parser.isSet(QStringLiteral("help"))) {
         out << parser.helpText();
         out.flush();

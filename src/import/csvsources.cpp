@@ -119,7 +119,7 @@ bool ReadGovernmentRow(const TCsvRecord &record, TCalendarSource *source, QHash<
     // remark, and a work day has none.
     if (day.Remark.isEmpty() && day.DayType == dtHoliday) {
         if (weekday == 0 || weekday == 6)
-            day.Remark = WeekendCaption;
+            day.Remark = WeekendCaption();
         else
             day.KeepRemark = true;
     }

@@ -3,6 +3,8 @@
 #include "ascp2.h"
 #include "stationimage.h"
 
+#include <QCoreApplication>
+
 #include <array>
 
 namespace {
@@ -37,7 +39,7 @@ TFrames BeginStation(ITransmitReport &report, TAscp2 &ascp, const TStation &stat
 
 QString ProgressText(int block)
 {
-    return QStringLiteral("傳送第 %1 筆資料...").arg(block);
+    return QCoreApplication::translate("TTransmitRun", "傳送第 %1 筆資料...").arg(block);
 }
 
 // A read request and the data of its answer. An answer that names another station or address in
@@ -89,14 +91,15 @@ QString TTransmitRun::Stamp() const
 
 void TTransmitRun::LogStation(const TStation &station, bool success)
 {
-    m_report.AddLogLine(
-        (success ? QStringLiteral("[%1] %2 傳輸成功") : QStringLiteral("[%1] %2 傳輸失敗"))
-            .arg(Stamp(), station.Description));
+    m_report.AddLogLine((success ? QCoreApplication::translate("TTransmitRun", "[%1] %2 傳輸成功")
+                                 : QCoreApplication::translate("TTransmitRun", "[%1] %2 傳輸失敗"))
+                            .arg(Stamp(), station.Description));
 }
 
 void TTransmitRun::LogInterrupted(const TStation &station)
 {
-    m_report.AddLogLine(QStringLiteral("[%1] %2 傳輸中斷").arg(Stamp(), station.Description));
+    m_report.AddLogLine(QCoreApplication::translate("TTransmitRun", "[%1] %2 傳輸中斷")
+                            .arg(Stamp(), station.Description));
 }
 
 TTransmitResult TTransmitRun::Send(const Profile &profile, const QList<TStation> &stations,
@@ -158,7 +161,8 @@ TTransmitResult TTransmitRun::Send(const Profile &profile, const QList<TStation>
         ++(success ? result.Succeeded : result.Failed);
         if (!result.PortError.isEmpty()) {
             m_report.AddLogLine(
-                QStringLiteral("[%1] 通訊埠錯誤, 傳輸中止: %2").arg(Stamp(), result.PortError));
+                QCoreApplication::translate("TTransmitRun", "[%1] 通訊埠錯誤, 傳輸中止: %2")
+                    .arg(Stamp(), result.PortError));
             break;
         }
     }
