@@ -54,6 +54,291 @@
     </message>
 </context>
 <context>
+    <name>TCalendarImport</name>
+    <message>
+        <source>已寫入 %1</source>
+        <translation>Written: %1</translation>
+    </message>
+    <message>
+        <source>%1 大於 %2 MB,不是行事曆檔。</source>
+        <translation>%1 is larger than %2 MB; it is not a calendar file.</translation>
+    </message>
+    <message>
+        <source>檔案中沒有任何全天的日期,沒有可匯入的內容。</source>
+        <translation>The file holds no all-day date; there is nothing to import.</translation>
+    </message>
+    <message>
+        <source>檔案中沒有 %1 年的日期:它涵蓋的是 %2 年。</source>
+        <translation>The file has no date in %1: it covers %2.</translation>
+    </message>
+    <message>
+        <source>預覽是為 %1 年做的,計劃現在是 %2 年:請重新匯入。</source>
+        <translation>The preview was made for %1, but the plan is now for %2: import the file again.</translation>
+    </message>
+    <message>
+        <source>政府行政機關辦公日曆表 CSV</source>
+        <translation>Government office calendar CSV</translation>
+    </message>
+    <message>
+        <source>政府行政機關辦公日曆表(網頁行事曆用)CSV</source>
+        <translation>Government office calendar CSV (the web calendar variant)</translation>
+    </message>
+    <message>
+        <source>iCalendar</source>
+        <translation>iCalendar</translation>
+    </message>
+    <message>
+        <source>CSV(date,type,remark)</source>
+        <translation>CSV (date,type,remark)</translation>
+    </message>
+    <message>
+        <source>無法辨識</source>
+        <translation>not recognised</translation>
+    </message>
+    <message>
+        <source>UTF-8(含 BOM)</source>
+        <translation>UTF-8 (with BOM)</translation>
+    </message>
+    <message>
+        <source>(無)</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <source>格式:%1;編碼:%2</source>
+        <translation>Format: %1; encoding: %2</translation>
+    </message>
+    <message>
+        <source>變更 %1 天:改為休假日 %2 天,改為工作日 %3 天,改為列舉日 %4 天,只改說明 %5 天</source>
+        <translation>%1 dates change: %2 to holiday, %3 to work day, %4 to listed day, %5 only their remark</translation>
+    </message>
+    <message>
+        <source>%1 年以外的 %2 個日期不匯入(%3 年)</source>
+        <translation>%2 dates outside %1 are left out (%3)</translation>
+    </message>
+    <message>
+        <source>檔案缺少 %1 天的資料,這些日期不變:%2</source>
+        <translation>The file has no row for %1 dates; they stay as they are: %2</translation>
+    </message>
+    <message>
+        <source>計劃中這些日期的位置是別的日期,不匯入:%1</source>
+        <translation>These dates&apos; places in the plan hold other dates and are left out: %1</translation>
+    </message>
+    <message>
+        <source>有時間的事件不匯入:%1</source>
+        <translation>Events with a time of day are left out: %1</translation>
+    </message>
+    <message>
+        <source>匯入行事曆</source>
+        <translation>Import calendar</translation>
+    </message>
+    <message>
+        <source>這個檔案不是 UTF-8 或 Big5 的文字檔(可能是 UTF-16 或二進位檔)。</source>
+        <translation>This file is not UTF-8 or Big5 text (it may be UTF-16 or a binary file).</translation>
+    </message>
+    <message>
+        <source>這個檔案以 UTF-8 的位元組順序記號開頭,內容卻不是有效的 UTF-8。</source>
+        <translation>This file starts with a UTF-8 byte-order mark, but its content is not valid UTF-8.</translation>
+    </message>
+    <message>
+        <source>這個檔案的文字既不是 UTF-8 也不是 Big5,無法讀取。</source>
+        <translation>This file&apos;s text is neither UTF-8 nor Big5 and cannot be read.</translation>
+    </message>
+    <message>
+        <source>第 %1 行:引號結束後、逗號之前還有文字。</source>
+        <translation>Line %1: there is text after a closing quote, before the comma.</translation>
+    </message>
+    <message>
+        <source>第 %1 行:引號開始後沒有結束。</source>
+        <translation>Line %1: a quote is opened and never closed.</translation>
+    </message>
+    <message>
+        <source>第 %1 行:%2 已在第 %3 行出現過。</source>
+        <translation>Line %1: %2 already appeared on line %3.</translation>
+    </message>
+    <message>
+        <source>第 %1 行:應有 4 個欄位(西元日期,星期,是否放假,備註),這一行有 %2 個。</source>
+        <translation>Line %1: 4 fields expected (西元日期,星期,是否放假,備註); this line has %2.</translation>
+    </message>
+    <message>
+        <source>第 %1 行:「%2」不是 YYYYMMDD 格式的日期。</source>
+        <translation>Line %1: &quot;%2&quot; is not a date written as YYYYMMDD.</translation>
+    </message>
+    <message>
+        <source>第 %1 行:%2 是星期%3,檔案卻寫「%4」。</source>
+        <translation>Line %1: %2 is a %3, but the file says &quot;%4&quot;.</translation>
+    </message>
+    <message>
+        <source>第 %1 行:是否放假應為 2(放假)或 0(上班),這一行是「%2」。</source>
+        <translation>Line %1: 是否放假 must be 2 (day off) or 0 (work day); this line has &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>第 %1 行:應有 3 個欄位(date,type,remark),這一行有 %2 個。</source>
+        <translation>Line %1: 3 fields expected (date,type,remark); this line has %2.</translation>
+    </message>
+    <message>
+        <source>第 %1 行:「%2」不是 YYYY-MM-DD 格式的日期。</source>
+        <translation>Line %1: &quot;%2&quot; is not a date written as YYYY-MM-DD.</translation>
+    </message>
+    <message>
+        <source>第 %1 行:類型「%2」應為 0、1、2 或 工作日、休假日、列舉日。</source>
+        <translation>Line %1: the type &quot;%2&quot; must be 0, 1, 2 or 工作日, 休假日, 列舉日.</translation>
+    </message>
+    <message>
+        <source>第 %1 行:無法辨識的表頭「%2」。可匯入的是政府行政機關辦公日曆表(西元日期,星期,是否放假,備註)、iCalendar 檔,以及表頭為 date,type,remark 的 CSV 檔。</source>
+        <translation>Line %1: the header &quot;%2&quot; is not recognised. ORVEL imports the government office calendar (西元日期,星期,是否放假,備註), iCalendar files and CSV files with the header date,type,remark.</translation>
+    </message>
+    <message>
+        <source>事件沒有 DTSTART。</source>
+        <translation>The event has no DTSTART.</translation>
+    </message>
+    <message>
+        <source>DTSTART 不是日期。</source>
+        <translation>DTSTART is not a date.</translation>
+    </message>
+    <message>
+        <source>DTEND 不在 DTSTART 之後。</source>
+        <translation>DTEND is not after DTSTART.</translation>
+    </message>
+    <message>
+        <source>事件長達 %1 天,超過十年。</source>
+        <translation>The event lasts %1 days, more than ten years.</translation>
+    </message>
+    <message>
+        <source>第 %1 行起的事件:%2</source>
+        <translation>The event from line %1: %2</translation>
+    </message>
+    <message>
+        <source>RRULE 無法解讀。</source>
+        <translation>The RRULE cannot be read.</translation>
+    </message>
+    <message>
+        <source>RRULE 到 %1 年底前重複超過 %2 次。</source>
+        <translation>The RRULE repeats more than %2 times before the end of %1.</translation>
+    </message>
+    <message>
+        <source>iCalendar 內容無法解讀(缺少 BEGIN:VCALENDAR 或 END:VCALENDAR)。</source>
+        <translation>The iCalendar content cannot be read (BEGIN:VCALENDAR or END:VCALENDAR is missing).</translation>
+    </message>
+</context>
+<context>
+    <name>TCalendarImportDialog</name>
+    <message>
+        <source>(無)</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>星期</source>
+        <translation>Weekday</translation>
+    </message>
+    <message>
+        <source>類型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>說明文字</source>
+        <translation>Remark</translation>
+    </message>
+    <message>
+        <source>匯入行事曆</source>
+        <translation>Import calendar</translation>
+    </message>
+    <message>
+        <source>檔案:%1</source>
+        <translation>File: %1</translation>
+    </message>
+    <message>
+        <source>事件匯入為:</source>
+        <translation>Import the events as:</translation>
+    </message>
+    <message>
+        <source>確定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>行事曆 (*.csv *.ics *.txt);;所有檔案 (*)</source>
+        <translation>Calendars (*.csv *.ics *.txt);;All files (*)</translation>
+    </message>
+</context>
+<context>
+    <name>TCliDay</name>
+    <message>
+        <source>星期一</source>
+        <translation>Monday</translation>
+    </message>
+    <message>
+        <source>星期二</source>
+        <translation>Tuesday</translation>
+    </message>
+    <message>
+        <source>星期三</source>
+        <translation>Wednesday</translation>
+    </message>
+    <message>
+        <source>星期四</source>
+        <translation>Thursday</translation>
+    </message>
+    <message>
+        <source>星期五</source>
+        <translation>Friday</translation>
+    </message>
+    <message>
+        <source>星期六</source>
+        <translation>Saturday</translation>
+    </message>
+    <message>
+        <source>星期日</source>
+        <translation>Sunday</translation>
+    </message>
+    <message>
+        <source> (計劃中沒有這一天)</source>
+        <translation> (not in the plan)</translation>
+    </message>
+    <message>
+        <source> (日期類型代碼 %1)</source>
+        <translation> (day type code %1)</translation>
+    </message>
+    <message>
+        <source>開</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>關</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>沒有定時。</source>
+        <translation>No alarms.</translation>
+    </message>
+    <message>
+        <source>!! 第 %1 段定時的時間 &quot;%2&quot; 無效,不會傳送給站台</source>
+        <translation>!! alarm %1 has the invalid time &quot;%2&quot; and is not sent to the stations</translation>
+    </message>
+    <message>
+        <source>正點報時: %1</source>
+        <translation>Hourly chime: %1</translation>
+    </message>
+    <message>
+        <source>無</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; 不是日期:請寫成 YYYY-MM-DD 或 today。</source>
+        <translation>&quot;%1&quot; is not a date: write YYYY-MM-DD or today.</translation>
+    </message>
+    <message>
+        <source>--days 必須至少為 1。</source>
+        <translation>--days must be at least 1.</translation>
+    </message>
+</context>
+<context>
     <name>TConfigForm</name>
     <message>
         <source>設定</source>
@@ -140,10 +425,127 @@
     </message>
 </context>
 <context>
+    <name>TDayProgramme</name>
+    <message>
+        <source>日期無效。</source>
+        <translation>The date is not valid.</translation>
+    </message>
+    <message>
+        <source>%1 不在計劃檔的年份 %2 之內。</source>
+        <translation>%1 is not in the profile&apos;s year %2.</translation>
+    </message>
+</context>
+<context>
+    <name>TDayView</name>
+    <message>
+        <source>前一天</source>
+        <translation>Previous day</translation>
+    </message>
+    <message>
+        <source>後一天</source>
+        <translation>Next day</translation>
+    </message>
+    <message>
+        <source>今天</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <source>跳到今天</source>
+        <translation>Go to today</translation>
+    </message>
+    <message>
+        <source>時間</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>音效</source>
+        <translation>Sound</translation>
+    </message>
+    <message>
+        <source>控制點</source>
+        <translation>Relay</translation>
+    </message>
+    <message>
+        <source>說明</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>沒有選取日期</source>
+        <translation>No date selected</translation>
+    </message>
+    <message>
+        <source> (年曆中沒有這一天)</source>
+        <translation> (not in the year plan)</translation>
+    </message>
+    <message>
+        <source> (日期類型代碼 %1)</source>
+        <translation> (day type code %1)</translation>
+    </message>
+    <message>
+        <source>⚠ 時間無效,不會傳送給站台</source>
+        <translation>⚠ invalid time, not sent to the stations</translation>
+    </message>
+    <message>
+        <source>第 %1 段定時的時間無法解讀,站台不會收到這段定時。</source>
+        <translation>Alarm %1&apos;s time cannot be read; the stations will not get this alarm.</translation>
+    </message>
+    <message>
+        <source>沒有定時。</source>
+        <translation>No alarms.</translation>
+    </message>
+    <message>
+        <source>正點報時: %1</source>
+        <translation>Hourly chime: %1</translation>
+    </message>
+    <message>
+        <source>無</source>
+        <translation>none</translation>
+    </message>
+</context>
+<context>
     <name>TDialogs</name>
     <message>
         <source>儲存</source>
         <translation>Save</translation>
+    </message>
+</context>
+<context>
+    <name>THistoryPage</name>
+    <message>
+        <source>時間</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>結果</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>計劃檔</source>
+        <translation>Profile</translation>
+    </message>
+    <message>
+        <source>通訊埠</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>使用者</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>還沒有傳輸的紀錄 (%1).</source>
+        <translation>No transmission recorded yet (%1).</translation>
+    </message>
+    <message>
+        <source>%1 站成功</source>
+        <translation>%1 stations succeeded</translation>
+    </message>
+    <message>
+        <source>%1 / %2 站成功</source>
+        <translation>%1 of %2 stations succeeded</translation>
+    </message>
+    <message>
+        <source>不同的區塊 %1</source>
+        <translation>blocks that differed: %1</translation>
     </message>
 </context>
 <context>
@@ -269,6 +671,61 @@ Prepares the yearly time programme of bell and clock stations and loads it into 
 Licence: %2
 Qt %3</translation>
     </message>
+    <message>
+        <source>列印...</source>
+        <translation>Print...</translation>
+    </message>
+    <message>
+        <source>匯出 PDF...</source>
+        <translation>Export PDF...</translation>
+    </message>
+</context>
+<context>
+    <name>TNtpDialog</name>
+    <message>
+        <source>網路對時</source>
+        <translation>Network time</translation>
+    </message>
+    <message>
+        <source>設定各站時鐘</source>
+        <translation>Set the stations&apos; clocks</translation>
+    </message>
+    <message>
+        <source>重新檢查</source>
+        <translation>Check again</translation>
+    </message>
+    <message>
+        <source>關閉</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>這台電腦的時鐘由網路對時, 可以用來設定各站的時鐘.</source>
+        <translation>This computer&apos;s clock is synchronised by network time; it can set the stations&apos; clocks.</translation>
+    </message>
+    <message>
+        <source>這台電腦的時鐘沒有經過網路對時: 各站會設成這台電腦的時間, 它可能不準.</source>
+        <translation>This computer&apos;s clock is not synchronised by network time: the stations would be set to this computer&apos;s time, which may be wrong.</translation>
+    </message>
+    <message>
+        <source>無法得知這台電腦的時鐘是否經過網路對時: 各站會設成這台電腦的時間, 請先確認它是對的.</source>
+        <translation>Whether this computer&apos;s clock is synchronised by network time cannot be learned: the stations would be set to this computer&apos;s time, so check that it is right first.</translation>
+    </message>
+    <message>
+        <source>對時失敗: %1</source>
+        <translation>Setting the clocks failed: %1</translation>
+    </message>
+    <message>
+        <source>還沒有選定通訊埠: 請先在「傳輸」視窗選擇通訊埠.</source>
+        <translation>No port chosen yet: choose the port in the Transmit window first.</translation>
+    </message>
+    <message>
+        <source>通訊埠 %1 無法送出對時訊號.</source>
+        <translation>Port %1 could not send the clock frame.</translation>
+    </message>
+    <message>
+        <source>已由 %1 送出對時訊號: %2</source>
+        <translation>Clock frame sent through %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>TPlanGrid</name>
@@ -390,6 +847,200 @@ Week : %3</translation>
     <message>
         <source>檔案尚未儲存,確定要結束?</source>
         <translation>The file has not been saved. Close it without saving?</translation>
+    </message>
+    <message>
+        <source>當日鈴程</source>
+        <translation>Day</translation>
+    </message>
+    <message>
+        <source>顯示或隱藏年曆旁選取日期的鈴程</source>
+        <translation>Show or hide what rings on the selected date beside the year plan</translation>
+    </message>
+    <message>
+        <source>無法記住日檢視的設定: %1</source>
+        <translation>Cannot remember the day panel&apos;s setting: %1</translation>
+    </message>
+    <message>
+        <source>匯入行事曆...</source>
+        <translation>Import calendar...</translation>
+    </message>
+</context>
+<context>
+    <name>TProfilePrint</name>
+    <message>
+        <source>預覽列印 - %1</source>
+        <translation>Print preview - %1</translation>
+    </message>
+    <message>
+        <source>匯出 PDF</source>
+        <translation>Export PDF</translation>
+    </message>
+    <message>
+        <source>PDF 文件 (*.pdf)</source>
+        <translation>PDF documents (*.pdf)</translation>
+    </message>
+</context>
+<context>
+    <name>TProgrammePages</name>
+    <message>
+        <source>一月</source>
+        <translation>January</translation>
+    </message>
+    <message>
+        <source>二月</source>
+        <translation>February</translation>
+    </message>
+    <message>
+        <source>三月</source>
+        <translation>March</translation>
+    </message>
+    <message>
+        <source>四月</source>
+        <translation>April</translation>
+    </message>
+    <message>
+        <source>五月</source>
+        <translation>May</translation>
+    </message>
+    <message>
+        <source>六月</source>
+        <translation>June</translation>
+    </message>
+    <message>
+        <source>七月</source>
+        <translation>July</translation>
+    </message>
+    <message>
+        <source>八月</source>
+        <translation>August</translation>
+    </message>
+    <message>
+        <source>九月</source>
+        <translation>September</translation>
+    </message>
+    <message>
+        <source>十月</source>
+        <translation>October</translation>
+    </message>
+    <message>
+        <source>十一月</source>
+        <translation>November</translation>
+    </message>
+    <message>
+        <source>十二月</source>
+        <translation>December</translation>
+    </message>
+    <message>
+        <source>一</source>
+        <translation>Mo</translation>
+    </message>
+    <message>
+        <source>二</source>
+        <translation>Tu</translation>
+    </message>
+    <message>
+        <source>三</source>
+        <translation>We</translation>
+    </message>
+    <message>
+        <source>四</source>
+        <translation>Th</translation>
+    </message>
+    <message>
+        <source>五</source>
+        <translation>Fr</translation>
+    </message>
+    <message>
+        <source>六</source>
+        <translation>Sa</translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation>Su</translation>
+    </message>
+    <message>
+        <source>檔案: %1    年份: %2    列印日期: %3</source>
+        <translation>File: %1    Year: %2    Printed: %3</translation>
+    </message>
+    <message>
+        <source>第 %1 頁,共 %2 頁</source>
+        <translation>Page %1 of %2</translation>
+    </message>
+    <message>
+        <source>%1 年曆 %2</source>
+        <translation>%1 year plan %2</translation>
+    </message>
+    <message>
+        <source>%1 %2 天</source>
+        <translation>%1 %2 days</translation>
+    </message>
+    <message>
+        <source>計劃中沒有的日期 %1 天 (響工作日定時)</source>
+        <translation>Dates not in the plan: %1 (they ring the work day alarms)</translation>
+    </message>
+    <message>
+        <source>%1 定時 (%2 天)</source>
+        <translation>%1 alarms (%2 days)</translation>
+    </message>
+    <message>
+        <source>編號</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>時間</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>音效</source>
+        <translation>Sound</translation>
+    </message>
+    <message>
+        <source>控制點</source>
+        <translation>Relay</translation>
+    </message>
+    <message>
+        <source>說明</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>沒有啟用的定時。</source>
+        <translation>No active alarms.</translation>
+    </message>
+    <message>
+        <source>開</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>關</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>時間無效,不會傳送給站台</source>
+        <translation>invalid time, not sent to the stations</translation>
+    </message>
+    <message>
+        <source>正點報時</source>
+        <translation>Hourly chime</translation>
+    </message>
+    <message>
+        <source> (不報時)</source>
+        <translation> (no chime)</translation>
+    </message>
+    <message>
+        <source>無法開始列印。</source>
+        <translation>Printing cannot start.</translation>
+    </message>
+    <message>
+        <source>無法完成列印。</source>
+        <translation>Printing cannot be finished.</translation>
+    </message>
+    <message>
+        <source>無法寫入 %1:%2</source>
+        <translation>Cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>那是 %1,不是一般檔案。</source>
+        <translation>That is a %1, not a regular file.</translation>
     </message>
 </context>
 <context>
@@ -601,6 +1252,16 @@ Port: %2</translation>
     <message>
         <source>對時失敗: 通訊埠無法送出</source>
         <translation>Setting the clocks failed: the port could not send</translation>
+    </message>
+    <message>
+        <source>歷史</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>這次傳輸照常結束 (結果見「通訊狀態」), 但沒有記入傳輸歷史.
+%1</source>
+        <translation>The transmission ended as usual (see the log page for the results), but it was not recorded in the history.
+%1</translation>
     </message>
 </context>
 </TS>
