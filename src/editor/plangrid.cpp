@@ -422,9 +422,13 @@ void TPlanGrid::PropertyMenuClick()
     const TDateStamp *record = m_profile->Plan.RecordAt(m_selection.Left, m_selection.Top);
     if (!record)
         return;
-    // A day type from a file without an alarm table of its own shows an empty list.
+    // A day type code from a file without an alarm table of its own is named and rung as a
+    // work day (it is in neither date list a station gets), so its list is the work day's.
+    const TAlarmTable *table = m_profile->AlarmTableOf(record->DayType);
+    if (!table)
+        table = m_profile->AlarmTableOf(dtWork);
     QStringList lines;
-    if (const TAlarmTable *table = m_profile->AlarmTableOf(record->DayType))
+    if (table)
         for (const TAlarm &alarm : *table)
             if (alarm.Active) {
                 const auto time = ParseAlarmTime(alarm.Time);

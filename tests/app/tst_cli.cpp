@@ -143,8 +143,9 @@ void TestCli::commands_data()
                                            << "takes no file";
     QTest::newRow("history of no runs at all") << QStringList{"history", "--last", "0"} << 2 << ""
                                                << "--last";
-    QTest::newRow("history options elsewhere") << QStringList{"stats", example, "--json"} << 2 << ""
-                                               << "belong to history";
+    QTest::newRow("history options elsewhere")
+        << QStringList{"stats", example, "--last", "2"} << 2 << ""
+        << "belongs to history";
     QTest::newRow("network time elsewhere")
         << QStringList{"send", example, "--require-ntp"} << 2 << ""
         << "belongs to sync-clock";
@@ -249,7 +250,7 @@ void TestCli::dayText_data()
         << QStringList{"day", example, "2002-01-01", "--days", "0"} << 2 << ""
         << "--days takes a number from 1 to 366";
     QTest::newRow("json of another command") << QStringList{"stats", example, "--json"} << 2 << ""
-                                             << "belong to day";
+                                             << "belongs to day and history";
 }
 
 void TestCli::dayText()

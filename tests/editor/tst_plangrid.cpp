@@ -198,6 +198,10 @@ void TestPlanGrid::property()
     grid.PropertyMenuClick();
     QCOMPARE(dialogs.Calls.size(), 1);
     QVERIFY(dialogs.Calls[0].endsWith(QStringLiteral("\n\n沒有啟用的定時。")));
+    // It rings the work day's alarms, as the stations do.
+    profile.Alarm(0, 1) = {true, QStringLiteral("06:30"), 1, false, QString()};
+    grid.PropertyMenuClick();
+    QVERIFY(dialogs.Calls[1].endsWith(QStringLiteral(" 工作日\n\nT6.30 [音樂]")));
 
     dialogs.Calls.clear();
     grid.SetSelection({1, 1, 1, 1}); // an empty cell
