@@ -395,7 +395,13 @@ TSerialLine::OpenResult TSerialLine::Open(const QString &device, QString *error)
         m_worker, [&] { result = m_worker->open(device, &message); }, Qt::BlockingQueuedConnection);
     if (error)
         *error = message;
+    m_device = OpenResult(result) == OpenResult::Opened ? device : QString();
     return OpenResult(result);
+}
+
+QString TSerialLine::Name() const
+{
+    return IsOpen() ? m_device : QString();
 }
 
 void TSerialLine::Close()

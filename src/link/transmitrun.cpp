@@ -3,6 +3,8 @@
 #include "ascp2.h"
 #include "stationimage.h"
 
+#include <QCoreApplication>
+
 #include <array>
 
 namespace {
@@ -33,6 +35,16 @@ TFrames BeginStation(ITransmitReport &report, TAscp2 &ascp, const TStation &stat
     ascp.SetStation(StationNumber(station.Key));
     report.SetNoteText(0, station.Description);
     return BuildFrames(ascp, profile);
+}
+
+QString Tr(const char *text)
+{
+    return QCoreApplication::translate("TTransmitRun", text);
+}
+
+QString BlockName(int address)
+{
+    return QString::fromLatin1(HexDigits(address, 4));
 }
 
 QString ProgressText(int block)
@@ -103,6 +115,9 @@ TTransmitResult TTransmitRun::Send(const Profile &profile, const QList<TStation>
                                    const QString &tracePath)
 {
     TTransmitResult result;
+    result.Broadcast = m_broadcast;
+    result.OverNetwork = m_line.OverNetwork();
+    result.LineName = m_line.Name();
     result.Refused = CheckStationImage(profile);
     if (!result.Refused.isEmpty())
         return result;
@@ -111,6 +126,30 @@ TTransmitResult TTransmitRun::Send(const Profile &profile, const QList<TStation>
     TSerialTrace &trace = m_line.Trace();
     trace.Clear();
     trace.SetEnabled(true);
+    if (m_broadcast)
+        SendBroadcast(profile, stations, result);
+    else
+        SendSequential(profile, stations, result);
+    trace.SetEnabled(false);
+    // A trace that cannot be written does not fail the run: the result carries the message.
+    QString traceError;
+    if (!trace.WriteFile(tracePath, &traceError))
+        result.TraceError = traceError;
+    return result;
+}
+
+void TTransmitRun::PortFailed(TTransmitResult &result)
+{
+    result.PortError = m_line.FailureText();
+    if (result.PortError.isEmpty())
+        result.PortError = QStringLiteral("the serial port is not open");
+    m_report.AddLogLine(
+        QStringLiteral("[%1] 通訊埠錯誤, 傳輸中止: %2").arg(Stamp(), result.PortError));
+}
+
+void TTransmitRun::SendSequential(const Profile &profile, const QList<TStation> &stations,
+                                  TTransmitResult &result)
+{
     TAscp2 ascp(255);
     for (const TStation &station : stations) {
         if (!station.Ticked)
@@ -120,8 +159,9 @@ TTransmitResult TTransmitRun::Send(const Profile &profile, const QList<TStation>
             break;
         }
         const TFrames frames = BeginStation(m_report, ascp, station, profile);
+        TStationResult outcome{station.Key, station.Description, TStationResult::Failed, {}};
         bool answered = true;
-        bool equal = true;
+        bool portFailed = false;
         for (int k = 0; k < StationBlockCount && answered; ++k) {
             m_report.SetNoteText(1, ProgressText(k + 1));
             QByteArray data;
@@ -134,33 +174,108 @@ TTransmitResult TTransmitRun::Send(const Profile &profile, const QList<TStation>
                 break;
             }
             if (reply == ILine::Reply::PortFailed) {
-                result.PortError = m_line.FailureText();
-                if (result.PortError.isEmpty())
-                    result.PortError = QStringLiteral("the serial port is not open");
+                portFailed = true;
                 break;
             }
+            answered = reply == ILine::Reply::Answered;
+            if (answered && data != frames.content[k])
+                outcome.DifferingBlocks << BlockName(frames.address[k]);
+        }
+        if (result.Interrupted) {
+            LogInterrupted(station);
+            outcome.Result = TStationResult::Interrupted;
+            result.Stations << outcome;
+            break;
+        }
+        const bool success = answered && outcome.DifferingBlocks.isEmpty() && !portFailed;
+        LogStation(station, success);
+        ++(success ? result.Succeeded : result.Failed);
+        outcome.Result = success ? TStationResult::Succeeded : TStationResult::Failed;
+        result.Stations << outcome;
+        if (portFailed) {
+            PortFailed(result);
+            break;
+        }
+    }
+}
+
+void TTransmitRun::SendBroadcast(const Profile &profile, const QList<TStation> &stations,
+                                 TTransmitResult &result)
+{
+    // Every block once to every station; each waits until it has left, so none is dropped for
+    // want of room in the output buffer.
+    const TFrames everyone = BuildFrames(TAscp2(255), profile);
+    m_report.SetNoteText(0, Tr("全部站台"));
+    for (int k = 0; k < StationBlockCount; ++k) {
+        m_report.SetNoteText(1, ProgressText(k + 1));
+        if (StopRequested()) {
+            result.Interrupted = true;
+            m_report.AddLogLine(QStringLiteral("[%1] %2 傳輸中斷").arg(Stamp(), Tr("全部站台")));
+            return;
+        }
+        if (m_line.SendFrame(everyone.write[k]) == ILine::Sent::NotOpen) {
+            PortFailed(result);
+            return;
+        }
+        m_line.Flush();
+    }
+    m_report.AddLogLine(Tr("[%1] 已廣播寫入全部站台, 逐站讀回核對").arg(Stamp()));
+
+    TAscp2 ascp(255);
+    for (const TStation &station : stations) {
+        if (!station.Ticked)
+            continue;
+        if (StopRequested()) {
+            result.Interrupted = true;
+            break;
+        }
+        const TFrames frames = BeginStation(m_report, ascp, station, profile);
+        TStationResult outcome{station.Key, station.Description, TStationResult::Failed, {}};
+        bool answered = true;
+        bool equal = true;
+        bool portFailed = false;
+        for (int k = 0; k < StationBlockCount && answered && !portFailed; ++k) {
+            m_report.SetNoteText(1, Tr("讀回第 %1 筆資料...").arg(k + 1));
+            QByteArray data;
+            ILine::Reply reply = ILine::Reply::PortFailed;
+            if (!StopRequested())
+                reply = ReadBack(m_line, frames.read[k], &data);
+            if (reply == ILine::Reply::Answered && data != frames.content[k] && !StopRequested()) {
+                // The ordinary write-and-read of the block, to this station alone.
+                outcome.DifferingBlocks << BlockName(frames.address[k]);
+                m_report.SetNoteText(1, ProgressText(k + 1));
+                reply = ILine::Reply::PortFailed;
+                if (m_line.SendFrame(frames.write[k]) != ILine::Sent::NotOpen && !StopRequested())
+                    reply = ReadBack(m_line, frames.read[k], &data);
+            }
+            if (StopRequested()) {
+                result.Interrupted = true;
+                break;
+            }
+            portFailed = reply == ILine::Reply::PortFailed;
             answered = reply == ILine::Reply::Answered;
             equal = equal && answered && data == frames.content[k];
         }
         if (result.Interrupted) {
             LogInterrupted(station);
+            outcome.Result = TStationResult::Interrupted;
+            result.Stations << outcome;
             break;
         }
-        const bool success = answered && equal && result.PortError.isEmpty();
+        if (!outcome.DifferingBlocks.isEmpty())
+            m_report.AddLogLine(Tr("[%1] %2 讀回不符, 重寫區塊 %3")
+                                    .arg(Stamp(), station.Description,
+                                         outcome.DifferingBlocks.join(QStringLiteral(", "))));
+        const bool success = answered && equal && !portFailed;
         LogStation(station, success);
         ++(success ? result.Succeeded : result.Failed);
-        if (!result.PortError.isEmpty()) {
-            m_report.AddLogLine(
-                QStringLiteral("[%1] 通訊埠錯誤, 傳輸中止: %2").arg(Stamp(), result.PortError));
+        outcome.Result = success ? TStationResult::Succeeded : TStationResult::Failed;
+        result.Stations << outcome;
+        if (portFailed) {
+            PortFailed(result);
             break;
         }
     }
-    trace.SetEnabled(false);
-    // A trace that cannot be written does not fail the run: the result carries the message.
-    QString traceError;
-    if (!trace.WriteFile(tracePath, &traceError))
-        result.TraceError = traceError;
-    return result;
 }
 
 bool TTransmitRun::Verify(const Profile &profile, const QList<TStation> &stations)
