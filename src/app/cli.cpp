@@ -23,7 +23,8 @@ constexpr TCommandHelp Commands[] = {
     {"image", "PROFILE.xml", "print the nine blocks of the station image"},
     {"new", "OUT.xml", "write a new profile [--year Y] [--from PROFILE.xml] [--force]"},
     {"send", "PROFILE.xml",
-     "load the profile into the stations [--port P] [--stations K1,K2] [--settings INI]"},
+     "load the profile into the stations [--port P | --tcp HOST:PORT] [--stations K1,K2] "
+     "[--settings INI] [--broadcast]"},
     {"verify", "PROFILE.xml",
      "read every block back and tell whether each station holds the profile"},
     {"sync-clock", "",
@@ -96,8 +97,16 @@ int main(int argc, char *argv[])
     const QCommandLineOption settingsOption(QStringLiteral("settings"),
                                             QStringLiteral("The settings file to use."),
                                             QStringLiteral("INI"));
-    parser.addOptions(
-        {yearOption, fromOption, forceOption, portOption, stationsOption, settingsOption});
+    const QCommandLineOption tcpOption(
+        QStringLiteral("tcp"),
+        QStringLiteral("The stations are behind this network gateway (instead of a serial port)."),
+        QStringLiteral("HOST:PORT"));
+    const QCommandLineOption broadcastOption(
+        QStringLiteral("broadcast"),
+        QStringLiteral("send: write the blocks once to every station on the line, then read "
+                       "each station back (every station of the settings must be sent to)."));
+    parser.addOptions({yearOption, fromOption, forceOption, portOption, stationsOption,
+                       settingsOption, tcpOption, broadcastOption});
 
     if (!parser.parse(app.arguments()))
         return BadUsage(err, parser.errorText());
@@ -126,12 +135,17 @@ int main(int argc, char *argv[])
         return BadUsage(err, QStringLiteral("--year, --from and --force belong to new."));
     const bool stationCommand =
         clock || command == QLatin1String("send") || command == QLatin1String("verify");
-    const bool lineOptions =
-        parser.isSet(portOption) || parser.isSet(stationsOption) || parser.isSet(settingsOption);
+    const bool lineOptions = parser.isSet(portOption) || parser.isSet(stationsOption) ||
+                             parser.isSet(settingsOption) || parser.isSet(tcpOption);
     if (!stationCommand && lineOptions)
         return BadUsage(
-            err, QStringLiteral(
-                     "--port, --stations and --settings belong to send, verify and sync-clock."));
+            err,
+            QStringLiteral("--port, --tcp, --stations and --settings belong to send, verify and "
+                           "sync-clock."));
+    if (parser.isSet(portOption) && parser.isSet(tcpOption))
+        return BadUsage(err, QStringLiteral("Give either --port or --tcp, not both."));
+    if (parser.isSet(broadcastOption) && command != QLatin1String("send"))
+        return BadUsage(err, QStringLiteral("--broadcast belongs to send."));
     if (clock && parser.isSet(stationsOption))
         return BadUsage(
             err,
@@ -142,6 +156,8 @@ int main(int argc, char *argv[])
     if (parser.isSet(stationsOption) && station.stations.isEmpty())
         return BadUsage(err, QStringLiteral("--stations names no station: give keys such as 1,2."));
     station.settings = parser.value(settingsOption);
+    station.tcp = parser.value(tcpOption);
+    station.broadcast = parser.isSet(broadcastOption);
     if (command == QLatin1String("send"))
         return Cli::Send(file, station, out, err);
     if (command == QLatin1String("verify"))

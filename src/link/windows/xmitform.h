@@ -14,7 +14,9 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 
+class QCheckBox;
 class QListView;
 class QListWidget;
 class QPushButton;
@@ -38,9 +40,11 @@ public:
 
     // Leaves the port open on the given port number, on one the user picks, or closed.
     void OpenPort(int number);
+    // Leaves the line open to the gateway of the settings, or closed after saying why.
+    void OpenGateway(const QString &host, const QString &portText);
     int PortNumber() const { return m_portNumber; }
     const Profile *HandedProfile() const { return m_profile; }
-    TSerialLine &Line() { return m_line; }
+    ILine &Line() { return *m_line; }
 
     void SendButtonClick();
     void SyncButtonClick();
@@ -61,6 +65,8 @@ public:
     QAction *ByIconMenu() const { return m_byIcon; }
     QAction *ByReportMenu() const { return m_byReport; }
     QLabel *InfoLabel() const { return m_info; }
+    // "廣播寫入": enabled only while every station of the list is ticked.
+    QCheckBox *BroadcastBox() const { return m_broadcast; }
     bool Running() const { return m_running; }
 
 protected:
@@ -73,10 +79,12 @@ private:
     void FormClose();
     // The buttons' enabled states and the line naming the profile and the port.
     void UpdateControls();
+    // Whether every station of the list is ticked: only then can the broadcast be chosen.
+    bool AllTicked() const;
 
     const Profile *m_profile;
     std::function<void(const QString &)> m_showError;
-    TSerialLine m_line;
+    std::unique_ptr<ILine> m_line;
     int m_portNumber = 0;
     bool m_shown = false;
     // A run is on: no second run, clock setting, key command or closing until it ends.
@@ -90,4 +98,8 @@ private:
     QPushButton *m_send, *m_sync, *m_exit;
     QMenu *m_popup;
     QAction *m_byIcon, *m_byReport;
+    QCheckBox *m_broadcast;
+    QLabel *m_broadcastNote;
+    // The user's choice of broadcast, kept while the box is disabled for an unticked station.
+    bool m_broadcastWanted = false;
 };
