@@ -236,8 +236,10 @@ ILine::Reply TTcpLine::RequestReply(const QByteArray &frame, QByteArray *answer)
         m_signalled = false;
         m_collectorTimedOut = false;
     }
-    OnWorker([&] { m_worker->arm(); });
-    SendFrame(frame);
+    OnWorker([&] {
+        m_worker->arm();
+        m_worker->send(frame);
+    });
 
     Reply reply = Reply::TimedOut;
     QByteArray text;
@@ -253,7 +255,8 @@ ILine::Reply TTcpLine::RequestReply(const QByteArray &frame, QByteArray *answer)
             reply = Reply::Answered;
         text = m_replyText;
     }
-    OnWorker([&] { m_worker->disarm(); });
+    if (reply != Reply::Answered) // else the collector has disarmed itself
+        OnWorker([&] { m_worker->disarm(); });
     if (answer)
         *answer = reply == Reply::Answered ? text : QByteArray();
     return reply;

@@ -202,8 +202,9 @@ void TTransmitRun::SendSequential(const Profile &profile, const QList<TStation> 
 void TTransmitRun::SendBroadcast(const Profile &profile, const QList<TStation> &stations,
                                  TTransmitResult &result)
 {
-    // Every block once to every station; each waits until it has left, so none is dropped for
-    // want of room in the output buffer.
+    // Every block once to every station, back to back. A block that finds no room in the output
+    // buffer waits until what is ahead of it has left; and the reads wait until every block has
+    // left, so that no read's wait for its answer is spent behind writes.
     const TFrames everyone = BuildFrames(TAscp2(255), profile);
     m_report.SetNoteText(0, Tr("全部站台"));
     for (int k = 0; k < StationBlockCount; ++k) {
@@ -213,12 +214,17 @@ void TTransmitRun::SendBroadcast(const Profile &profile, const QList<TStation> &
             m_report.AddLogLine(QStringLiteral("[%1] %2 傳輸中斷").arg(Stamp(), Tr("全部站台")));
             return;
         }
-        if (m_line.SendFrame(everyone.write[k]) == ILine::Sent::NotOpen) {
+        ILine::Sent sent = m_line.SendFrame(everyone.write[k]);
+        if (sent == ILine::Sent::Dropped) {
+            m_line.Flush();
+            sent = m_line.SendFrame(everyone.write[k]);
+        }
+        if (sent != ILine::Sent::Queued) {
             PortFailed(result);
             return;
         }
-        m_line.Flush();
     }
+    m_line.Flush();
     m_report.AddLogLine(Tr("[%1] 已廣播寫入全部站台, 逐站讀回核對").arg(Stamp()));
 
     TAscp2 ascp(255);
