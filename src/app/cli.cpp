@@ -5,6 +5,11 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDate>
+#ifdef ORVEL_CLI_PDF
+#include <QGuiApplication>
+#endif
+
+#include <memory>
 
 namespace {
 
@@ -21,6 +26,11 @@ constexpr TCommandHelp Commands[] = {
     {"export", "PROFILE.xml", "print the profile as one JSON object"},
     {"stats", "PROFILE.xml", "print the counts of work days, holidays and listed days"},
     {"image", "PROFILE.xml", "print the nine blocks of the station image"},
+    {"day", "PROFILE.xml [DATE|today]",
+     "print what the stations ring on a date [--days N] [--json]"},
+#ifdef ORVEL_CLI_PDF
+    {"pdf", "PROFILE.xml OUT.pdf", "write the printed programme as a PDF file"},
+#endif
     {"new", "OUT.xml", "write a new profile [--year Y] [--from PROFILE.xml] [--force]"},
     {"send", "PROFILE.xml",
      "load the profile into the stations [--port P | --tcp HOST:PORT] [--stations K1,K2] "
@@ -28,7 +38,9 @@ constexpr TCommandHelp Commands[] = {
     {"verify", "PROFILE.xml",
      "read every block back and tell whether each station holds the profile"},
     {"sync-clock", "",
-     "set every station's clock from this computer's [--port P] [--settings INI]"},
+     "set every station's clock from this computer's [--port P] [--settings INI]"
+     " [--require-ntp]"},
+    {"history", "", "print the transmission history, newest first [--last N] [--json]"},
 };
 
 QString CommandList()
@@ -61,9 +73,25 @@ int BadUsage(QTextStream &err, const QString &message)
 
 } // namespace
 
+// The PDF is drawn with fonts and a painter: that takes a GUI application, here on no display.
+// Any argument "pdf" gets one (harmless for the other commands).
+std::unique_ptr<QCoreApplication> MakeApplication(int &argc, char *argv[])
+{
+#ifdef ORVEL_CLI_PDF
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "pdf") == 0) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            return std::make_unique<QGuiApplication>(argc, argv);
+        }
+    }
+#endif
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    const auto application = MakeApplication(argc, argv);
+    QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("orvel-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVEL_VERSION));
     QTextStream out(stdout);
@@ -105,8 +133,21 @@ int main(int argc, char *argv[])
         QStringLiteral("broadcast"),
         QStringLiteral("send: write the blocks once to every station on the line, then read "
                        "each station back (every station of the settings must be sent to)."));
+    const QCommandLineOption daysOption(
+        QStringLiteral("days"), QStringLiteral("day: number of dates from DATE on (default 1)."),
+        QStringLiteral("N"));
+    const QCommandLineOption jsonOption(QStringLiteral("json"),
+                                        QStringLiteral("day, history: print JSON for scripts."));
+    const QCommandLineOption requireNtpOption(
+        QStringLiteral("require-ntp"),
+        QStringLiteral("sync-clock: send nothing unless this computer's clock is synchronised by "
+                       "network time."));
+    const QCommandLineOption lastOption(QStringLiteral("last"),
+                                        QStringLiteral("history: only the N newest runs."),
+                                        QStringLiteral("N"));
     parser.addOptions({yearOption, fromOption, forceOption, portOption, stationsOption,
-                       settingsOption, tcpOption, broadcastOption});
+                       settingsOption, daysOption, jsonOption, requireNtpOption, lastOption,
+                       tcpOption, broadcastOption});
 
     if (!parser.parse(app.arguments()))
         return BadUsage(err, parser.errorText());
@@ -124,8 +165,35 @@ int main(int argc, char *argv[])
     if (args.isEmpty())
         return BadUsage(err, QStringLiteral("No command given."));
     const QString command = args.first();
+    if (parser.isSet(requireNtpOption) && command != QLatin1String("sync-clock"))
+        return BadUsage(err, QStringLiteral("--require-ntp belongs to sync-clock."));
+    const bool history = command == QLatin1String("history");
+    if (parser.isSet(lastOption) && !history)
+        return BadUsage(err, QStringLiteral("--last belongs to history."));
+    if (history) {
+        if (args.size() != 1)
+            return BadUsage(err, QStringLiteral("history takes no file."));
+        int last = 0;
+        if (parser.isSet(lastOption)) {
+            bool ok = false;
+            last = parser.value(lastOption).toInt(&ok);
+            if (!ok || last < 1)
+                return BadUsage(err, QStringLiteral("--last takes a number of runs from 1 up."));
+        }
+        return Cli::History(last, parser.isSet(jsonOption), out, err);
+    }
     const bool clock = command == QLatin1String("sync-clock");
-    if (args.size() != (clock ? 1 : 2))
+    const bool day = command == QLatin1String("day");
+    if (!day && parser.isSet(daysOption))
+        return BadUsage(err, QStringLiteral("--days belongs to day."));
+    if (!day && parser.isSet(jsonOption))
+        return BadUsage(err, QStringLiteral("--json belongs to day and history."));
+    const bool pdf = command == QLatin1String("pdf");
+    if (day && args.size() != 2 && args.size() != 3)
+        return BadUsage(err, QStringLiteral("day takes a profile and at most one date."));
+    if (pdf && args.size() != 3)
+        return BadUsage(err, QStringLiteral("pdf takes a profile and the PDF file to write."));
+    if (!day && !pdf && args.size() != (clock ? 1 : 2))
         return BadUsage(err, clock ? QStringLiteral("sync-clock takes no file.")
                                    : QStringLiteral("%1 takes exactly one file.").arg(command));
     const QString file = clock ? QString() : args[1];
@@ -158,6 +226,19 @@ int main(int argc, char *argv[])
     station.settings = parser.value(settingsOption);
     station.tcp = parser.value(tcpOption);
     station.broadcast = parser.isSet(broadcastOption);
+    if (day) {
+        int days = 1;
+        if (parser.isSet(daysOption)) {
+            bool ok = false;
+            days = parser.value(daysOption).toInt(&ok);
+            if (!ok || days < 1 || days > 366)
+                return BadUsage(err, QStringLiteral("--days takes a number from 1 to 366."));
+        }
+        return Cli::Day(file, args.value(2), days, parser.isSet(jsonOption), out, err);
+    }
+    if (pdf)
+        return Cli::Pdf(file, args[2], out, err);
+    station.requireNtp = parser.isSet(requireNtpOption);
     if (command == QLatin1String("send"))
         return Cli::Send(file, station, out, err);
     if (command == QLatin1String("verify"))

@@ -4,6 +4,7 @@
 // command writes its result to out and its messages to err and returns the process exit code:
 // 0 success, 1 the work ran and failed, 2 bad usage or unreadable input.
 
+#include "link/transmitrun.h"
 #include "profile/profile.h"
 
 #include <QString>
@@ -25,6 +26,12 @@ int Stats(const QString &path, QTextStream &out, QTextStream &err);
 int Image(const QString &path, QTextStream &out, QTextStream &err);
 // year: the new profile's year; from: a profile whose alarm tables and chime hours are kept, or
 // empty. An existing file at path is replaced only when overwrite is set.
+// What the stations ring on date (ISO 8601, "today" or empty for today) and the days - 1 dates
+// after it, as text or as a JSON array. A date outside the profile's year is bad input.
+int Day(const QString &path, const QString &date, int days, bool json, QTextStream &out,
+        QTextStream &err);
+// The printed programme as a PDF file at output (only where the windows are built).
+int Pdf(const QString &path, const QString &output, QTextStream &out, QTextStream &err);
 int New(const QString &path, qint64 year, const QString &from, bool overwrite, QTextStream &err);
 
 struct TStationOptions
@@ -34,6 +41,8 @@ struct TStationOptions
     QString settings;     // the settings file; empty: the usual one
     QString tcp; // a gateway as host:port instead of a serial port; empty: as the settings say
     bool broadcast = false; // send: the blocks once to every station, then read back one by one
+    bool requireNtp =
+        false; // sync-clock: send nothing unless this computer's clock is synchronised
 };
 
 // The transmit run to the stations; writes DATA.LOG in the working directory like the window.
@@ -46,7 +55,21 @@ int Send(const QString &path, const TStationOptions &options, QTextStream &out, 
 // Reads every block back without writing and says whether each station holds the profile. Bad
 // input and signals as for Send.
 int Verify(const QString &path, const TStationOptions &options, QTextStream &out, QTextStream &err);
-// The clock frame, once.
+// The clock frame, once. With requireNtp, first asks the time source: a clock not synchronised
+// by network time (or one whose state cannot be learned) sends nothing and fails, saying why.
 int SyncClock(const TStationOptions &options, QTextStream &out, QTextStream &err);
+
+// The transmission history, newest first: the last records only when last > 0; as one JSON array
+// when json is set. Skipped lines are warned about on err; an unreadable history is bad input.
+int History(int last, bool json, QTextStream &out, QTextStream &err);
+// Appends the record of a send run to the history; a history that cannot be written is said on
+// err and does not change the run's exit code.
+void RecordTransmission(const Profile &profile, const QString &profilePath,
+                        const TTransmitResult &result, QTextStream &err);
+// After verify: for each station whose image is in the history, the line naming that record.
+void NameHeldRecords(const QList<TStationReadBack> &readBack, QTextStream &out, QTextStream &err);
+// Exit code of the network time check (Failed, with the reason on err), or -1 when the clock is
+// synchronised.
+int RequireNetworkTime(QTextStream &out, QTextStream &err);
 
 } // namespace Cli

@@ -5,6 +5,7 @@
 
 #include "link/lineopener.h"
 #include "link/portnames.h"
+#include "link/transmithistory.h"
 #include "link/transmitrun.h"
 #include "settings/inifile.h"
 #include "settings/settingskeys.h"
@@ -227,9 +228,10 @@ int WithStations(const QString &path, const TStationOptions &options, QTextStrea
 int Send(const QString &path, const TStationOptions &options, QTextStream &out, QTextStream &err)
 {
     return WithStations(path, options, out, err,
-                        [&err](TTransmitRun &run, const Profile &profile,
-                               const QList<TStation> &stations, ILine &line) -> int {
+                        [&err, &path](TTransmitRun &run, const Profile &profile,
+                                      const QList<TStation> &stations, ILine &line) -> int {
                             const TTransmitResult result = run.Send(profile, stations);
+                            RecordTransmission(profile, path, result, err);
                             for (const QString &reason : result.Refused)
                                 err << reason << Qt::endl;
                             if (!result.TraceError.isEmpty())
@@ -246,19 +248,24 @@ int Send(const QString &path, const TStationOptions &options, QTextStream &out, 
 int Verify(const QString &path, const TStationOptions &options, QTextStream &out, QTextStream &err)
 {
     return WithStations(path, options, out, err,
-                        [&err](TTransmitRun &run, const Profile &profile,
-                               const QList<TStation> &stations, ILine &line) -> int {
-                            const bool holds = run.Verify(profile, stations);
+                        [&out, &err](TTransmitRun &run, const Profile &profile,
+                                     const QList<TStation> &stations, ILine &line) -> int {
+                            QList<TStationReadBack> readBack;
+                            const bool holds = run.Verify(profile, stations, &readBack);
                             if (StopSignal.load() != 0) {
                                 line.Flush();
                                 return InterruptedCode(err);
                             }
+                            NameHeldRecords(readBack, out, err);
                             return holds ? Success : Failed;
                         });
 }
 
 int SyncClock(const TStationOptions &options, QTextStream &out, QTextStream &err)
 {
+    if (options.requireNtp)
+        if (const int code = RequireNetworkTime(out, err); code >= 0)
+            return code;
     const auto ini = LoadSettings(options, err);
     if (!ini)
         return BadInput;

@@ -2,12 +2,14 @@
 
 #include "configform.h"
 #include "exceptiondisplay.h"
+#include "ntpdialog.h"
 #include "platform.h"
 
 #include "editor/appmessage.h"
 #include "editor/dialogs.h"
 #include "editor/icons.h"
 #include "editor/profileform.h"
+#include "editor/profileprint.h"
 #include "link/windows/xmitform.h"
 #include "profile/profilefile.h"
 #include "settings/settingskeys.h"
@@ -114,13 +116,17 @@ void TMainForm::BuildMenus()
     m_fileMenu->addSeparator();
     m_needWindow << add(m_fileMenu, "InfoMenu", QStringLiteral("統計"), &TMainForm::InfoMenuClick);
     m_fileMenu->addSeparator();
+    m_needWindow << add(m_fileMenu, "PrintMenu", tr("列印..."), &TMainForm::PrintMenuClick,
+                        QKeySequence::Print);
+    m_needWindow << add(m_fileMenu, "PdfMenu", tr("匯出 PDF..."), &TMainForm::PdfMenuClick);
+    m_fileMenu->addSeparator();
     add(m_fileMenu, "ExitMenu", QStringLiteral("結束"), &TMainForm::ExitMenuClick);
     connect(m_fileMenu, &QMenu::aboutToShow, this, &TMainForm::UpdateMenus);
 
     m_toolMenu = menuBar()->addMenu(QStringLiteral("工具 (&T)"));
     m_toolMenu->setObjectName(QStringLiteral("ToolMenu"));
     add(m_toolMenu, "ConfigMenu", QStringLiteral("選項"), &TMainForm::ConfigMenuClick);
-    add(m_toolMenu, "SntpMenu", QStringLiteral("網路對時"), [] {});
+    add(m_toolMenu, "SntpMenu", QStringLiteral("網路對時"), &TMainForm::SntpMenuClick);
     add(m_toolMenu, "AdjustMenu", QStringLiteral("調整系統時間"), &TMainForm::AdjustMenuClick);
     m_toolMenu->addSeparator();
     add(m_toolMenu, "XmitMenu", QStringLiteral("傳輸"), &TMainForm::XmitMenuClick,
@@ -358,6 +364,20 @@ void TMainForm::InfoMenuClick()
                               form->StatisticsText().remove(QLatin1Char('\r')));
 }
 
+void TMainForm::PrintMenuClick()
+{
+    if (TProfileForm *form = ActiveProfileWindow())
+        PrintProfile(form);
+}
+
+void TMainForm::PdfMenuClick()
+{
+    TProfileForm *form = ActiveProfileWindow();
+    const QString path = form ? ExportProfilePdf(form, DialogFolder()) : QString();
+    if (!path.isEmpty())
+        m_lastFolder = QFileInfo(path).absolutePath();
+}
+
 void TMainForm::ExitMenuClick()
 {
     close();
@@ -527,11 +547,20 @@ void TMainForm::AdjustMenuClick()
         ShowError(error);
 }
 
+void TMainForm::SntpMenuClick()
+{
+    const auto source = SystemTimeSource();
+    TNtpDialog dialog(*source, SendClockFrameOnRememberedPort, this);
+    dialog.exec();
+}
+
 void TMainForm::XmitMenuClick()
 {
     TProfileForm *active = ActiveProfileWindow();
     TXmitForm window(
         active ? &active->profile() : nullptr,
         [this](const QString &message) { ShowError(message); }, this);
+    if (active)
+        window.SetProfilePath(active->FilePath());
     window.exec();
 }

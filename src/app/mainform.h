@@ -50,6 +50,9 @@ public slots:
     void CloseMenuClick();
     void CloseAllMenuClick();
     void InfoMenuClick();
+    // "列印..." and "匯出 PDF..." of the active profile window.
+    void PrintMenuClick();
+    void PdfMenuClick();
     void ExitMenuClick();
     void MdiHorizontalTileClick();
     void MdiVerticalTileClick();
@@ -59,6 +62,7 @@ public slots:
     void ConfigMenuClick();
     void AdjustMenuClick();
     void XmitMenuClick();
+    void SntpMenuClick();
     void AboutMenuClick();
     // The enabling rules of the File and Window menus.
     void UpdateMenus();

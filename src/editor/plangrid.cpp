@@ -240,10 +240,13 @@ QString ElideRemark(const QFontMetrics &metrics, const QString &remark, int room
 
 void TPlanGrid::SetSelection(const TPlanSelection &selection)
 {
+    const bool changed = selection != m_selection;
     // Only the cells that change their look are painted again.
     UpdateCells(m_selection);
     m_selection = selection;
     UpdateCells(m_selection);
+    if (changed)
+        emit SelectionChanged();
 }
 
 void TPlanGrid::UpdateCells(const TPlanSelection &cells)

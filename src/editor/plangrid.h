@@ -95,6 +95,8 @@ public:
 signals:
     // A command changed the plan (through the edits, which tell the window).
     void Edited();
+    // The selection is another one now.
+    void SelectionChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -4,6 +4,7 @@
 #include "alarmgrid.h"
 #include "appmessage.h"
 #include "chimelist.h"
+#include "dayview.h"
 #include "dialogs.h"
 #include "icons.h"
 #include "plangrid.h"
@@ -21,7 +22,9 @@
 #include <QLocale>
 #include <QMenu>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -85,12 +88,15 @@ void TProfileForm::BuildPages()
     m_plan->SetTimeText([this](int hour, int minute) { return FormatTimeText(hour, minute); });
     m_plan->SetEdits(m_edits);
     // Below the height its text needs the plan keeps that height and the page scrolls.
-    auto *planPage = new QScrollArea(m_pages);
+    auto *planSplitter = new QSplitter(Qt::Horizontal, m_pages);
+    planSplitter->setObjectName(QStringLiteral("PlanSplitter"));
+    auto *planPage = new QScrollArea(planSplitter);
     planPage->setObjectName(QStringLiteral("PlanScrollBox"));
     planPage->setWidgetResizable(true);
     planPage->setFrameShape(QFrame::NoFrame);
     planPage->setWidget(m_plan);
-    m_pages->addTab(planPage, TabIcon(3), QStringLiteral("年曆"));
+    BuildDayView(planSplitter);
+    m_pages->addTab(planSplitter, TabIcon(3), QStringLiteral("年曆"));
 
     auto *regular = new QWidget(m_pages);
     regular->setObjectName(QStringLiteral("RegularTabSheet"));
@@ -132,6 +138,56 @@ void TProfileForm::BuildPages()
     // Every page shown hides the embedded pickers, so none stays over a page that was left.
     connect(m_pages, &QTabWidget::currentChanged, this, &TProfileForm::HideEmbedComboBoxes);
     connect(m_dailyPages, &QTabWidget::currentChanged, this, &TProfileForm::HideEmbedComboBoxes);
+}
+
+void TProfileForm::BuildDayView(QSplitter *splitter)
+{
+    constexpr int DayViewWidth = 300;
+    m_dayView = new TDayView(
+        &m_profile, &m_soundNames, &m_relayNames,
+        [this](int hour, int minute) { return FormatTimeText(hour, minute); }, splitter);
+    const QDate today = QDate::currentDate();
+    m_dayView->SetDate(today.year() == m_profile.Year ? today : QDate(m_profile.Year, 1, 1));
+    splitter->setStretchFactor(0, 1);
+    splitter->setCollapsible(1, false);
+    // The plan keeps most of the width.
+    splitter->setSizes({3 * DayViewWidth, DayViewWidth});
+    // The plan's selection names the date; the view's arrows move the selection.
+    connect(m_plan, &TPlanGrid::SelectionChanged, this, [this] {
+        const TPlanSelection &selection = m_plan->Selection();
+        if (!selection.IsEmpty())
+            m_dayView->SetDate(DateOfSlot(m_profile, selection.Left, selection.Top));
+    });
+    connect(m_dayView, &TDayView::DateChosen, this, [this](const QDate &date) {
+        const QPoint slot = SlotOfPlanDate(m_profile, date);
+        m_plan->SetSelection({slot.x(), slot.y(), slot.x(), slot.y()});
+    });
+    // Every command done, undone or redone may change what rings.
+    connect(m_edits->UndoStack(), &QUndoStack::indexChanged, m_dayView, &TDayView::Refresh);
+
+    m_dayViewButton = new QToolButton(m_pages);
+    m_dayViewButton->setObjectName(QStringLiteral("DayViewButton"));
+    m_dayViewButton->setText(tr("當日鈴程"));
+    m_dayViewButton->setToolTip(tr("顯示或隱藏年曆旁選取日期的鈴程"));
+    m_dayViewButton->setCheckable(true);
+    m_pages->setCornerWidget(m_dayViewButton, Qt::TopRightCorner);
+    // It shows and hides a part of the year plan page: only there is it offered.
+    connect(m_pages, &QTabWidget::currentChanged, m_dayViewButton,
+            [this](int page) { m_dayViewButton->setVisible(page == TEditPlace::PlanPage); });
+    const bool shown = Settings::ReadDayViewShown(TIniFile(SettingsFilePath()));
+    m_dayViewButton->setChecked(shown);
+    m_dayView->setVisible(shown);
+    connect(m_dayViewButton, &QToolButton::toggled, this, &TProfileForm::ShowDayView);
+}
+
+void TProfileForm::ShowDayView(bool shown)
+{
+    m_dayView->setVisible(shown);
+    const QSignalBlocker quiet(m_dayViewButton);
+    m_dayViewButton->setChecked(shown);
+    TIniFile ini(SettingsFilePath());
+    if (!Settings::WriteDayViewShown(ini, shown))
+        Dialogs().Error(this, Caption(), tr("無法記住日檢視的設定: %1").arg(ini.ErrorString()));
 }
 
 void TProfileForm::BuildEditMenu()
@@ -350,6 +406,7 @@ bool TProfileForm::event(QEvent *event)
 void TProfileForm::RefreshViews()
 {
     m_plan->update();
+    m_dayView->Refresh();
     for (TAlarmGrid *grid : m_alarmGrids)
         grid->Refresh();
     m_chime->Refresh();

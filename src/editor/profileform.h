@@ -21,6 +21,9 @@ class TAlarmGrid;
 class TAlarmEditors;
 class TChimeList;
 class TProfileEdits;
+class TDayView;
+class QSplitter;
+class QToolButton;
 struct TEditPlace;
 
 class TProfileForm : public QWidget
@@ -71,6 +74,11 @@ public:
     const QString &Caption() const { return m_profile.Title; }
 
     TPlanGrid *PlanGrid() const { return m_plan; }
+    // The day view beside the year plan, and the corner button that shows and hides it (the state
+    // is kept in the settings file).
+    TDayView *DayView() const { return m_dayView; }
+    QToolButton *DayViewButton() const { return m_dayViewButton; }
+    void ShowDayView(bool shown);
     TAlarmGrid *AlarmGrid(int code) const { return m_alarmGrids.value(code); }
     TAlarmEditors *Editors() const { return m_editors; }
     TChimeList *ChimeCheckListBox() const { return m_chime; }
@@ -97,6 +105,7 @@ private:
     void SetupEditor();
     void BuildPages();
     void BuildEditMenu();
+    void BuildDayView(QSplitter *splitter);
     void EditMenuClick();
     void HideEmbedComboBoxes();
     void RefreshViews();
@@ -123,6 +132,8 @@ private:
     TAlarmEditors *m_editors = nullptr;
     TChimeList *m_chime = nullptr;
     TProfileEdits *m_edits = nullptr;
+    TDayView *m_dayView = nullptr;
+    QToolButton *m_dayViewButton = nullptr;
     QMenu *m_editMenu = nullptr;
     QAction *m_undo = nullptr;
     QAction *m_redo = nullptr;

@@ -33,6 +33,15 @@ QByteArray ImageBlock::WrittenData() const
     return Terminated ? Content + BlockTerminator : Content;
 }
 
+std::vector<TSentAlarm> SentAlarms(const Profile &profile, int code)
+{
+    std::vector<TSentAlarm> sent;
+    ForEachSentAlarm(profile, code, [&](int number, const TAlarm &alarm, const TAlarmTime &time) {
+        sent.push_back({number, time, &alarm});
+    });
+    return sent;
+}
+
 QByteArray EncodeChimeHours(const Profile &profile)
 {
     qint32 value = 0;
@@ -53,18 +62,16 @@ QByteArray EncodeDates(const Profile &profile, int code)
 QByteArray EncodeAlarmTimes(const Profile &profile, int code)
 {
     QByteArray text;
-    ForEachSentAlarm(profile, code, [&](int, const TAlarm &, const TAlarmTime &time) {
-        text += TwoDigits(time.Hour) + TwoDigits(time.Minute);
-    });
+    for (const TSentAlarm &sent : SentAlarms(profile, code))
+        text += TwoDigits(sent.Time.Hour) + TwoDigits(sent.Time.Minute);
     return text;
 }
 
 QByteArray EncodeAlarmAttributes(const Profile &profile, int code)
 {
     QByteArray text;
-    ForEachSentAlarm(profile, code, [&](int, const TAlarm &alarm, const TAlarmTime &) {
-        text += HexDigits(alarm.Sound | (alarm.Relay ? 0x80 : 0), 2);
-    });
+    for (const TSentAlarm &sent : SentAlarms(profile, code))
+        text += HexDigits(sent.Alarm->Sound | (sent.Alarm->Relay ? 0x80 : 0), 2);
     return text;
 }
 

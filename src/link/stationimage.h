@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <array>
+#include <vector>
 
 struct ImageBlock
 {
@@ -42,6 +43,16 @@ constexpr std::array<int, StationBlockCount> BlockAddresses = {
 
 // Room of each date list: 768 bytes before the next block, two per date, two for the terminator.
 constexpr int MaxListedDates = (0x300 - 2) / 2;
+
+// An alarm as a station gets it: its number (1 to 32) in its table, its parsed time, the alarm.
+struct TSentAlarm
+{
+    int Number = 0;
+    TAlarmTime Time;
+    const TAlarm *Alarm = nullptr; // points into the profile
+};
+// The alarms of a day type's table that go into the station, in the order of their lists.
+std::vector<TSentAlarm> SentAlarms(const Profile &profile, int code);
 
 QByteArray EncodeChimeHours(const Profile &profile);
 QByteArray EncodeDates(const Profile &profile, int code);

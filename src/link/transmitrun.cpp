@@ -159,7 +159,7 @@ void TTransmitRun::SendSequential(const Profile &profile, const QList<TStation> 
             break;
         }
         const TFrames frames = BeginStation(m_report, ascp, station, profile);
-        TStationResult outcome{station.Key, station.Description, TStationResult::Failed, {}};
+        TStationOutcome outcome{station.Key, station.Description, {}, {}};
         bool answered = true;
         bool portFailed = false;
         for (int k = 0; k < StationBlockCount && answered; ++k) {
@@ -183,14 +183,14 @@ void TTransmitRun::SendSequential(const Profile &profile, const QList<TStation> 
         }
         if (result.Interrupted) {
             LogInterrupted(station);
-            outcome.Result = TStationResult::Interrupted;
+            outcome.Result = QStringLiteral("傳輸中斷");
             result.Stations << outcome;
             break;
         }
         const bool success = answered && outcome.DifferingBlocks.isEmpty() && !portFailed;
         LogStation(station, success);
         ++(success ? result.Succeeded : result.Failed);
-        outcome.Result = success ? TStationResult::Succeeded : TStationResult::Failed;
+        outcome.Result = success ? QStringLiteral("傳輸成功") : QStringLiteral("傳輸失敗");
         result.Stations << outcome;
         if (portFailed) {
             PortFailed(result);
@@ -236,7 +236,7 @@ void TTransmitRun::SendBroadcast(const Profile &profile, const QList<TStation> &
             break;
         }
         const TFrames frames = BeginStation(m_report, ascp, station, profile);
-        TStationResult outcome{station.Key, station.Description, TStationResult::Failed, {}};
+        TStationOutcome outcome{station.Key, station.Description, {}, {}};
         bool answered = true;
         bool equal = true;
         bool portFailed = false;
@@ -264,7 +264,7 @@ void TTransmitRun::SendBroadcast(const Profile &profile, const QList<TStation> &
         }
         if (result.Interrupted) {
             LogInterrupted(station);
-            outcome.Result = TStationResult::Interrupted;
+            outcome.Result = QStringLiteral("傳輸中斷");
             result.Stations << outcome;
             break;
         }
@@ -275,7 +275,7 @@ void TTransmitRun::SendBroadcast(const Profile &profile, const QList<TStation> &
         const bool success = answered && equal && !portFailed;
         LogStation(station, success);
         ++(success ? result.Succeeded : result.Failed);
-        outcome.Result = success ? TStationResult::Succeeded : TStationResult::Failed;
+        outcome.Result = success ? QStringLiteral("傳輸成功") : QStringLiteral("傳輸失敗");
         result.Stations << outcome;
         if (portFailed) {
             PortFailed(result);
@@ -284,7 +284,8 @@ void TTransmitRun::SendBroadcast(const Profile &profile, const QList<TStation> &
     }
 }
 
-bool TTransmitRun::Verify(const Profile &profile, const QList<TStation> &stations)
+bool TTransmitRun::Verify(const Profile &profile, const QList<TStation> &stations,
+                          QList<TStationReadBack> *readBack)
 {
     bool all = true;
     TAscp2 ascp(255);
@@ -300,6 +301,7 @@ bool TTransmitRun::Verify(const Profile &profile, const QList<TStation> &station
         QString failure;
         bool portFailed = false;
         bool interrupted = false;
+        TStationReadBack held{station, {}, false};
         for (int k = 0; k < StationBlockCount && failure.isEmpty(); ++k) {
             m_report.SetNoteText(1, ProgressText(k + 1));
             QByteArray data, foreign;
@@ -320,7 +322,12 @@ bool TTransmitRun::Verify(const Profile &profile, const QList<TStation> &station
                 failure = QStringLiteral("no answer to the read of block %1").arg(block);
             else if (data != frames.content[k])
                 differing << block;
+            if (failure.isEmpty())
+                held.Blocks << data;
         }
+        held.Complete = failure.isEmpty();
+        if (readBack)
+            readBack->append(held);
         if (!failure.isEmpty())
             m_report.AddLogLine(QStringLiteral("%1: %2").arg(name, failure));
         else if (!differing.isEmpty())

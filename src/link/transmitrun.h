@@ -43,16 +43,23 @@ public:
 
 inline const QString TraceFileName = QStringLiteral("DATA.LOG");
 
-// What became of one ticked station in a run, in the order the run reached them.
-struct TStationResult
+// How one station came out of a run: its key and description, the result word of its log line
+// ("傳輸成功", "傳輸失敗", "傳輸中斷") and the blocks (as four hex digits) read back unequal.
+struct TStationOutcome
 {
-    enum Outcome { Succeeded, Failed, Interrupted };
     QString Key;
     QString Description;
-    Outcome Result = Failed;
-    // The blocks (their addresses as four hex digits) whose read-back differed from what was
-    // written: in a broadcast run the blocks that got the ordinary write-and-read afterwards.
+    QString Result;
     QStringList DifferingBlocks;
+};
+
+// What Verify read from one station: the data of each block in order, as far as the station
+// answered (Complete when every block was).
+struct TStationReadBack
+{
+    TStation Station;
+    QList<QByteArray> Blocks;
+    bool Complete = false;
 };
 
 struct TTransmitResult
@@ -62,7 +69,6 @@ struct TTransmitResult
     bool Broadcast = false;
     bool OverNetwork = false;
     QString LineName;
-    QList<TStationResult> Stations;
 
     // The profile failed the check before sending: nothing was sent; the reasons.
     QStringList Refused;
@@ -75,6 +81,8 @@ struct TTransmitResult
     // The stop flag ended the run after the frame on the wire; the station then being sent got
     // the line "... 傳輸中斷".
     bool Interrupted = false;
+    // Every station the run reached, in order.
+    QList<TStationOutcome> Stations;
 
     bool AllSucceeded() const
     {
@@ -110,8 +118,10 @@ public:
 
     // Reads every block of the profile's image back from each ticked station without writing
     // anything; one line per station saying whether it holds the profile, naming blocks that
-    // differ. Returns true when every station holds it.
-    bool Verify(const Profile &profile, const QList<TStation> &stations);
+    // differ. Returns true when every station holds it. readBack, when given, receives what each
+    // station answered.
+    bool Verify(const Profile &profile, const QList<TStation> &stations,
+                QList<TStationReadBack> *readBack = nullptr);
 
     // A flag that, once set (non-zero) from anywhere, a signal handler included, stops Send and
     // Verify before their next frame. Null: none.

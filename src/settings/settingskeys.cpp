@@ -180,4 +180,14 @@ bool WriteLastFolder(TIniFile &ini, const QString &folder)
     return ini.WriteString(S(WindowSection), QStringLiteral("LastFolder"), folder);
 }
 
+bool ReadDayViewShown(const TIniFile &ini)
+{
+    return ReadText(ini, DayViewShown).trimmed() != QLatin1String("0");
+}
+
+bool WriteDayViewShown(TIniFile &ini, bool shown)
+{
+    return WriteText(ini, DayViewShown, shown ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
 } // namespace Settings

@@ -29,6 +29,8 @@ inline constexpr TKey TcpHost{"TCPIP", "TcpHost", ""};
 // The transmit window's broadcast loading: "1" on, anything else off.
 inline constexpr TKey BroadcastWrite{"Transmit", "Broadcast", "0"};
 inline constexpr TKey ComNumber{"SerialComm", "ComNumber", "0"};
+// Whether the profile windows show the day view beside the year plan: "1" shown, "0" hidden.
+inline constexpr TKey DayViewShown{"Window", "DayView", "1"};
 // Whole sections: "key=description" of each station, and the sound names as keys (the values
 // are never read; a sound is the position of its name).
 inline constexpr const char *NodesSection = "Nodes";
@@ -74,5 +76,8 @@ std::optional<TWindowPlace> ReadWindowPlace(const TIniFile &ini);
 // The folder the file dialogs used last ("Window", "LastFolder"); empty when none.
 QString ReadLastFolder(const TIniFile &ini);
 [[nodiscard]] bool WriteLastFolder(TIniFile &ini, const QString &folder);
+// Shown unless the value is exactly "0".
+bool ReadDayViewShown(const TIniFile &ini);
+[[nodiscard]] bool WriteDayViewShown(TIniFile &ini, bool shown);
 
 } // namespace Settings

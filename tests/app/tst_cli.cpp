@@ -5,10 +5,13 @@
 #include "support/simulatorprocess.h"
 #include "support/testfiles.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,10 +66,20 @@ class TestCli : public QObject
 {
     Q_OBJECT
 private slots:
+    // The runs of this program go into a history of its own, empty at the start.
+    void initTestCase() { qputenv("ORVEL_DATA_DIR", m_dir.filePath("data").toLocal8Bit()); }
     void commands_data();
     void commands();
     void helpNamesEveryCommand();
     void exportJson();
+    void dayText_data();
+    void dayText();
+    void dayJson();
+#ifdef ORVEL_CLI_PDF
+    void pdfText();
+    void pdfFailuresLeaveNothing_data();
+    void pdfFailuresLeaveNothing();
+#endif
     void newProfile();
     void newRollsOn();
 #ifdef Q_OS_UNIX
@@ -81,6 +94,9 @@ private slots:
     void stopSignals();
     void stationCommands();
     void gatewayAndBroadcast();
+    void historyOfRuns();
+    void requireNtp_data();
+    void requireNtp();
 #endif
 
 private:
@@ -123,6 +139,17 @@ void TestCli::commands_data()
                                     << "Unknown option";
     QTest::newRow("version") << QStringList{"--version"} << 0 << "orvel-cli "
                              << "";
+    QTest::newRow("history of no run") << QStringList{"history", "--json"} << 0 << "[\n]\n"
+                                       << "";
+    QTest::newRow("history takes no file") << QStringList{"history", example} << 2 << ""
+                                           << "takes no file";
+    QTest::newRow("history of no runs at all") << QStringList{"history", "--last", "0"} << 2 << ""
+                                               << "--last";
+    QTest::newRow("history options elsewhere") << QStringList{"stats", example, "--json"} << 2 << ""
+                                               << "belong to history";
+    QTest::newRow("network time elsewhere")
+        << QStringList{"send", example, "--require-ntp"} << 2 << ""
+        << "belongs to sync-clock";
 }
 
 void TestCli::commands()
@@ -144,12 +171,18 @@ void TestCli::helpNamesEveryCommand()
 {
     const Run run = Cli({QStringLiteral("--help")});
     QCOMPARE(run.code, 0);
-    const QStringList commands{"export", "stats", "image", "new", "send", "verify", "sync-clock"};
+    QStringList commands{"export", "stats", "image", "day"};
+#ifdef ORVEL_CLI_PDF
+    commands << "pdf";
+#endif
+    commands << QStringList{"new", "send", "verify", "sync-clock", "history"};
     for (const QString &command : commands)
         QVERIFY2(run.out.contains(QStringLiteral("\n  ") + command + QLatin1Char(' ')),
                  qPrintable(command));
-    QVERIFY2(run.out.contains(commands.mid(0, 6).join(QStringLiteral(", ")) +
-                              QStringLiteral(" or sync-clock")),
+    // The parser wraps the list of names.
+    QVERIFY2(run.out.simplified().contains(
+                 commands.mid(0, commands.size() - 1).join(QStringLiteral(", ")) +
+                 QStringLiteral(" or history")),
              qPrintable(run.out));
 }
 
@@ -185,6 +218,172 @@ void TestCli::exportJson()
                                               {"caption", QStringLiteral("元旦")}}));
     QCOMPARE(plan[2].toObject().value("caption").toString(), QStringLiteral("校慶"));
 }
+
+void TestCli::dayText_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    const QString example = FixturePath(QStringLiteral("example.xml"));
+    const QString chime =
+        QStringLiteral("  正點報時: 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21\n");
+    const QString work = QStringLiteral("  08:00  2  關  上課\n  12:00  0  開  午休\n") + chime;
+    QTest::newRow("work day") << QStringList{"day", example, "2002-01-02"} << 0
+                              << QStringLiteral("2002-01-02 星期三 工作日\n") + work << "";
+    QTest::newRow("holiday, then dates without a record")
+        << QStringList{"day", example, "2002-12-25", "--days", "2"} << 0
+        << QStringLiteral("2002-12-25 星期三 休假日\n  沒有定時。\n") + chime +
+               QStringLiteral("\n2002-12-26 星期四 工作日 (計劃中沒有這一天)\n") + work
+        << "";
+    QTest::newRow("listed day with remark")
+        << QStringList{"day", example, "2002-03-01"} << 0
+        << QStringLiteral("2002-03-01 星期五 列舉日 校慶\n  沒有定時。\n") + chime << "";
+    QTest::newRow("date outside the year")
+        << QStringList{"day", example, "2003-01-01"} << 2 << ""
+        << QStringLiteral("2003-01-01 不在計劃檔的年份 2002 之內");
+    QTest::newRow("days running past the year")
+        << QStringList{"day", example, "2002-12-31", "--days", "2"} << 2 << ""
+        << QStringLiteral("2003-01-01 不在計劃檔的年份 2002 之內");
+    QTest::newRow("no date") << QStringList{"day", example, "2002-02-30"} << 2 << ""
+                             << QStringLiteral("\"2002-02-30\" 不是日期");
+    QTest::newRow("no count of days")
+        << QStringList{"day", example, "2002-01-01", "--days", "0"} << 2 << ""
+        << "--days takes a number from 1 to 366";
+    QTest::newRow("json of another command") << QStringList{"stats", example, "--json"} << 2 << ""
+                                             << "belong to day";
+}
+
+void TestCli::dayText()
+{
+    // Sound numbers, not the names of whatever settings file lies beside the program.
+    qputenv("ORVEL_SETTINGS", QFile::encodeName(m_dir.filePath(QStringLiteral("none.ini"))));
+    commands();
+    qunsetenv("ORVEL_SETTINGS");
+}
+
+void TestCli::dayJson()
+{
+    // A record of an unknown day type rings the work-day table; an alarm whose time does not
+    // parse is not sent and is listed apart.
+    Profile profile = *NewProfile(2002);
+    const TSlot odd = SlotOfDate(2002, 6, 3);
+    profile.Plan.SetDayType(odd.Column, odd.Row, 7);
+    profile.Plan.SetCaption(odd.Column, odd.Row, QStringLiteral("停電"));
+    const TSlot gone = SlotOfDate(2002, 6, 4);
+    profile.Plan.RemoveRecord(gone.Column, gone.Row);
+    profile.Chime.fill(false);
+    profile.SetChimeHour(9, true);
+    profile.SetChimeHour(8, true);
+    profile.SetAlarm(0, 1, {true, QStringLiteral("13:10"), 4, true, QStringLiteral("下午")});
+    profile.SetAlarm(0, 2, {true, QStringLiteral("7:05"), 1, false, QStringLiteral("早")});
+    profile.SetAlarm(0, 3, {true, QStringLiteral("24:00"), 2, false, QStringLiteral("壞")});
+    const QString path = m_dir.filePath(QStringLiteral("day.xml"));
+    QString error;
+    QVERIFY2(WriteProfileFile(profile, path, &error), qPrintable(error));
+
+    const Run run = Cli({"day", path, "2002-06-02", "--days", "3", "--json"});
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.out.count(QLatin1Char('\n')), 1);
+    const QJsonArray days = QJsonDocument::fromJson(run.out.toUtf8()).array();
+    QCOMPARE(days.size(), 3);
+    const QJsonArray chime{8, 9};
+    const QJsonArray work{
+        QJsonObject{{"time", "07:05"}, {"sound", 1}, {"relay", false}, {"text", "早"}},
+        QJsonObject{{"time", "13:10"}, {"sound", 4}, {"relay", true}, {"text", "下午"}}};
+    const QJsonArray unsent{
+        QJsonObject{{"time", "24:00"}, {"sound", 2}, {"relay", false}, {"text", "壞"}}};
+    QCOMPARE(days[0].toObject(), (QJsonObject{{"date", "2002-06-02"},
+                                              {"type", 1},
+                                              {"remark", QStringLiteral("週休二日")},
+                                              {"alarms", QJsonArray()},
+                                              {"unsent", QJsonArray()},
+                                              {"chime", chime}}));
+    QCOMPARE(days[1].toObject(), (QJsonObject{{"date", "2002-06-03"},
+                                              {"type", 7},
+                                              {"remark", QStringLiteral("停電")},
+                                              {"alarms", work},
+                                              {"unsent", unsent},
+                                              {"chime", chime}}));
+    QCOMPARE(days[2].toObject(), (QJsonObject{{"date", "2002-06-04"},
+                                              {"type", QJsonValue::Null},
+                                              {"remark", ""},
+                                              {"alarms", work},
+                                              {"unsent", unsent},
+                                              {"chime", chime}}));
+}
+
+#ifdef ORVEL_CLI_PDF
+void TestCli::pdfText()
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    const QString pdf = m_dir.filePath(QStringLiteral("example.pdf"));
+    const Run run = Cli({"pdf", FixturePath(QStringLiteral("example.xml")), pdf});
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.out, QString());
+    QProcess text;
+    text.start(pdftotext, {pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(30000));
+    QCOMPARE(text.exitCode(), 0);
+    // pdftotext may give CJK ideographs as their look-alike radicals (⼀⽉ for 一月).
+    const QString pages =
+        QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    const QStringList expected{"2002",   "example.xml", "一月",    "二月", "三月",  "四月",
+                               "五月",   "六月",        "七月",    "八月", "九月",  "十月",
+                               "十一月", "十二月",      "元旦",    "校慶", "08:00", "12:00",
+                               "上課",   "午休",        "正點報時"};
+    for (const QString &piece : expected)
+        QVERIFY2(pages.contains(piece), qPrintable(piece));
+    QCOMPARE(pages.count(QLatin1Char('\f')), 5);
+}
+
+void TestCli::pdfFailuresLeaveNothing_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("fullDisk");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("folder missing") << "missing/out.pdf" << false << "missing";
+    QTest::newRow("parent is a file") << "plain.txt/out.pdf" << false << "plain.txt";
+    QTest::newRow("output is a folder") << "folder" << false << "folder";
+#ifdef Q_OS_UNIX
+    QTest::newRow("disk fills up") << "full.pdf" << true << "File too large";
+#endif
+}
+
+void TestCli::pdfFailuresLeaveNothing()
+{
+    QFETCH(QString, output);
+    QFETCH(bool, fullDisk);
+    QFETCH(QString, err);
+    QTemporaryDir dir;
+    QVERIFY(WriteAll(dir.filePath(QStringLiteral("plain.txt")), "text"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QString example = FixturePath(QStringLiteral("example.xml"));
+    Run run;
+    if (fullDisk) {
+        // A file size limit as a disk that fills up on the way.
+        QProcess shell;
+        shell.start(QStringLiteral("/bin/sh"),
+                    {"-c", "ulimit -f 8 && trap '' XFSZ && exec \"$0\" pdf \"$1\" \"$2\"",
+                     ORVEL_CLI, example, dir.filePath(output)});
+        if (!shell.waitForFinished(30000))
+            QSKIP("no /bin/sh to set a file size limit with");
+        run.code = shell.exitCode();
+        run.err = QString::fromUtf8(shell.readAllStandardError());
+    } else {
+        run = Cli({"pdf", example, dir.filePath(output)});
+    }
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("無法寫入")) && run.err.contains(err),
+             qPrintable(run.err));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("folder"))).isDir());
+    QCOMPARE(ReadAll(dir.filePath(QStringLiteral("plain.txt"))), QByteArray("text"));
+}
+#endif
 
 void TestCli::newProfile()
 {
@@ -403,9 +602,11 @@ void TestCli::stationCommands()
 
     run = Cli({"verify", example, "--port", device, "--settings", ini, "--stations", "1,2,9,2"});
     QCOMPARE(run.code, 1);
-    QCOMPARE(run.out,
-             QStringLiteral("大門 (01): holds the profile\nField (02): differs in blocks 1A00\n"
-                            "9 (09): no answer to the read of block 1000\n"));
+    QVERIFY2(run.out.startsWith(QStringLiteral(
+                 "大門 (01): holds the profile\nField (02): differs in blocks 1A00\n"
+                 "9 (09): no answer to the read of block 1000\n大門: 存有傳輸歷史中的 ")),
+             qPrintable(run.out));
+    QCOMPARE(run.out.count(QLatin1Char('\n')), 4); // the station that holds what a run loaded
 
     run = Cli({"sync-clock", "--port", device});
     QCOMPARE(run.code, 0);
@@ -453,6 +654,15 @@ void TestCli::gatewayAndBroadcast()
              qPrintable(run.out));
     QCOMPARE(run.out.count(QStringLiteral("傳輸成功")), 2);
     QCOMPARE(ReadAll(log).count("FF W 1"), 9);
+    // The history says how the run went out, and which station needed which block again.
+    run = Cli({"history", "--last", "1", "--json"});
+    const QJsonObject record = QJsonDocument::fromJson(run.out.toUtf8()).array()[0].toObject();
+    QCOMPARE(record["where"].toString(), gateway);
+    QCOMPARE(record["link"].toString(), QStringLiteral("tcp"));
+    QCOMPARE(record["loading"].toString(), QStringLiteral("broadcast"));
+    const QJsonObject field = record["stations"].toArray()[1].toObject();
+    QCOMPARE(field["result"].toString(), QStringLiteral("傳輸成功"));
+    QCOMPARE(field["differingBlocks"].toArray(), QJsonArray{"1700"});
 
     run = Cli({"verify", example, "--tcp", gateway, "--stations", "1,2"});
     QCOMPARE(run.code, 0);
@@ -476,6 +686,120 @@ void TestCli::gatewayAndBroadcast()
           QStringList{"verify", example, "--tcp", gateway, "--broadcast"}}) {
         run = Cli(bad);
         QVERIFY2(run.code == 2, qPrintable(bad.join(' ') + run.err));
+    }
+}
+
+void TestCli::historyOfRuns()
+{
+    QTemporaryDir data;
+    qputenv("ORVEL_DATA_DIR", data.path().toLocal8Bit());
+    const auto restore =
+        qScopeGuard([this] { qputenv("ORVEL_DATA_DIR", m_dir.filePath("data").toLocal8Bit()); });
+    const TSimulatorProcess sim({"--stations", "1,2", "--corrupt", "2:1A00", "--no-pacing"});
+    QVERIFY(!sim.Device().isEmpty());
+    const QString example = FixturePath(QStringLiteral("example.xml"));
+    const QString none = m_dir.filePath(QStringLiteral("none.ini"));
+    QCOMPARE(Cli({"send", example, "--port", sim.Device(), "--stations", "1", "--settings", none},
+                 m_dir.path())
+                 .code,
+             0);
+    QCOMPARE(Cli({"send", example, "--port", sim.Device(), "--stations", "1,2", "--settings", none},
+                 m_dir.path())
+                 .code,
+             1);
+
+    // A run killed on the wire leaves no record and spoils none.
+    const TSimulatorProcess slow({"--stations", "1", "--delay", "1:300"});
+    QProcess killed;
+    killed.setWorkingDirectory(m_dir.path());
+    killed.start(QStringLiteral(ORVEL_CLI),
+                 {"send", example, "--port", slow.Device(), "--stations", "1", "--settings", none});
+    killed.setReadChannel(QProcess::StandardError);
+    QByteArray progress;
+    while (!progress.contains("傳送第 2 筆") && killed.waitForReadyRead(10000))
+        progress += killed.readAllStandardError();
+    killed.kill();
+    QVERIFY(killed.waitForFinished(10000));
+    // And a record cut off by a crash in its write is skipped, naming its line.
+    const QString path = data.filePath(QStringLiteral("history.jsonl"));
+    QVERIFY(WriteAll(path, ReadAll(path) + "{\"time\":\"2026-12-17T08:"));
+
+    Run run = Cli({"history", "--json"});
+    QCOMPARE(run.code, 0);
+    QVERIFY2(run.err.contains(QStringLiteral("history.jsonl 第 3 行略過")), qPrintable(run.err));
+    const QJsonArray runs = QJsonDocument::fromJson(run.out.toUtf8()).array();
+    QCOMPARE(runs.size(), 2);
+    const QJsonObject newest = runs[0].toObject();
+    QCOMPARE(newest["profileFile"].toString(), example);
+    QCOMPARE(newest["where"].toString(), sim.Device());
+    QCOMPARE(newest["link"].toString(), QStringLiteral("serial"));
+    QCOMPARE(newest["loading"].toString(), QStringLiteral("sequential"));
+    QCOMPARE(newest["imageSha256"].toString().size(), 64);
+    QCOMPARE(newest["imageSha256"], runs[1].toObject()["imageSha256"]);
+    const QJsonArray stations = newest["stations"].toArray();
+    QCOMPARE(stations.size(), 2);
+    QCOMPARE(stations[1].toObject()["result"].toString(), QStringLiteral("傳輸失敗"));
+    QCOMPARE(stations[1].toObject()["differingBlocks"].toArray(), QJsonArray{"1A00"});
+    QCOMPARE(runs[1].toObject()["stations"].toArray().size(), 1);
+
+    run = Cli({"history", "--last", "1"});
+    QCOMPARE(run.code, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("  2 (2): 傳輸失敗, 不同的區塊 1A00\n")),
+             qPrintable(run.out));
+    QCOMPARE(run.out.count(QStringLiteral("SHA-256")), 1);
+
+    // Station 1 holds the example: verify names the run that loaded it.
+    run = Cli({"verify", example, "--port", sim.Device(), "--stations", "1,2", "--settings", none});
+    QCOMPARE(run.code, 1);
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(
+        lines[2].startsWith(QStringLiteral("1: 存有傳輸歷史中的 ") + newest["time"].toString()),
+        qPrintable(run.out));
+
+    // A history that cannot be written is said and leaves the run as good as it was.
+    qputenv("ORVEL_DATA_DIR", example.toLocal8Bit());
+    run = Cli({"send", example, "--port", sim.Device(), "--stations", "1", "--settings", none},
+              m_dir.path());
+    QCOMPARE(run.code, 0);
+    QVERIFY2(run.err.contains(QStringLiteral("沒有記入傳輸歷史")), qPrintable(run.err));
+}
+
+void TestCli::requireNtp_data()
+{
+    QTest::addColumn<QByteArray>("status"); // as timedatectl show says it; empty: no file
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("synchronised") << QByteArray(
+                                         "NTP=yes\nNTPSynchronized=yes\nServerName=ntp.example\n")
+                                  << 0 << QStringLiteral("ntp.example");
+    QTest::newRow("not synchronised")
+        << QByteArray("NTP=yes\nNTPSynchronized=no\n") << 1 << QStringLiteral("未同步");
+    QTest::newRow("cannot be learned") << QByteArray() << 1 << QStringLiteral("無法得知");
+}
+
+void TestCli::requireNtp()
+{
+    QFETCH(QByteArray, status);
+    QFETCH(int, code);
+    QFETCH(QString, said);
+    const QString log = m_dir.filePath(QStringLiteral("ntp.log"));
+    QFile::remove(log);
+    const TSimulatorProcess sim({"--stations", "1", "--no-pacing"}, log);
+    const QString fake = m_dir.filePath(QStringLiteral("timedatectl.txt"));
+    QFile::remove(fake);
+    if (!status.isEmpty())
+        QVERIFY(WriteAll(fake, status));
+    qputenv("ORVEL_TIME_STATUS", fake.toLocal8Bit());
+    const Run run = Cli({"sync-clock", "--require-ntp", "--port", sim.Device()});
+    qunsetenv("ORVEL_TIME_STATUS");
+    QCOMPARE(run.code, code);
+    QVERIFY2((code == 0 ? run.out : run.err).contains(said), qPrintable(run.out + run.err));
+    if (code == 0) {
+        QTRY_VERIFY(ReadAll(log).contains("clock set to"));
+    } else {
+        QTest::qWait(300); // time enough for a frame that should not come
+        QVERIFY(!ReadAll(log).contains("clock set to"));
     }
 }
 #endif

@@ -1,8 +1,11 @@
 #include "support/scripteddialogs.h"
+#include "support/simulatorprocess.h"
+#include "support/testfiles.h"
 
 #include "app/configform.h"
 #include "app/exceptiondisplay.h"
 #include "app/mainform.h"
+#include "app/ntpdialog.h"
 #include "editor/plangrid.h"
 #include "editor/profileform.h"
 #include "link/windows/xmitform.h"
@@ -14,12 +17,14 @@
 #include <QButtonGroup>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -67,6 +72,7 @@ private slots:
     void dialogsStartInTheLastFolder();
     void optionsCommand();
     void transmitCommand();
+    void networkTimeCommand();
     void errorText();
 
 private:
@@ -524,6 +530,55 @@ void TestMainForm::transmitCommand()
              QKeySequence(Qt::Key_F9));
     QVERIFY(dialogs.Calls.contains(
         QStringLiteral("Error: %1: No available port for open.").arg(ApplicationTitle())));
+}
+
+void TestMainForm::networkTimeCommand()
+{
+    // The computer's clock, as a stand-in for timedatectl says it: not synchronised.
+    const QString fake = m_dir.filePath(QStringLiteral("timedatectl.txt"));
+    QVERIFY(WriteAll(fake, "NTP=yes\nNTPSynchronized=no\n"));
+    qputenv("ORVEL_TIME_STATUS", fake.toLocal8Bit());
+    const auto restore = qScopeGuard([] { qunsetenv("ORVEL_TIME_STATUS"); });
+    QFile::remove(m_dir.filePath(QStringLiteral("ORVEL.INI"))); // no port remembered yet
+    TMainForm frame;
+    QString headline, details, outcome;
+    bool enterSetsClocks = true;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<TNtpDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        enterSetsClocks = dialog->SetClocksButton()->isDefault();
+        headline = dialog->Headline()->text();
+        details = dialog->Details()->text();
+        dialog->SetClocksButton()->click();
+        outcome = dialog->Outcome()->text();
+        dialog->accept();
+    });
+    frame.findChild<QAction *>(QStringLiteral("SntpMenu"))->trigger();
+    QVERIFY2(headline.contains(QStringLiteral("沒有經過網路對時")), qPrintable(headline));
+    QVERIFY(!enterSetsClocks); // from a clock that may be wrong, only on purpose
+    QVERIFY2(details.contains(QStringLiteral("未同步")), qPrintable(details));
+    QVERIFY2(outcome.startsWith(QStringLiteral("對時失敗")) &&
+                 outcome.contains(QStringLiteral("還沒有選定通訊埠")),
+             qPrintable(outcome));
+
+#ifdef ORVEL_STATION
+    // Synchronised, with the port the transmit window remembers: the stations get the clock.
+    QVERIFY(WriteAll(fake, "NTP=yes\nNTPSynchronized=yes\nServerName=ntp.example\n"));
+    const QString log = m_dir.filePath(QStringLiteral("ntp-station.log"));
+    const TSimulatorProcess sim({"--stations", "1", "--no-pacing"}, log);
+    qputenv("ORVEL_SERIAL_PORTS", sim.Device().toLocal8Bit());
+    QVERIFY(
+        WriteAll(m_dir.filePath(QStringLiteral("ORVEL.INI")), "[SerialComm]\r\nComNumber=1\r\n"));
+    const auto source = SystemTimeSource();
+    TNtpDialog dialog(*source, SendClockFrameOnRememberedPort);
+    QVERIFY(dialog.Details()->text().contains(QStringLiteral("ntp.example")));
+    QVERIFY(dialog.SetClocksButton()->isDefault());
+    dialog.SetClocksClick();
+    QVERIFY2(
+        dialog.Outcome()->text().contains(QStringLiteral("已由 %1 送出對時訊號").arg(sim.Device())),
+        qPrintable(dialog.Outcome()->text()));
+    QTRY_VERIFY(ReadAll(log).contains("clock set to"));
+#endif
 }
 
 void TestMainForm::errorText()

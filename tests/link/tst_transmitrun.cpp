@@ -119,6 +119,10 @@ void TestTransmitRun::differingStationGetsFailureLine()
     QCOMPARE(line.Frames.size(), 36); // every block still written and read
     QCOMPARE(result.Failed, 2);
     QVERIFY(!result.AllSucceeded());
+    QCOMPARE(result.Stations.size(), 2);
+    QCOMPARE(result.Stations[1].Key, QStringLiteral("2"));
+    QCOMPARE(result.Stations[1].Result, QStringLiteral("傳輸失敗"));
+    QCOMPARE(result.Stations[1].DifferingBlocks, QStringList{"1700"});
 }
 
 void TestTransmitRun::silentFirstStation()
@@ -139,6 +143,10 @@ void TestTransmitRun::silentFirstStation()
     QCOMPARE(line.Frames.size(), 2 + 18); // the silent station got one block only
     QCOMPARE(result.Succeeded, 1);
     QCOMPARE(result.Failed, 1);
+    // A block without an answer is no block that differed.
+    QCOMPARE(result.Stations[0].Result, QStringLiteral("傳輸失敗"));
+    QCOMPARE(result.Stations[0].DifferingBlocks, QStringList());
+    QCOMPARE(result.Stations[1].Result, QStringLiteral("傳輸成功"));
 }
 
 void TestTransmitRun::portFailureEndsRun()
@@ -343,6 +351,8 @@ void TestTransmitRun::stopFlagEndsRun()
     QVERIFY(result.Interrupted);
     QVERIFY(!result.AllSucceeded());
     QCOMPARE(report.Log, QStringList{"[08:15:02] A 傳輸中斷"});
+    QCOMPARE(result.Stations.size(), 1); // the history names the station cut off, and only it
+    QCOMPARE(result.Stations[0].Result, QStringLiteral("傳輸中斷"));
     QCOMPARE(line.Frames.size(), 6); // three blocks, nothing after the stop
     QVERIFY(QFile::exists(TracePath()));
     QVERIFY(!run.Verify(profile, {{"1", "A", true}}));
@@ -408,7 +418,7 @@ void TestTransmitRun::broadcast()
     QCOMPARE(result.Stations[1].Key, QStringLiteral("2"));
     QCOMPARE(result.Stations[1].DifferingBlocks, differing02);
     QCOMPARE(result.Stations[1].Result,
-             !silent02 && !loses1B00 ? TStationResult::Succeeded : TStationResult::Failed);
+             !silent02 && !loses1B00 ? QStringLiteral("傳輸成功") : QStringLiteral("傳輸失敗"));
     // The nine blocks went out once, to FF; after them only reads and the repairs, to 02 alone.
     const StationImage image = BuildStationImage(profile);
     for (int k = 0; k < 9; ++k)

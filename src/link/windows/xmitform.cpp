@@ -1,10 +1,12 @@
 #include "xmitform.h"
 
+#include "historypage.h"
 #include "scomdialog.h"
 #include "xmitdlg.h"
 
 #include "link/lineopener.h"
 #include "link/portnames.h"
+#include "link/transmithistory.h"
 #include "link/transmitrun.h"
 #include "settings/settingskeys.h"
 #include "settings/settingspath.h"
@@ -141,6 +143,8 @@ TXmitForm::TXmitForm(const Profile *profile, std::function<void(const QString &)
     m_log->setObjectName(QStringLiteral("LogListBox"));
     m_log->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded); // a long line scrolls into view
     m_pages->addTab(m_log, QStringLiteral("通訊狀態"));
+    m_history = new THistoryPage(m_pages);
+    m_pages->addTab(m_history, tr("歷史"));
 
     m_send = new QPushButton(QStringLiteral("傳輸"), this);
     m_sync = new QPushButton(QStringLiteral("對時"), this);
@@ -234,6 +238,7 @@ void TXmitForm::FormShow()
         OpenGateway(Settings::ReadTcpHost(ini), Settings::ReadTcpPortText(ini));
     }
     UpdateControls();
+    m_history->Reload();
 }
 
 bool TXmitForm::AllTicked() const
@@ -358,6 +363,18 @@ void TXmitForm::SendButtonClick()
         m_showError(result.Refused.join(QLatin1Char('\n')));
     else if (!result.TraceError.isEmpty())
         m_showError(result.TraceError);
+    if (result.Refused.isEmpty())
+        RecordRun(result);
+}
+
+void TXmitForm::RecordRun(const TTransmitResult &result)
+{
+    const THistoryRecord record = NewHistoryRecord(*m_profile, m_profilePath, result);
+    QString error;
+    if (!AppendHistoryRecord(HistoryFilePath(), record, &error))
+        m_showError(
+            tr("這次傳輸照常結束 (結果見「通訊狀態」), 但沒有記入傳輸歷史.\n%1").arg(error));
+    m_history->Reload();
 }
 
 void TXmitForm::SyncButtonClick()

@@ -9,6 +9,7 @@
 // exception display).
 
 #include "link/serialline.h"
+#include "link/transmitrun.h"
 #include "profile/profile.h"
 
 #include <QDialog>
@@ -26,6 +27,7 @@ class QTreeView;
 class QMenu;
 class QAction;
 class QLabel;
+class THistoryPage;
 
 QIcon StationIcon();
 
@@ -45,6 +47,8 @@ public:
     int PortNumber() const { return m_portNumber; }
     const Profile *HandedProfile() const { return m_profile; }
     ILine &Line() { return *m_line; }
+    // The file of the profile, for the transmission history; empty for one never saved.
+    void SetProfilePath(const QString &path) { m_profilePath = path; }
 
     void SendButtonClick();
     void SyncButtonClick();
@@ -68,6 +72,7 @@ public:
     // "廣播寫入": enabled only while every station of the list is ticked.
     QCheckBox *BroadcastBox() const { return m_broadcast; }
     bool Running() const { return m_running; }
+    THistoryPage *HistoryPage() const { return m_history; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -81,6 +86,8 @@ private:
     void UpdateControls();
     // Whether every station of the list is ticked: only then can the broadcast be chosen.
     bool AllTicked() const;
+    // Appends the run to the transmission history; a failure is said, the run stays as it ended.
+    void RecordRun(const TTransmitResult &result);
 
     const Profile *m_profile;
     std::function<void(const QString &)> m_showError;
@@ -102,4 +109,6 @@ private:
     QLabel *m_broadcastNote;
     // The user's choice of broadcast, kept while the box is disabled for an unticked station.
     bool m_broadcastWanted = false;
+    QString m_profilePath;
+    THistoryPage *m_history;
 };

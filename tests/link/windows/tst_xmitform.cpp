@@ -1,5 +1,6 @@
 // The transmit window and the port chooser, over pseudo-terminal pairs against orvel-station.
 
+#include "link/windows/historypage.h"
 #include "link/windows/scomdialog.h"
 #include "link/windows/xmitdlg.h"
 #include "link/windows/xmitform.h"
@@ -24,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QTreeWidget>
 
 namespace {
 
@@ -46,6 +48,7 @@ private slots:
     void clockSettingIsLogged();
     void broadcastOverGateway();
     void gatewayRefused();
+    void historyPage();
 
 private:
     void WriteSettings(const QByteArray &content);
@@ -61,6 +64,7 @@ void TestXmitForm::initTestCase()
     QVERIFY(m_dir.isValid());
     m_ini = m_dir.filePath(QStringLiteral("ORVEL.INI"));
     qputenv("ORVEL_SETTINGS", m_ini.toLocal8Bit());
+    qputenv("ORVEL_DATA_DIR", m_dir.filePath(QStringLiteral("data")).toLocal8Bit());
     QDir::setCurrent(m_dir.path()); // DATA.LOG lands here
     m_profile = *NewProfile(2002);
     m_profile.Alarm(1, 5).Active = true;
@@ -416,6 +420,49 @@ void TestXmitForm::gatewayRefused()
     QVERIFY(!form.BroadcastBox()->isEnabled()); // no station listed
     form.reject();
     QVERIFY(!ReadAll(m_ini).contains("Broadcast"));
+}
+
+void TestXmitForm::historyPage()
+{
+    TSimulatorProcess sim({"--stations", "1,2", "--corrupt", "2:1A00", "--no-pacing"}, Log());
+    qputenv("ORVEL_SERIAL_PORTS", sim.Device().toLocal8Bit());
+    qputenv("ORVEL_DATA_DIR", m_dir.filePath(QStringLiteral("history")).toLocal8Bit());
+    WriteSettings("[Nodes]\r\n1=A\r\n2=B\r\n[SerialComm]\r\nComNumber=1\r\n");
+    TXmitForm form(&m_profile, [this](const QString &m) { m_errors << m; });
+    form.SetProfilePath(m_dir.filePath(QStringLiteral("plan.xml")));
+    form.show();
+    QTreeWidget *runs = form.HistoryPage()->Runs();
+    QCOMPARE(form.PageControl()->tabText(form.PageControl()->indexOf(form.HistoryPage())),
+             QStringLiteral("歷史"));
+    QCOMPARE(runs->topLevelItemCount(), 0);
+    QVERIFY(form.HistoryPage()->Problems()->text().contains(QStringLiteral("還沒有傳輸的紀錄")));
+
+    form.SendButtonClick();
+    form.Stations()->item(1, 0)->setCheckState(Qt::Unchecked);
+    form.SendButtonClick();
+    QCOMPARE(runs->topLevelItemCount(), 2);
+    QVERIFY(form.HistoryPage()->Problems()->isHidden());
+    // Newest first: the run to station 1 alone, then the one where station 2 failed a block.
+    QCOMPARE(runs->topLevelItem(0)->text(1), QStringLiteral("1 站成功"));
+    QCOMPARE(runs->topLevelItem(0)->childCount(), 1);
+    const QTreeWidgetItem *first = runs->topLevelItem(1);
+    QCOMPARE(first->text(1), QStringLiteral("1 / 2 站成功"));
+    QCOMPARE(first->text(3), sim.Device());
+    QCOMPARE(first->toolTip(2),
+             QDir::toNativeSeparators(m_dir.filePath(QStringLiteral("plan.xml"))));
+    QCOMPARE(first->child(1)->text(0), QStringLiteral("B (2)"));
+    QCOMPARE(first->child(1)->text(1), QStringLiteral("傳輸失敗"));
+    QCOMPARE(first->child(1)->text(2), QStringLiteral("不同的區塊 1A00"));
+    QVERIFY(m_errors.isEmpty());
+
+    // A history that cannot be written is said; the run stays the success it was.
+    qputenv("ORVEL_DATA_DIR", Log().toLocal8Bit());
+    form.SendButtonClick();
+    QCOMPARE(m_errors.size(), 1);
+    QVERIFY2(m_errors[0].contains(QStringLiteral("沒有記入傳輸歷史")), qPrintable(m_errors[0]));
+    QVERIFY(form.LogListBox()->item(0)->text().endsWith(QStringLiteral("A 傳輸成功")));
+    qputenv("ORVEL_DATA_DIR", m_dir.filePath(QStringLiteral("data")).toLocal8Bit());
+    form.reject();
 }
 
 QTEST_MAIN(TestXmitForm)

@@ -1,0 +1,32 @@
+// orvel-cli pdf: the printed programme as a PDF file, drawn without a display.
+
+#include "clicommands.h"
+
+#include "print/programmepages.h"
+#include "settings/settingskeys.h"
+#include "settings/settingspath.h"
+
+#include <QFileInfo>
+
+namespace Cli {
+
+int Pdf(const QString &path, const QString &output, QTextStream &out, QTextStream &err)
+{
+    const auto profile = Load(path, err);
+    if (!profile)
+        return BadInput;
+    TPrintOptions options;
+    options.FileName = QFileInfo(path).fileName();
+    const QStringList names = Settings::ReadSoundNames(TIniFile(SettingsFilePath()));
+    if (!names.isEmpty())
+        options.SoundName = [names](int sound) { return names.value(sound, names.first()); };
+    QString error;
+    if (!WriteProgrammePdf(*profile, options, output, &error)) {
+        err << error << Qt::endl;
+        return Failed;
+    }
+    out.flush();
+    return Success;
+}
+
+} // namespace Cli

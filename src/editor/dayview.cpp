@@ -1,0 +1,154 @@
+#include "dayview.h"
+
+#include "plangrid.h"
+
+#include "link/dayprogramme.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TDayView::TDayView(const Profile *profile, const QStringList *soundNames,
+                   const QStringList *relayNames, TimeText timeText, QWidget *parent)
+    : QWidget(parent), m_profile(profile), m_soundNames(soundNames), m_relayNames(relayNames),
+      m_timeText(std::move(timeText))
+{
+    setObjectName(QStringLiteral("DayView"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    auto *bar = new QHBoxLayout;
+    auto button = [this, bar](const char *name, const QString &text, const QString &tip) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setText(text);
+        b->setToolTip(tip);
+        bar->addWidget(b);
+        return b;
+    };
+    m_previous = button("PreviousDayButton", QStringLiteral("◀"), tr("前一天"));
+    m_next = button("NextDayButton", QStringLiteral("▶"), tr("後一天"));
+    m_today = button("TodayButton", tr("今天"), tr("跳到今天"));
+    bar->addStretch(1);
+    layout->addLayout(bar);
+    m_dateLabel = new QLabel(this);
+    m_dateLabel->setObjectName(QStringLiteral("DayDateLabel"));
+    QFont bold = m_dateLabel->font();
+    bold.setBold(true);
+    m_dateLabel->setFont(bold);
+    m_typeLabel = new QLabel(this);
+    m_typeLabel->setObjectName(QStringLiteral("DayTypeLabel"));
+    m_typeLabel->setWordWrap(true);
+    layout->addWidget(m_dateLabel);
+    layout->addWidget(m_typeLabel);
+    m_alarms = new QTreeWidget(this);
+    m_alarms->setObjectName(QStringLiteral("DayAlarmList"));
+    m_alarms->setRootIsDecorated(false);
+    m_alarms->setUniformRowHeights(true);
+    m_alarms->setSelectionMode(QAbstractItemView::NoSelection);
+    m_alarms->setHeaderLabels({tr("時間"), tr("音效"), tr("控制點"), tr("說明")});
+    m_alarms->header()->setStretchLastSection(true);
+    layout->addWidget(m_alarms, 1);
+    m_chime = new QLabel(this);
+    m_chime->setObjectName(QStringLiteral("DayChimeLabel"));
+    m_chime->setWordWrap(true);
+    layout->addWidget(m_chime);
+
+    connect(m_previous, &QToolButton::clicked, this, [this] { Choose(m_date.addDays(-1)); });
+    connect(m_next, &QToolButton::clicked, this, [this] { Choose(m_date.addDays(1)); });
+    connect(m_today, &QToolButton::clicked, this, [this] { Choose(QDate::currentDate()); });
+}
+
+void TDayView::Choose(const QDate &date)
+{
+    if (!CheckProgrammeDate(*m_profile, date).isEmpty())
+        return;
+    SetDate(date);
+    emit DateChosen(m_date);
+}
+
+void TDayView::SetDate(const QDate &date)
+{
+    m_date = date;
+    Refresh();
+}
+
+void TDayView::Refresh()
+{
+    // After a change of year the same day of the new year (1 March for a lost 29 February).
+    if (m_date.isValid() && m_date.year() != m_profile->Year) {
+        const QDate moved(m_profile->Year, m_date.month(), m_date.day());
+        m_date = moved.isValid() ? moved : QDate(m_profile->Year, m_date.month() + 1, 1);
+    }
+    const bool valid = CheckProgrammeDate(*m_profile, m_date).isEmpty();
+    m_previous->setEnabled(valid && m_date.dayOfYear() > 1);
+    m_next->setEnabled(valid && m_date.dayOfYear() < m_date.daysInYear());
+    m_today->setEnabled(CheckProgrammeDate(*m_profile, QDate::currentDate()).isEmpty());
+    m_alarms->clear();
+    if (!valid) {
+        m_dateLabel->setText(tr("沒有選取日期"));
+        m_typeLabel->clear();
+        m_chime->clear();
+        return;
+    }
+    const QLocale locale;
+    const TDayProgramme day = DayProgramme(*m_profile, m_date);
+    m_dateLabel->setText(locale.toString(m_date, QLocale::ShortFormat) + QLatin1Char(' ') +
+                         locale.dayName(m_date.dayOfWeek(), QLocale::LongFormat));
+    QString type = DayTypeName(day.Table);
+    if (!day.RecordType)
+        type += tr(" (年曆中沒有這一天)");
+    else if (*day.RecordType != day.Table)
+        type += tr(" (日期類型代碼 %1)").arg(*day.RecordType);
+    if (!day.Remark.isEmpty())
+        type += QStringLiteral("  ") + day.Remark;
+    m_typeLabel->setText(type);
+
+    auto relay = [this](bool on) { return m_relayNames->value(on ? 1 : 0); };
+    for (const TDayAlarm &alarm : day.Alarms)
+        new QTreeWidgetItem(m_alarms, {m_timeText(alarm.Time->Hour, alarm.Time->Minute),
+                                       SoundDisplayName(*m_soundNames, alarm.Alarm.Sound),
+                                       relay(alarm.Alarm.Relay), alarm.Alarm.Text});
+    for (const TDayAlarm &alarm : day.Unsent) {
+        auto *item = new QTreeWidgetItem(
+            m_alarms, {alarm.Alarm.Time, SoundDisplayName(*m_soundNames, alarm.Alarm.Sound),
+                       relay(alarm.Alarm.Relay),
+                       tr("⚠ 時間無效,不會傳送給站台") + QStringLiteral("  ") + alarm.Alarm.Text});
+        for (int column = 0; column < m_alarms->columnCount(); ++column)
+            item->setForeground(column, QColor(200, 0, 0));
+        item->setToolTip(0,
+                         tr("第 %1 段定時的時間無法解讀,站台不會收到這段定時。").arg(alarm.Number));
+    }
+    if (day.Alarms.empty() && day.Unsent.empty())
+        new QTreeWidgetItem(m_alarms, {QString(), QString(), QString(), tr("沒有定時。")});
+    for (int column = 0; column < 3; ++column)
+        m_alarms->resizeColumnToContents(column);
+
+    QStringList hours;
+    for (int hour : day.ChimeHours)
+        hours << m_timeText(hour, 0);
+    m_chime->setText(tr("正點報時: %1").arg(hours.isEmpty() ? tr("無") : hours.join(u' ')));
+}
+
+QDate DateOfSlot(const Profile &profile, int column, int row)
+{
+    if (const TDateStamp *record = profile.Plan.RecordAt(column, row))
+        return QDate(profile.Year, record->Month, record->Day);
+    if (!TDayPlan::IsSlot(column, row))
+        return {};
+    const int weekday = WeekdayOf(profile.Year, column, 1);
+    const int day = row - (weekday == 0 ? 7 : weekday) + 1;
+    return QDate(profile.Year, column, day); // invalid outside the month
+}
+
+QPoint SlotOfPlanDate(const Profile &profile, const QDate &date)
+{
+    for (const auto &entry : profile.Plan.Entries())
+        if (entry.Record->Month == date.month() && entry.Record->Day == date.day())
+            return QPoint(entry.Column, entry.Row);
+    const TSlot slot = SlotOfDate(date.year(), date.month(), date.day());
+    return QPoint(slot.Column, slot.Row);
+}

@@ -1,0 +1,63 @@
+#include "profileprint.h"
+
+#include "dialogs.h"
+#include "plangrid.h"
+#include "profileform.h"
+
+#include "print/programmepages.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+namespace {
+
+TPrintOptions OptionsOf(const TProfileForm *form)
+{
+    TPrintOptions options;
+    options.FileName =
+        form->FilePath().isEmpty() ? form->Caption() : QFileInfo(form->FilePath()).fileName();
+    options.TimeText = [form](int hour, int minute) { return form->FormatTimeText(hour, minute); };
+    const QStringList names = form->SoundNames();
+    options.SoundName = [names](int sound) { return SoundDisplayName(names, sound); };
+    return options;
+}
+
+} // namespace
+
+void PrintProfile(TProfileForm *form)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setDocName(form->Caption());
+    QPrintPreviewDialog preview(&printer, form);
+    preview.setWindowTitle(
+        QCoreApplication::translate("TProfilePrint", "預覽列印 - %1").arg(form->Caption()));
+    QString error;
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&](QPrinter *device) {
+                         if (!DrawProgrammePages(form->profile(), OptionsOf(form), device, &error))
+                             preview.reject();
+                     });
+    preview.exec();
+    if (!error.isEmpty())
+        Dialogs().Error(form, form->Caption(), error);
+}
+
+QString ExportProfilePdf(TProfileForm *form, const QString &folder)
+{
+    const QString proposed = form->Caption() + QStringLiteral(".pdf");
+    const QString path = Dialogs().SaveFileName(
+        form, QCoreApplication::translate("TProfilePrint", "匯出 PDF"), folder, proposed,
+        QCoreApplication::translate("TProfilePrint", "PDF 文件 (*.pdf)"), QStringLiteral("pdf"));
+    if (path.isEmpty())
+        return {};
+    QString error;
+    if (!WriteProgrammePdf(form->profile(), OptionsOf(form), path, &error)) {
+        Dialogs().Error(form, form->Caption(), error);
+        return {};
+    }
+    return path;
+}

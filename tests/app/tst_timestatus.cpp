@@ -1,0 +1,165 @@
+// What the system says of its clock, as timedatectl, chronyc and w32tm put it.
+
+#include "app/timestatus.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using Sync = TTimeStatus::Sync;
+Q_DECLARE_METATYPE(Sync)
+
+class TestTimeStatus : public QObject
+{
+    Q_OBJECT
+private slots:
+    void timedatectl_data();
+    void timedatectl();
+    void chrony_data();
+    void chrony();
+    void w32tm_data();
+    void w32tm();
+    void fakeSource();
+};
+
+void TestTimeStatus::timedatectl_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Sync>("state");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QDateTime>("last");
+    const QString show =
+        QStringLiteral("Timezone=Asia/Taipei\nLocalRTC=no\nCanNTP=yes\nNTP=yes\n"
+                       "NTPSynchronized=%1\nTimeUSec=Thu 2026-12-17 07:47:03 UTC\n");
+    QTest::newRow("synchronised, no timesyncd")
+        << show.arg("yes") << Sync::Synchronised << "" << QDateTime();
+    QTest::newRow("not synchronised")
+        << show.arg("no") << Sync::NotSynchronised << "" << QDateTime();
+    QTest::newRow("with timesyncd")
+        << show.arg("yes") +
+               "SystemNTPServers=\nFallbackNTPServers=0.debian.pool.ntp.org\n"
+               "ServerName=0.debian.pool.ntp.org\nServerAddress=192.0.2.7\n"
+               "PollIntervalUSec=2min 8s\n"
+               "NTPMessage={ Leap=0, Version=4, Mode=4, Stratum=2, Precision=-25, "
+               "RootDelay=1.2ms, RootDispersion=20.3ms, Reference=C0000201, "
+               "OriginateTimestamp=Thu 2026-12-17 07:40:00 UTC, "
+               "ReceiveTimestamp=Thu 2026-12-17 07:40:01 UTC, "
+               "TransmitTimestamp=Thu 2026-12-17 07:40:01 UTC, "
+               "DestinationTimestamp=Thu 2026-12-17 07:40:02 UTC, Ignored=no, PacketCount=9, "
+               "Jitter=1.1ms }\nFrequency=-1234\n"
+        << Sync::Synchronised << "0.debian.pool.ntp.org (192.0.2.7)"
+        << QDateTime(QDate(2026, 12, 17), QTime(7, 40, 2), Qt::UTC);
+    QTest::newRow("nothing said") << QStringLiteral("Failed to connect to bus\n") << Sync::Unknown
+                                  << "" << QDateTime();
+}
+
+void TestTimeStatus::timedatectl()
+{
+    QFETCH(QString, text);
+    QFETCH(Sync, state);
+    QFETCH(QString, source);
+    QFETCH(QDateTime, last);
+    const TTimeStatus status = ParseTimedatectl(text);
+    QCOMPARE(status.State, state);
+    QCOMPARE(status.Source, source);
+    QCOMPARE(status.LastSync, last);
+    QCOMPARE(status.Reason.isEmpty(), state != Sync::Unknown);
+    if (state != Sync::Unknown)
+        QCOMPARE(status.NtpEnabled, std::optional<bool>(true));
+}
+
+void TestTimeStatus::chrony_data()
+{
+    QTest::addColumn<Sync>("before"); // what timedatectl said
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<Sync>("state");
+    QTest::addColumn<QString>("source");
+    const QString line = QStringLiteral(
+        "C0000207,time.example.org,3,1797493623.123,-0.000001,0.000002,0.00001,-12.3,0.001,"
+        "0.02,0.01,0.002,64.5,%1\n");
+    QTest::newRow("chrony alone, synchronised")
+        << Sync::Unknown << line.arg("Normal") << Sync::Synchronised << "time.example.org";
+    QTest::newRow("chrony alone, not synchronised")
+        << Sync::Unknown << line.arg("Not synchronised") << Sync::NotSynchronised << "";
+    QTest::newRow("timedatectl has the last word") << Sync::NotSynchronised << line.arg("Normal")
+                                                   << Sync::NotSynchronised << "time.example.org";
+    QTest::newRow("too few fields") << Sync::Unknown << "506,x" << Sync::Unknown << "";
+}
+
+void TestTimeStatus::chrony()
+{
+    QFETCH(Sync, before);
+    QFETCH(QString, line);
+    QFETCH(Sync, state);
+    QFETCH(QString, source);
+    TTimeStatus status;
+    status.State = before;
+    ParseChronyTracking(line, &status);
+    QCOMPARE(status.State, state);
+    QCOMPARE(status.Source, source);
+    QCOMPARE(status.LastSync.isValid(), line.size() > 20);
+    if (status.LastSync.isValid())
+        QCOMPARE(status.LastSync.toSecsSinceEpoch(), 1797493623);
+}
+
+void TestTimeStatus::w32tm_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Sync>("state");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("synchronised")
+        << QStringLiteral("Leap Indicator: 0(no warning)\r\nStratum: 4 (secondary reference - "
+                          "syncd by (S)NTP)\r\nLast Successful Sync Time: 12/17/2026 7:40:02 "
+                          "AM\r\nSource: time.windows.com,0x9\r\nPoll Interval: 10 (1024s)\r\n")
+        << Sync::Synchronised << "time.windows.com"
+        << "12/17/2026 7:40:02 AM";
+    QTest::newRow("local clock")
+        << QStringLiteral("Leap Indicator: 3(not synchronized)\r\nStratum: 0 (unspecified)\r\n"
+                          "Last Successful Sync Time: unspecified\r\nSource: Local CMOS Clock\r\n")
+        << Sync::NotSynchronised << ""
+        << "";
+    QTest::newRow("service stopped")
+        << QStringLiteral("The following error occurred: The service has not been started. "
+                          "(0x80070426)\r\n")
+        << Sync::Unknown << ""
+        << "";
+}
+
+void TestTimeStatus::w32tm()
+{
+    QFETCH(QString, text);
+    QFETCH(Sync, state);
+    QFETCH(QString, source);
+    QFETCH(QString, last);
+    const TTimeStatus status = ParseW32tmStatus(text);
+    QCOMPARE(status.State, state);
+    QCOMPARE(status.Source, source);
+    QCOMPARE(status.LastSyncText, last);
+    if (state == Sync::Unknown)
+        QVERIFY2(status.Reason.contains(QStringLiteral("not been started")),
+                 qPrintable(status.Reason));
+}
+
+void TestTimeStatus::fakeSource()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("status"));
+    qputenv("ORVEL_TIME_STATUS", path.toLocal8Bit());
+    TTimeStatus status = SystemTimeSource()->Query();
+    QCOMPARE(status.State, Sync::Unknown); // no such file: said, not failed
+    QVERIFY2(status.Reason.contains(path), qPrintable(status.Reason));
+    QVERIFY(TimeStatusText(status).contains(QStringLiteral("無法得知")));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("NTP=no\nNTPSynchronized=no\n");
+    file.close();
+    status = SystemTimeSource()->Query();
+    QCOMPARE(status.State, Sync::NotSynchronised);
+    const QString text = TimeStatusText(status);
+    QVERIFY2(text.contains(QStringLiteral("未同步")) && text.contains(QStringLiteral("已關閉")),
+             qPrintable(text));
+    qunsetenv("ORVEL_TIME_STATUS");
+}
+
+QTEST_GUILESS_MAIN(TestTimeStatus)
+#include "tst_timestatus.moc"

@@ -1,0 +1,202 @@
+// The day view beside the year plan, and the PDF export of a profile window.
+
+#include "support/scripteddialogs.h"
+#include "support/testfiles.h"
+
+#include "editor/dayview.h"
+#include "editor/dialogs.h"
+#include "editor/plangrid.h"
+#include "editor/profileedits.h"
+#include "editor/profileform.h"
+#include "editor/profileprint.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUndoStack>
+
+namespace {
+
+// The rows of the view's list, each as "time|sound|relay|remark".
+QStringList Rows(const TDayView *view)
+{
+    QStringList rows;
+    const QTreeWidget *list = view->AlarmList();
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QStringList cells;
+        for (int column = 0; column < list->columnCount(); ++column)
+            cells << list->topLevelItem(i)->text(column);
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+void SelectDate(TProfileForm &form, const QDate &date)
+{
+    const QPoint slot = SlotOfPlanDate(form.profile(), date);
+    form.PlanGrid()->SetSelection({slot.x(), slot.y(), slot.x(), slot.y()});
+}
+
+} // namespace
+
+class TestDayView : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void followsSelectionEditsAndUndo();
+    void arrowsMoveThePlanSelection();
+    void shownStateIsKept();
+    void exportPdf();
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<TScriptedDialogs> m_dialogs;
+};
+
+void TestDayView::init()
+{
+    QVERIFY(m_dir.isValid());
+    QFile::remove(m_dir.filePath(QStringLiteral("ORVEL.INI")));
+    qputenv("ORVEL_SETTINGS", QFile::encodeName(m_dir.filePath(QStringLiteral("ORVEL.INI"))));
+    m_dialogs = std::make_unique<TScriptedDialogs>();
+}
+
+void TestDayView::cleanup()
+{
+    m_dialogs.reset();
+}
+
+void TestDayView::followsSelectionEditsAndUndo()
+{
+    TProfileForm form(2002);
+    TProfileEdits *edits = form.Edits();
+    TDayView *view = form.DayView();
+    SelectDate(form, QDate(2002, 1, 2));
+    QCOMPARE(view->Date(), QDate(2002, 1, 2));
+    QCOMPARE(Rows(view), QStringList{"|||沒有定時。"});
+
+    QVERIFY(edits->SetAlarm(0, 5, {true, "09:30", 0, true, "升旗"}, 0, "時間"));
+    QVERIFY(edits->SetAlarm(0, 9, {true, "07:00", 0, false, "早"}, 0, "時間"));
+    QVERIFY(edits->SetAlarm(0, 2, {true, "7:60", 0, false, "壞"}, 0, "時間"));
+    const QStringList work{"07:00|0|關|早", "09:30|0|開|升旗"};
+    QCOMPARE(Rows(view).mid(0, 2), work);
+    QCOMPARE(Rows(view).size(), 3);
+    QVERIFY(Rows(view)[2].startsWith(QStringLiteral("7:60|0|關|⚠")));
+    QCOMPARE(view->AlarmList()->topLevelItem(2)->foreground(0).color(), QColor(200, 0, 0));
+
+    // The date becomes a holiday: the holiday table rings, and undo brings the work day back.
+    const QPoint slot = SlotOfPlanDate(form.profile(), QDate(2002, 1, 2));
+    QVERIFY(edits->SetDayType(QRect(slot, slot), dtHoliday));
+    QVERIFY(edits->SetCaption(QRect(slot, slot), QStringLiteral("補假")));
+    QVERIFY(view->TypeLabel()->text().contains(QStringLiteral("休假日")));
+    QVERIFY(view->TypeLabel()->text().contains(QStringLiteral("補假")));
+    QCOMPARE(Rows(view), QStringList{"|||沒有定時。"});
+    edits->UndoStack()->undo();
+    edits->UndoStack()->undo();
+    QVERIFY(view->TypeLabel()->text().startsWith(QStringLiteral("工作日")));
+    QCOMPARE(Rows(view).mid(0, 2), work);
+    edits->UndoStack()->undo(); // the unparsable alarm
+    edits->UndoStack()->undo(); // 07:00
+    QCOMPARE(Rows(view), QStringList{"09:30|0|開|升旗"});
+
+    // The chime hours and the time display follow too.
+    QVERIFY(edits->SetChimeHour(13, false));
+    QVERIFY(!view->ChimeLabel()->text().contains(QStringLiteral("13:00")));
+    QVERIFY(view->ChimeLabel()->text().contains(QStringLiteral("14:00")));
+    form.SetTimeMode(1);
+    QCOMPARE(view->AlarmList()->topLevelItem(0)->text(0), form.FormatTimeText(9, 30));
+    QVERIFY(form.FormatTimeText(9, 30) != QStringLiteral("09:30"));
+
+    // Another year keeps the day and month.
+    QVERIFY(edits->ChangeYear(2003));
+    QCOMPARE(view->Date(), QDate(2003, 1, 2));
+}
+
+void TestDayView::arrowsMoveThePlanSelection()
+{
+    TProfileForm form(2002);
+    TDayView *view = form.DayView();
+    SelectDate(form, QDate(2002, 12, 31));
+    QVERIFY(!view->NextButton()->isEnabled());
+    QVERIFY(view->PreviousButton()->isEnabled());
+    view->PreviousButton()->click();
+    QCOMPARE(view->Date(), QDate(2002, 12, 30));
+    const QPoint slot = SlotOfPlanDate(form.profile(), QDate(2002, 12, 30));
+    QCOMPARE(form.PlanGrid()->Selection(),
+             (TPlanSelection{slot.x(), slot.y(), slot.x(), slot.y()}));
+    SelectDate(form, QDate(2002, 1, 1));
+    QVERIFY(!view->PreviousButton()->isEnabled());
+    view->NextButton()->click();
+    QCOMPARE(view->Date(), QDate(2002, 1, 2));
+    // 今天 only where today is a date of the profile's year.
+    QVERIFY(!view->TodayButton()->isEnabled());
+
+    const QDate today = QDate::currentDate();
+    TProfileForm current(today.year());
+    SelectDate(current, QDate(today.year(), 1, 1) == today ? QDate(today.year(), 1, 2)
+                                                           : QDate(today.year(), 1, 1));
+    current.DayView()->TodayButton()->click();
+    QCOMPARE(current.DayView()->Date(), today);
+    QCOMPARE(DateOfSlot(current.profile(), current.PlanGrid()->Selection().Left,
+                        current.PlanGrid()->Selection().Top),
+             today);
+}
+
+void TestDayView::shownStateIsKept()
+{
+    {
+        TProfileForm form(2002);
+        QVERIFY(form.DayViewButton()->isChecked());
+        QVERIFY(form.DayView()->isVisibleTo(&form));
+        form.DayViewButton()->click();
+        QVERIFY(!form.DayView()->isVisibleTo(&form));
+    }
+    QVERIFY(ReadAll(m_dir.filePath(QStringLiteral("ORVEL.INI"))).contains("DayView=0"));
+    {
+        TProfileForm form(2002);
+        QVERIFY(!form.DayViewButton()->isChecked());
+        QVERIFY(!form.DayView()->isVisibleTo(&form));
+        form.DayViewButton()->click();
+        QVERIFY(form.DayView()->isVisibleTo(&form));
+    }
+    QVERIFY(ReadAll(m_dir.filePath(QStringLiteral("ORVEL.INI"))).contains("DayView=1"));
+
+    // A settings file that cannot be written: the panel still hides, and the user is told.
+    const QString folder = m_dir.filePath(QStringLiteral("folder.ini"));
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("folder.ini")));
+    qputenv("ORVEL_SETTINGS", QFile::encodeName(folder));
+    SetDialogs(m_dialogs.get());
+    TProfileForm form(2002);
+    form.DayViewButton()->click();
+    SetDialogs(nullptr);
+    QVERIFY(!form.DayView()->isVisibleTo(&form));
+    QCOMPARE(m_dialogs->Calls.size(), 1);
+    QVERIFY2(m_dialogs->Calls[0].startsWith(QStringLiteral("Error: ")),
+             qPrintable(m_dialogs->Calls[0]));
+}
+
+void TestDayView::exportPdf()
+{
+    SetDialogs(m_dialogs.get());
+    TProfileForm form(2002);
+    const QString pdf = m_dir.filePath(QStringLiteral("plan.pdf"));
+    m_dialogs->FileNames = {pdf, m_dir.filePath(QStringLiteral("missing/plan.pdf")), QString()};
+    QCOMPARE(ExportProfilePdf(&form, m_dir.path()), pdf);
+    QVERIFY(ReadAll(pdf).startsWith("%PDF-"));
+    QCOMPARE(ExportProfilePdf(&form, m_dir.path()), QString());
+    QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("missing"))));
+    QCOMPARE(ExportProfilePdf(&form, m_dir.path()), QString()); // cancelled
+    SetDialogs(nullptr);
+    QCOMPARE(m_dialogs->Calls.size(), 4);
+    QVERIFY(m_dialogs->Calls[0].startsWith(QStringLiteral("Save: 匯出 PDF: 新計劃檔.pdf: pdf")));
+    QVERIFY2(m_dialogs->Calls[2].startsWith(QStringLiteral("Error: ")),
+             qPrintable(m_dialogs->Calls[2]));
+}
+
+QTEST_MAIN(TestDayView)
+#include "tst_dayview.moc"
