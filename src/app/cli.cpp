@@ -2,6 +2,9 @@
 
 #include "clicommands.h"
 
+#include "language/language.h"
+#include "settings/settingspath.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDate>
@@ -31,6 +34,8 @@ constexpr TCommandHelp Commands[] = {
 #ifdef ORVEL_CLI_PDF
     {"pdf", "PROFILE.xml OUT.pdf", "write the printed programme as a PDF file"},
 #endif
+    {"import", "PROFILE.xml SOURCE",
+     "import a calendar file into the plan [--as holiday|listed] [--dry-run]"},
     {"new", "OUT.xml", "write a new profile [--year Y] [--from PROFILE.xml] [--force]"},
     {"send", "PROFILE.xml",
      "load the profile into the stations [--port P | --tcp HOST:PORT] [--stations K1,K2] "
@@ -148,9 +153,18 @@ int main(int argc, char *argv[])
     parser.addOptions({yearOption, fromOption, forceOption, portOption, stationsOption,
                        settingsOption, daysOption, jsonOption, requireNtpOption, lastOption,
                        tcpOption, broadcastOption});
+    const QCommandLineOption asOption(
+        QStringLiteral("as"), QStringLiteral("What calendar events become: holiday or listed."),
+        QStringLiteral("TYPE"));
+    const QCommandLineOption dryRunOption(QStringLiteral("dry-run"),
+                                          QStringLiteral("Print the changes, write nothing."));
+    parser.addOptions({asOption, dryRunOption});
 
     if (!parser.parse(app.arguments()))
         return BadUsage(err, parser.errorText());
+    // Messages and log lines in the language of the settings file used (or of ORVEL_LANG).
+    InstallTranslators(ChosenLanguage(parser.isSet(settingsOption) ? parser.value(settingsOption)
+                                                                   : SettingsFilePath()));
     if (parser.isSet(QStringLiteral("help"))) {
         out << parser.helpText();
         out.flush();
@@ -165,6 +179,17 @@ int main(int argc, char *argv[])
     if (args.isEmpty())
         return BadUsage(err, QStringLiteral("No command given."));
     const QString command = args.first();
+    const bool importOptions = parser.isSet(asOption) || parser.isSet(dryRunOption);
+    if (command == QLatin1String("import")) {
+        if (args.size() != 3)
+            return BadUsage(err, QStringLiteral("import takes a profile and a calendar file."));
+        if (parser.optionNames().size() != parser.isSet(asOption) + parser.isSet(dryRunOption))
+            return BadUsage(err, QStringLiteral("import takes only --as and --dry-run."));
+        return Cli::Import(args[1], args[2], parser.value(asOption), parser.isSet(dryRunOption),
+                           out, err);
+    }
+    if (importOptions)
+        return BadUsage(err, QStringLiteral("--as and --dry-run belong to import."));
     if (parser.isSet(requireNtpOption) && command != QLatin1String("sync-clock"))
         return BadUsage(err, QStringLiteral("--require-ntp belongs to sync-clock."));
     const bool history = command == QLatin1String("history");

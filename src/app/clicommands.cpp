@@ -22,7 +22,7 @@ std::optional<Profile> Load(const QString &path, QTextStream &err)
         return std::nullopt;
     }
     if (result.FormatWarning()) {
-        err << ProfileFormatWarning << Qt::endl;
+        err << ProfileFormatWarningText() << Qt::endl;
         for (const QString &problem : result.problems)
             err << "  " << problem << Qt::endl;
     }

@@ -34,6 +34,12 @@ int Day(const QString &path, const QString &date, int days, bool json, QTextStre
 int Pdf(const QString &path, const QString &output, QTextStream &out, QTextStream &err);
 int New(const QString &path, qint64 year, const QString &from, bool overwrite, QTextStream &err);
 
+// Imports the calendar file source into the profile's plan and prints every change; as is
+// "holiday" (the default when empty) or "listed", the day type of iCalendar events. Writes the
+// profile unless dryRun. A refused source is 1, an unreadable file or bad --as 2.
+int Import(const QString &path, const QString &source, const QString &as, bool dryRun,
+           QTextStream &out, QTextStream &err);
+
 struct TStationOptions
 {
     QString port;         // a device path, a number or COMn; empty: "ComNumber" of the settings

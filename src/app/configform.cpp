@@ -1,5 +1,6 @@
 #include "configform.h"
 
+#include "languagebox.h"
 #include "soundnamespage.h"
 
 #include "settings/settingskeys.h"
@@ -104,24 +105,24 @@ private:
 TConfigForm::TConfigForm(std::function<void(const QString &)> showError, QWidget *parent)
     : QDialog(parent), m_showError(std::move(showError))
 {
-    setWindowTitle(QStringLiteral("設定"));
+    setWindowTitle(tr("設定"));
     resize(350, 400);
     m_pages = new QTabWidget(this);
 
     auto *system = new QWidget(m_pages);
-    auto *formatBox = new QGroupBox(QStringLiteral("時間格式"), system);
+    auto *formatBox = new QGroupBox(tr("時間格式"), system);
     auto *formatLayout = new QHBoxLayout(formatBox);
     m_format = new QButtonGroup(this);
-    for (const QString &text : {QStringLiteral("24小時制"), QStringLiteral("12小時制")}) {
+    for (const QString &text : {tr("24小時制"), tr("12小時制")}) {
         auto *button = new QRadioButton(text, formatBox);
         m_format->addButton(button, int(m_format->buttons().size()));
         formatLayout->addWidget(button);
     }
-    auto *methodBox = new QGroupBox(QStringLiteral("傳輸方式"), system);
+    auto *methodBox = new QGroupBox(tr("傳輸方式"), system);
     auto *methodLayout = new QGridLayout(methodBox);
     m_method = new QButtonGroup(this);
-    auto *serial = new QRadioButton(QStringLiteral("串列"), methodBox);
-    auto *tcp = new QRadioButton(QStringLiteral("TCP/IP : 通訊埠"), methodBox);
+    auto *serial = new QRadioButton(tr("串列"), methodBox);
+    auto *tcp = new QRadioButton(tr("TCP/IP : 通訊埠"), methodBox);
     m_method->addButton(serial, 0);
     m_method->addButton(tcp, 1);
     m_port = new QLineEdit(methodBox);
@@ -149,12 +150,15 @@ TConfigForm::TConfigForm(std::function<void(const QString &)> showError, QWidget
     auto *systemLayout = new QVBoxLayout(system);
     systemLayout->addWidget(formatBox);
     systemLayout->addWidget(methodBox);
+    m_language = new TLanguageBox(system);
+    m_loadedLanguage = m_language->Language();
+    systemLayout->addWidget(m_language);
     systemLayout->addStretch();
-    m_pages->addTab(system, QStringLiteral("系統"));
+    m_pages->addTab(system, tr("系統"));
 
     m_nodes = new QTableWidget(0, 2, m_pages);
     m_nodes->setObjectName(QStringLiteral("NodesValueListEditor"));
-    m_nodes->setHorizontalHeaderLabels({QStringLiteral("站號"), QStringLiteral("說明")});
+    m_nodes->setHorizontalHeaderLabels({tr("站號"), tr("說明")});
     m_nodes->verticalHeader()->hide();
     m_nodes->setColumnWidth(0, 56);
     m_nodes->horizontalHeader()->setStretchLastSection(true);
@@ -172,9 +176,9 @@ TConfigForm::TConfigForm(std::function<void(const QString &)> showError, QWidget
         });
     });
     connect(m_nodes, &QTableWidget::itemChanged, this, &TConfigForm::MarkRepeats);
-    m_pages->addTab(m_nodes, QStringLiteral("傳輸"));
+    m_pages->addTab(m_nodes, tr("傳輸"));
     m_sounds = new TSoundNamesPage(m_showError, m_pages);
-    m_pages->addTab(m_sounds, QStringLiteral("音效"));
+    m_pages->addTab(m_sounds, tr("音效"));
 
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
@@ -216,6 +220,8 @@ void TConfigForm::FormShow()
     m_method->button(Settings::ReadSerialTransmit(ini) ? 0 : 1)->setChecked(true);
     m_format->button(Settings::ReadTimeMode(ini))->setChecked(true);
     m_sounds->SetNames(Settings::ReadSoundNames(ini));
+    m_loadedLanguage = Settings::ReadLanguage(ini);
+    m_language->SetLanguage(m_loadedLanguage);
     const QSignalBlocker block(m_nodes);
     for (const auto &[key, value] : nodes) {
         const int row = m_nodes->rowCount();
@@ -356,7 +362,7 @@ bool TConfigForm::StoreSettings()
         if (!value)
             m_nodes->setItem(row, 1, value = new QTableWidgetItem);
         if (value->text().isEmpty())
-            value->setText(QStringLiteral("未命名"));
+            value->setText(tr("未命名"));
         nodes.append({key, value->text()});
     }
     // The whole file in one write: a failure changes nothing of it.
@@ -369,7 +375,9 @@ bool TConfigForm::StoreSettings()
         Settings::WriteTcpPort(ini, port) &&
         (m_host->text().trimmed() == m_hostRead || Settings::WriteTcpHost(ini, m_host->text())) &&
         Settings::WriteNodes(ini, nodes) &&
-        (!m_sounds->Changed() || Settings::WriteSoundNames(ini, m_sounds->Names()));
+        (!m_sounds->Changed() || Settings::WriteSoundNames(ini, m_sounds->Names())) &&
+        (m_language->Language() == m_loadedLanguage ||
+         Settings::WriteLanguage(ini, m_language->Language()));
     if (!written)
         ini.CancelUpdate();
     if (!written || !ini.EndUpdate()) {

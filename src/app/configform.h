@@ -1,9 +1,9 @@
 #pragma once
 
 // The options dialog "設定": the time display, the transmission method with its TCP port, the
-// station list and the sound names of the settings file. It loads the file when shown and writes it
-// on OK; a failed write keeps it open with its contents. Errors go to showError (the exception
-// display).
+// language, the station list and the sound names of the settings file. It loads the file when
+// shown and writes it on OK; a failed write keeps it open with its contents. Errors go to
+// showError (the exception display).
 
 #include <QDialog>
 
@@ -14,6 +14,7 @@ class QLineEdit;
 class QTableWidget;
 class QTabWidget;
 class TSoundNamesPage;
+class TLanguageBox;
 
 class TConfigForm : public QDialog
 {
@@ -32,6 +33,7 @@ public:
     QTableWidget *NodesValueListEditor() const { return m_nodes; }
     QTabWidget *PageControl() const { return m_pages; }
     TSoundNamesPage *SoundNamesPage() const { return m_sounds; }
+    TLanguageBox *LanguageBox() const { return m_language; }
 
     // The station editor's commands (keys Down, Insert, Ctrl+Delete).
     void AddRowAfterLast();
@@ -64,6 +66,8 @@ private:
     QString m_hostRead; // as the file held it: an unchanged host is not written
     QTableWidget *m_nodes;
     TSoundNamesPage *m_sounds;
+    TLanguageBox *m_language;
+    QString m_loadedLanguage; // as the file held it when the dialog was shown
     int m_timeFormat = 0;
     bool m_loaded = false;
 };

@@ -54,6 +54,11 @@ public:
 
 } // namespace
 
+QString ProfileFileFilter()
+{
+    return TMainForm::tr("專案檔(*.xml) (*.[xX][mM][lL])");
+}
+
 QString ProfileFolder()
 {
     const QString program = QCoreApplication::applicationDirPath();
@@ -98,51 +103,47 @@ void TMainForm::BuildMenus()
         action->setShortcut(key);
         return action;
     };
-    m_fileMenu = menuBar()->addMenu(QStringLiteral("檔案 (&F)"));
+    m_fileMenu = menuBar()->addMenu(tr("檔案 (&F)"));
     m_fileMenu->setObjectName(QStringLiteral("FileMenu"));
-    add(m_fileMenu, "NewMenu", QStringLiteral("開新檔案"), &TMainForm::NewMenuClick,
+    add(m_fileMenu, "NewMenu", tr("開新檔案"), &TMainForm::NewMenuClick,
         QKeySequence(Qt::CTRL | Qt::Key_N));
-    add(m_fileMenu, "OpenMenu", QStringLiteral("開啟舊檔"), &TMainForm::OpenMenuClick,
+    add(m_fileMenu, "OpenMenu", tr("開啟舊檔"), &TMainForm::OpenMenuClick,
         QKeySequence(Qt::CTRL | Qt::Key_O));
     m_fileMenu->addSeparator();
-    m_saveMenu = add(m_fileMenu, "SaveMenu", QStringLiteral("儲存檔案"), &TMainForm::SaveMenuClick,
+    m_saveMenu = add(m_fileMenu, "SaveMenu", tr("儲存檔案"), &TMainForm::SaveMenuClick,
                      QKeySequence(Qt::CTRL | Qt::Key_S));
-    m_needWindow << add(m_fileMenu, "SaveAsMenu", QStringLiteral("另存新檔"),
-                        &TMainForm::SaveAsMenuClick);
-    m_needWindow << add(m_fileMenu, "CloseMenu", QStringLiteral("關閉檔案"),
-                        &TMainForm::CloseMenuClick);
-    m_needWindow << add(m_fileMenu, "CloseAllMenu", QStringLiteral("關閉所有檔案"),
+    m_needWindow << add(m_fileMenu, "SaveAsMenu", tr("另存新檔"), &TMainForm::SaveAsMenuClick);
+    m_needWindow << add(m_fileMenu, "CloseMenu", tr("關閉檔案"), &TMainForm::CloseMenuClick);
+    m_needWindow << add(m_fileMenu, "CloseAllMenu", tr("關閉所有檔案"),
                         &TMainForm::CloseAllMenuClick);
     m_fileMenu->addSeparator();
-    m_needWindow << add(m_fileMenu, "InfoMenu", QStringLiteral("統計"), &TMainForm::InfoMenuClick);
+    m_needWindow << add(m_fileMenu, "InfoMenu", tr("統計"), &TMainForm::InfoMenuClick);
     m_fileMenu->addSeparator();
     m_needWindow << add(m_fileMenu, "PrintMenu", tr("列印..."), &TMainForm::PrintMenuClick,
                         QKeySequence::Print);
     m_needWindow << add(m_fileMenu, "PdfMenu", tr("匯出 PDF..."), &TMainForm::PdfMenuClick);
     m_fileMenu->addSeparator();
-    add(m_fileMenu, "ExitMenu", QStringLiteral("結束"), &TMainForm::ExitMenuClick);
+    add(m_fileMenu, "ExitMenu", tr("結束"), &TMainForm::ExitMenuClick);
     connect(m_fileMenu, &QMenu::aboutToShow, this, &TMainForm::UpdateMenus);
 
-    m_toolMenu = menuBar()->addMenu(QStringLiteral("工具 (&T)"));
+    m_toolMenu = menuBar()->addMenu(tr("工具 (&T)"));
     m_toolMenu->setObjectName(QStringLiteral("ToolMenu"));
-    add(m_toolMenu, "ConfigMenu", QStringLiteral("選項"), &TMainForm::ConfigMenuClick);
-    add(m_toolMenu, "SntpMenu", QStringLiteral("網路對時"), &TMainForm::SntpMenuClick);
-    add(m_toolMenu, "AdjustMenu", QStringLiteral("調整系統時間"), &TMainForm::AdjustMenuClick);
+    add(m_toolMenu, "ConfigMenu", tr("選項"), &TMainForm::ConfigMenuClick);
+    add(m_toolMenu, "SntpMenu", tr("網路對時"), &TMainForm::SntpMenuClick);
+    add(m_toolMenu, "AdjustMenu", tr("調整系統時間"), &TMainForm::AdjustMenuClick);
     m_toolMenu->addSeparator();
-    add(m_toolMenu, "XmitMenu", QStringLiteral("傳輸"), &TMainForm::XmitMenuClick,
-        QKeySequence(Qt::Key_F9));
+    add(m_toolMenu, "XmitMenu", tr("傳輸"), &TMainForm::XmitMenuClick, QKeySequence(Qt::Key_F9));
 
-    m_windowMenu = menuBar()->addMenu(QStringLiteral("視窗 (&W)"));
+    m_windowMenu = menuBar()->addMenu(tr("視窗 (&W)"));
     m_windowMenu->setObjectName(QStringLiteral("ChildListMenu"));
-    m_needWindow << add(m_windowMenu, "MdiHorizontalTile", QStringLiteral("水平並排"),
+    m_needWindow << add(m_windowMenu, "MdiHorizontalTile", tr("水平並排"),
                         &TMainForm::MdiHorizontalTileClick);
-    m_needWindow << add(m_windowMenu, "MdiVerticalTile", QStringLiteral("垂直並排"),
+    m_needWindow << add(m_windowMenu, "MdiVerticalTile", tr("垂直並排"),
                         &TMainForm::MdiVerticalTileClick);
-    m_needWindow << add(m_windowMenu, "MdiCascade", QStringLiteral("重疊顯示"),
-                        &TMainForm::MdiCascadeClick);
-    m_needWindow << add(m_windowMenu, "MdiArrangeIcons", QStringLiteral("排列圖示"),
+    m_needWindow << add(m_windowMenu, "MdiCascade", tr("重疊顯示"), &TMainForm::MdiCascadeClick);
+    m_needWindow << add(m_windowMenu, "MdiArrangeIcons", tr("排列圖示"),
                         &TMainForm::MdiArrangeIconsClick);
-    m_needWindow << add(m_windowMenu, "MdiMinimized", QStringLiteral("縮到最小"),
+    m_needWindow << add(m_windowMenu, "MdiMinimized", tr("縮到最小"),
                         &TMainForm::MdiMinimizedClick);
     m_windowListSeparator = m_windowMenu->addSeparator();
     connect(m_windowMenu, &QMenu::aboutToShow, this, [this] {
@@ -150,9 +151,9 @@ void TMainForm::BuildMenus()
         FillWindowList();
     });
 
-    QMenu *help = menuBar()->addMenu(QStringLiteral("說明 (&H)"));
+    QMenu *help = menuBar()->addMenu(tr("說明 (&H)"));
     help->setObjectName(QStringLiteral("HelpMenu"));
-    add(help, "AboutMenu", QStringLiteral("關於 ORVEL"), &TMainForm::AboutMenuClick);
+    add(help, "AboutMenu", tr("關於 ORVEL"), &TMainForm::AboutMenuClick);
 }
 
 QList<QMdiSubWindow *> TMainForm::SubWindows() const
@@ -252,7 +253,7 @@ QString TMainForm::NextNewTitle() const
             taken << form->profile().Title;
     for (int n = 1;; ++n) {
         const QString title =
-            n == 1 ? NewProfileTitle : QStringLiteral("%1 %2").arg(NewProfileTitle).arg(n);
+            n == 1 ? NewProfileTitle() : QStringLiteral("%1 %2").arg(NewProfileTitle()).arg(n);
         if (!taken.contains(title))
             return title;
     }
@@ -279,7 +280,7 @@ TProfileForm *TMainForm::OpenProfile(const QString &path)
     }
     m_lastFolder = QFileInfo(path).absolutePath();
     if (read.FormatWarning())
-        Dialogs().Error(this, ApplicationTitle(), ProfileFormatWarning);
+        Dialogs().Error(this, ApplicationTitle(), ProfileFormatWarningText());
     TDrawingLock lock(this);
     return AddProfileWindow(
         new TProfileForm(std::move(*read.profile), QFileInfo(path).absoluteFilePath()));
@@ -294,7 +295,7 @@ QString TMainForm::DialogFolder() const
 void TMainForm::OpenMenuClick()
 {
     const QString path =
-        Dialogs().OpenFileName(this, QStringLiteral("開啟舊檔"), DialogFolder(), ProfileFileFilter);
+        Dialogs().OpenFileName(this, tr("開啟舊檔"), DialogFolder(), ProfileFileFilter());
     if (!path.isEmpty())
         OpenProfile(path);
 }
@@ -324,9 +325,8 @@ bool TMainForm::SaveProfileAs(TProfileForm *form)
 {
     const QString folder =
         form->FilePath().isEmpty() ? DialogFolder() : QFileInfo(form->FilePath()).absolutePath();
-    const QString path =
-        Dialogs().SaveFileName(this, QStringLiteral("另存新檔"), folder, form->Caption(),
-                               ProfileFileFilter, QStringLiteral("xml"));
+    const QString path = Dialogs().SaveFileName(this, tr("另存新檔"), folder, form->Caption(),
+                                                ProfileFileFilter(), QStringLiteral("xml"));
     return !path.isEmpty() && WriteProfile(form, path);
 }
 
@@ -441,14 +441,14 @@ void TMainForm::StorePlace()
     if (!written)
         ini.CancelUpdate();
     if (!written || !ini.EndUpdate())
-        ShowError(QStringLiteral("無法記住視窗位置: %1").arg(ini.ErrorString()));
+        ShowError(tr("無法記住視窗位置: %1").arg(ini.ErrorString()));
 }
 
 void TMainForm::AboutMenuClick()
 {
-    Dialogs().Information(this, QStringLiteral("關於 ORVEL"),
-                          QStringLiteral("ORVEL %1\n\n鐘聲與時鐘站台的年度時間計劃編輯與傳輸程式。"
-                                         "\n\n授權: %2\nQt %3")
+    Dialogs().Information(this, tr("關於 ORVEL"),
+                          tr("ORVEL %1\n\n鐘聲與時鐘站台的年度時間計劃編輯與傳輸程式。"
+                             "\n\n授權: %2\nQt %3")
                               .arg(QString::fromLatin1(ORVEL_VERSION),
                                    QString::fromLatin1(ORVEL_LICENSE),
                                    QString::fromLatin1(qVersion())));

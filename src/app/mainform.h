@@ -12,7 +12,7 @@ class QMenu;
 class TProfileForm;
 
 // The filter of the profile file dialogs: whatever the letter case of ".xml".
-inline const QString ProfileFileFilter = QStringLiteral("專案檔(*.xml) (*.[xX][mM][lL])");
+QString ProfileFileFilter();
 
 // Where the file dialogs start: the program's folder, or the user's documents folder when the
 // program's folder cannot be written (an installed program).

@@ -20,14 +20,13 @@ TSoundNamesPage::TSoundNamesPage(std::function<void(const QString &)> showError,
     : QWidget(parent), m_showError(std::move(showError))
 {
     setObjectName(QStringLiteral("SoundNamesPage"));
-    auto *help =
-        new QLabel(QStringLiteral("每筆定時以編號選擇音效: 名稱的順序就是站台的音效編號。"), this);
+    auto *help = new QLabel(tr("每筆定時以編號選擇音效: 名稱的順序就是站台的音效編號。"), this);
     help->setWordWrap(true);
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("SoundListBox"));
-    m_add = new QPushButton(QStringLiteral("新增..."), this);
-    m_rename = new QPushButton(QStringLiteral("更名..."), this);
-    m_remove = new QPushButton(QStringLiteral("刪除最後一個"), this);
+    m_add = new QPushButton(tr("新增..."), this);
+    m_rename = new QPushButton(tr("更名..."), this);
+    m_remove = new QPushButton(tr("刪除最後一個"), this);
     m_add->setObjectName(QStringLiteral("AddSoundButton"));
     m_rename->setObjectName(QStringLiteral("RenameSoundButton"));
     m_remove->setObjectName(QStringLiteral("RemoveSoundButton"));
@@ -79,27 +78,26 @@ QString TSoundNamesPage::Refusal(const QString &name, int row) const
 {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
-        return QStringLiteral("音效名稱不可空白。");
+        return tr("音效名稱不可空白。");
     if (trimmed.contains(QLatin1Char('=')) || trimmed.startsWith(QLatin1Char('[')) ||
         trimmed.startsWith(QLatin1Char(';')) || trimmed.contains(QLatin1Char('\n')) ||
         trimmed.contains(QLatin1Char('\r')))
-        return QStringLiteral("音效名稱不可含有 \"=\"、換行, 也不可以 \"[\" 或 \";\" 開頭: %1")
-            .arg(trimmed);
+        return tr("音效名稱不可含有 \"=\"、換行, 也不可以 \"[\" 或 \";\" 開頭: %1").arg(trimmed);
     const QStringList names = Names();
     for (int i = 0; i < names.size(); ++i)
         if (i != row && names[i].compare(trimmed, Qt::CaseInsensitive) == 0)
-            return QStringLiteral("音效名稱 \"%1\" 已經存在 (編號 %2)。").arg(trimmed).arg(i);
+            return tr("音效名稱 \"%1\" 已經存在 (編號 %2)。").arg(trimmed).arg(i);
     QByteArray bytes;
     QString cause;
     if (!EncodeBig5(trimmed, &bytes, &cause))
-        return QStringLiteral("音效名稱無法存入設定檔: %1").arg(cause);
+        return tr("音效名稱無法存入設定檔: %1").arg(cause);
     return {};
 }
 
 QString TSoundNamesPage::AskName(const QString &caption, const QString &text, int row)
 {
     QString name = text;
-    if (!Dialogs().InputText(this, caption, QStringLiteral("音效名稱"), 255, &name))
+    if (!Dialogs().InputText(this, caption, tr("音效名稱"), 255, &name))
         return {};
     const QString refusal = Refusal(name, row);
     if (!refusal.isEmpty()) {
@@ -112,10 +110,10 @@ QString TSoundNamesPage::AskName(const QString &caption, const QString &text, in
 void TSoundNamesPage::AddClick()
 {
     if (m_list->count() >= MaxSounds) {
-        m_showError(QStringLiteral("站台最多只有 %1 種音效。").arg(MaxSounds));
+        m_showError(tr("站台最多只有 %1 種音效。").arg(MaxSounds));
         return;
     }
-    const QString name = AskName(QStringLiteral("新增音效"), QString(), -1);
+    const QString name = AskName(tr("新增音效"), QString(), -1);
     if (name.isEmpty())
         return;
     QStringList names = Names();
@@ -130,7 +128,7 @@ void TSoundNamesPage::RenameClick()
     if (row < 0)
         return;
     QStringList names = Names();
-    const QString name = AskName(QStringLiteral("音效更名"), names[row], row);
+    const QString name = AskName(tr("音效更名"), names[row], row);
     if (name.isEmpty())
         return;
     names[row] = name;

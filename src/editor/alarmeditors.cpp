@@ -152,9 +152,8 @@ void TAlarmEditors::EmbedTimePickerExit()
     grid->setFocus();
     if (!typed) {
         // The alarm keeps its time; the message comes once the editor is gone.
-        QTimer::singleShot(0, grid, [grid, error] {
-            Dialogs().Error(grid->window(), QStringLiteral("時間"), error);
-        });
+        QTimer::singleShot(0, grid,
+                           [grid, error] { Dialogs().Error(grid->window(), tr("時間"), error); });
         return;
     }
     // Stored as "HH:mm" whatever the display: the file and the stations read it so.

@@ -8,8 +8,10 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
-const QStringList TAlarmGrid::Titles =
-    QStringLiteral("編號,狀態,時間,音效,控制點,說明").split(QLatin1Char(','));
+QStringList TAlarmGrid::Titles()
+{
+    return {tr("編號"), tr("狀態"), tr("時間"), tr("音效"), tr("控制點"), tr("說明")};
+}
 
 QPixmap StatusPicture(int picture)
 {
@@ -72,11 +74,11 @@ private:
 TAlarmGrid::TAlarmGrid(TProfileEdits *edits, int code, const QStringList *soundNames,
                        const QStringList *relayNames, TimeText timeText, int rowHeight,
                        const QList<int> &editorWidths, QWidget *parent)
-    : QTableWidget(AlarmsPerTable, int(Titles.size()), parent), m_edits(edits),
+    : QTableWidget(AlarmsPerTable, int(Titles().size()), parent), m_edits(edits),
       m_profile(&edits->profile()), m_code(code), m_soundNames(soundNames), m_relayNames(relayNames)
 {
     setObjectName(QStringLiteral("StringGrid%1").arg(code + 1));
-    setHorizontalHeaderLabels(Titles);
+    setHorizontalHeaderLabels(Titles());
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(rowHeight);
@@ -92,7 +94,7 @@ TAlarmGrid::TAlarmGrid(TProfileEdits *edits, int code, const QStringList *soundN
                     QAbstractItemView::AnyKeyPressed);
     setItemDelegate(new TAlarmDelegate(this, std::move(timeText)));
     for (int row = 0; row < AlarmsPerTable; ++row) {
-        for (int column = 0; column < Titles.size(); ++column) {
+        for (int column = 0; column < columnCount(); ++column) {
             auto *item = new QTableWidgetItem;
             // Only the remark is typed into the grid; the number column is not a cell to stand on.
             Qt::ItemFlags flags = Qt::ItemIsEnabled;
@@ -138,7 +140,7 @@ void TAlarmGrid::ItemChanged(QTableWidgetItem *changed)
 
 bool TAlarmGrid::SetAlarmAt(int row, const TAlarm &alarm, int column)
 {
-    return m_edits->SetAlarm(m_code, row + 1, alarm, column, Titles.value(column));
+    return m_edits->SetAlarm(m_code, row + 1, alarm, column, Titles().value(column));
 }
 
 void TAlarmGrid::CellDoubleClicked(int row, int column)

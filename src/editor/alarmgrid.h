@@ -23,7 +23,8 @@ class TAlarmGrid : public QTableWidget
     Q_OBJECT
 public:
     enum Column { NumberColumn, StatusColumn, TimeColumn, SoundColumn, RelayColumn, TextColumn };
-    static const QStringList Titles;
+    // The column captions, in the interface's language.
+    static QStringList Titles();
 
     using TimeText = std::function<QString(int hour, int minute)>;
 

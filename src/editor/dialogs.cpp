@@ -1,5 +1,6 @@
 #include "dialogs.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -15,7 +16,7 @@ public:
     {
         QMessageBox box(QMessageBox::NoIcon, title, text,
                         QMessageBox::Ok | QMessageBox::Save | QMessageBox::Cancel, parent);
-        box.button(QMessageBox::Save)->setText(QStringLiteral("儲存"));
+        box.button(QMessageBox::Save)->setText(QCoreApplication::translate("TDialogs", "儲存"));
         box.setDefaultButton(QMessageBox::Cancel);
         box.setEscapeButton(QMessageBox::Cancel);
         switch (box.exec()) {

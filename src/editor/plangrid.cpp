@@ -61,18 +61,15 @@ TPlanGrid::TPlanGrid(Profile *profile, const QStringList *soundNames, QWidget *p
 
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("PopupMenu"));
-    m_workMenu =
-        m_popup->addAction(QStringLiteral("工作日"), this, [this] { SetSelectionDayType(dtWork); });
-    m_holidayMenu = m_popup->addAction(QStringLiteral("休假日"), this,
-                                       [this] { SetSelectionDayType(dtHoliday); });
-    m_customMenu = m_popup->addAction(QStringLiteral("列舉日"), this,
-                                      [this] { SetSelectionDayType(dtCustom); });
+    m_workMenu = m_popup->addAction(tr("工作日"), this, [this] { SetSelectionDayType(dtWork); });
+    m_holidayMenu =
+        m_popup->addAction(tr("休假日"), this, [this] { SetSelectionDayType(dtHoliday); });
+    m_customMenu =
+        m_popup->addAction(tr("列舉日"), this, [this] { SetSelectionDayType(dtCustom); });
     m_popup->addSeparator();
-    m_remarkMenu =
-        m_popup->addAction(QStringLiteral("說明文字"), this, &TPlanGrid::RemarkMenuClick);
+    m_remarkMenu = m_popup->addAction(tr("說明文字"), this, &TPlanGrid::RemarkMenuClick);
     m_popup->addSeparator();
-    m_propertyMenu =
-        m_popup->addAction(QStringLiteral("內容"), this, &TPlanGrid::PropertyMenuClick);
+    m_propertyMenu = m_popup->addAction(tr("內容"), this, &TPlanGrid::PropertyMenuClick);
     m_workMenu->setObjectName(QStringLiteral("WorkMenu"));
     m_holidayMenu->setObjectName(QStringLiteral("HolidayMenu"));
     m_customMenu->setObjectName(QStringLiteral("CustomMenu"));
@@ -407,8 +404,7 @@ void TPlanGrid::RemarkMenuClick()
         return;
     const TDateStamp *first = m_profile->Plan.RecordAt(m_selection.Left, m_selection.Top);
     QString text = first ? first->Caption : QString();
-    if (Dialogs().InputText(this, QStringLiteral("說明文字"), QStringLiteral("輸入文字"), 255,
-                            &text)) {
+    if (Dialogs().InputText(this, tr("說明文字"), tr("輸入文字"), 255, &text)) {
         const TPlanSelection cells = m_selection;
         ClearPlanSelection();
         if (m_edits->SetCaption(
@@ -440,8 +436,8 @@ void TPlanGrid::PropertyMenuClick()
     const QDate date(record->Year, record->Month, record->Day);
     QString text = QLocale().toString(date, QLocale::ShortFormat) + QLatin1Char(' ') +
                    DayTypeName(record->DayType) + QStringLiteral("\n\n");
-    text += lines.isEmpty() ? QStringLiteral("沒有啟用的定時。") : lines.join(QLatin1Char('\n'));
-    Dialogs().Information(this, QStringLiteral("內容"), text);
+    text += lines.isEmpty() ? tr("沒有啟用的定時。") : lines.join(QLatin1Char('\n'));
+    Dialogs().Information(this, tr("內容"), text);
 }
 
 QString TPlanGrid::HintText(int column, int row) const
@@ -463,10 +459,7 @@ QString TPlanGrid::HintText(int column, int row) const
                        longDate.contains(locale.dayName(date.dayOfWeek(), QLocale::ShortFormat));
     const QString head =
         named && weekday == date.dayOfWeek() ? longDate : longDate + QLatin1Char(' ') + shortDay;
-    return QStringLiteral("%1\n日數 : %2\n週數 : %3")
-        .arg(head)
-        .arg(date.dayOfYear())
-        .arg(date.weekNumber());
+    return tr("%1\n日數 : %2\n週數 : %3").arg(head).arg(date.dayOfYear()).arg(date.weekNumber());
 }
 
 void TPlanGrid::ShowHint()

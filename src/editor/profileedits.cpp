@@ -7,14 +7,14 @@
 #include <algorithm>
 #include <vector>
 
-const QString RemarkCommandName = QStringLiteral("說明文字");
-const QString SelectAllCommandName = QStringLiteral("全選");
-const QString ReverseSelectCommandName = QStringLiteral("反向全選");
-const QString ChangeYearCommandName = QStringLiteral("變更年份");
-
 namespace {
 
-const QString ChimeCommandName = QStringLiteral("正點報時");
+// The commands' names: the undo and redo actions show them, in the interface's language.
+const char *const RemarkCommandName = QT_TRANSLATE_NOOP("TProfileEdits", "說明文字");
+const char *const SelectAllCommandName = QT_TRANSLATE_NOOP("TProfileEdits", "全選");
+const char *const ReverseSelectCommandName = QT_TRANSLATE_NOOP("TProfileEdits", "反向全選");
+const char *const ChangeYearCommandName = QT_TRANSLATE_NOOP("TProfileEdits", "變更年份");
+const char *const ChimeCommandName = QT_TRANSLATE_NOOP("TProfileEdits", "正點報時");
 const QRect WholePlan(QPoint(1, 1), QPoint(TDayPlan::PlanColumns, TDayPlan::PlanRows));
 
 // Done by the stack's first redo, then undone and redone by the user. The first redo does not
@@ -220,7 +220,7 @@ bool TProfileEdits::SetCaption(const QRect &cells, const QString &text)
     }
     if (changed.empty())
         return false;
-    m_stack->push(new TPlanCellsCommand(this, RemarkCommandName, cells, std::move(changed)));
+    m_stack->push(new TPlanCellsCommand(this, tr(RemarkCommandName), cells, std::move(changed)));
     return true;
 }
 
@@ -248,9 +248,9 @@ bool TProfileEdits::SelectAllAlarms(int code, bool reverse)
     }
     if (changed.empty())
         return false;
-    m_stack->push(new TAlarmsCommand(this,
-                                     reverse ? ReverseSelectCommandName : SelectAllCommandName,
-                                     code, TAlarmGrid::StatusColumn, std::move(changed)));
+    m_stack->push(
+        new TAlarmsCommand(this, reverse ? tr(ReverseSelectCommandName) : tr(SelectAllCommandName),
+                           code, TAlarmGrid::StatusColumn, std::move(changed)));
     return true;
 }
 
@@ -260,7 +260,7 @@ bool TProfileEdits::SetChimeHour(int hour, bool flag)
     after.at(hour) = flag;
     if (after == m_profile->Chime)
         return false;
-    m_stack->push(new TChimeCommand(this, ChimeCommandName, m_profile->Chime, after));
+    m_stack->push(new TChimeCommand(this, tr(ChimeCommandName), m_profile->Chime, after));
     return true;
 }
 
@@ -271,15 +271,16 @@ bool TProfileEdits::SelectAllChimeHours(bool reverse)
         flag = reverse ? !flag : true;
     if (after == m_profile->Chime)
         return false;
-    m_stack->push(new TChimeCommand(this, reverse ? ReverseSelectCommandName : SelectAllCommandName,
-                                    m_profile->Chime, after));
+    m_stack->push(
+        new TChimeCommand(this, reverse ? tr(ReverseSelectCommandName) : tr(SelectAllCommandName),
+                          m_profile->Chime, after));
     return true;
 }
 
 bool TProfileEdits::ChangeYear(qint64 year, QString *error)
 {
     return EditPlan(
-        ChangeYearCommandName,
+        tr(ChangeYearCommandName),
         [year](Profile &profile, QString *message) { return profile.ChangeYear(year, message); },
         error);
 }

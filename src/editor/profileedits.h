@@ -70,9 +70,3 @@ private:
     Profile *m_profile;
     QUndoStack *m_stack;
 };
-
-// The command names of the interface.
-extern const QString RemarkCommandName;
-extern const QString SelectAllCommandName;
-extern const QString ReverseSelectCommandName;
-extern const QString ChangeYearCommandName;

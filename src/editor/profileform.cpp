@@ -3,6 +3,7 @@
 #include "alarmeditors.h"
 #include "alarmgrid.h"
 #include "appmessage.h"
+#include "calendarimportdialog.h"
 #include "chimelist.h"
 #include "dayview.h"
 #include "dialogs.h"
@@ -27,10 +28,6 @@
 #include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
-
-const QString DailyHelpText = QStringLiteral("\n1.編輯欲設定的時間、音效、控制點及說明文字。\n2."
-                                             "在【狀態】欄位雙擊滑鼠左鍵以啟動或關閉此段定時。");
-const QString CloseQuestion = QStringLiteral("檔案尚未儲存,確定要結束?");
 
 TProfileForm::TProfileForm(int year, QWidget *parent) : QWidget(parent)
 {
@@ -96,7 +93,7 @@ void TProfileForm::BuildPages()
     planPage->setFrameShape(QFrame::NoFrame);
     planPage->setWidget(m_plan);
     BuildDayView(planSplitter);
-    m_pages->addTab(planSplitter, TabIcon(3), QStringLiteral("年曆"));
+    m_pages->addTab(planSplitter, TabIcon(3), tr("年曆"));
 
     auto *regular = new QWidget(m_pages);
     regular->setObjectName(QStringLiteral("RegularTabSheet"));
@@ -109,7 +106,9 @@ void TProfileForm::BuildPages()
     auto *image = new QLabel(panel);
     image->setPixmap(DailyPicture());
     image->setAlignment(Qt::AlignTop);
-    auto *help = new QLabel(DailyHelpText.mid(1), panel);
+    auto *help = new QLabel(tr("1.編輯欲設定的時間、音效、控制點及說明文字。\n2."
+                               "在【狀態】欄位雙擊滑鼠左鍵以啟動或關閉此段定時。"),
+                            panel);
     help->setObjectName(QStringLiteral("DailyStaticText"));
     help->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     panelLayout->addWidget(image);
@@ -130,10 +129,10 @@ void TProfileForm::BuildPages()
         m_alarmGrids << grid;
         m_dailyPages->addTab(grid, TabIcon(code), DayTypeName(code));
     }
-    m_pages->addTab(regular, TabIcon(4), QStringLiteral("每日定時"));
+    m_pages->addTab(regular, TabIcon(4), tr("每日定時"));
 
     m_chime = new TChimeList(m_edits, timeText, m_pages);
-    m_pages->addTab(m_chime, TabIcon(5), QStringLiteral("正點報時"));
+    m_pages->addTab(m_chime, TabIcon(5), tr("正點報時"));
 
     // Every page shown hides the embedded pickers, so none stays over a page that was left.
     connect(m_pages, &QTabWidget::currentChanged, this, &TProfileForm::HideEmbedComboBoxes);
@@ -192,13 +191,13 @@ void TProfileForm::ShowDayView(bool shown)
 
 void TProfileForm::BuildEditMenu()
 {
-    m_editMenu = new QMenu(QStringLiteral("編輯 (&E)"), this);
+    m_editMenu = new QMenu(tr("編輯 (&E)"), this);
     m_editMenu->setObjectName(QStringLiteral("EditMenu"));
     // Named after the command they undo or redo ("復原 變更年份"), enabled only when there is one.
-    m_undo = m_edits->UndoStack()->createUndoAction(this, QStringLiteral("復原"));
+    m_undo = m_edits->UndoStack()->createUndoAction(this, tr("復原"));
     m_undo->setObjectName(QStringLiteral("UndoMenu"));
     m_undo->setShortcuts(QKeySequence::Undo);
-    m_redo = m_edits->UndoStack()->createRedoAction(this, QStringLiteral("重做"));
+    m_redo = m_edits->UndoStack()->createRedoAction(this, tr("重做"));
     m_redo->setObjectName(QStringLiteral("RedoMenu"));
     m_redo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
@@ -209,12 +208,14 @@ void TProfileForm::BuildEditMenu()
         m_editMenu->addAction(action);
     }
     m_editMenu->addSeparator();
-    m_selAll = m_editMenu->addAction(QStringLiteral("全選"), this, &TProfileForm::SelAllMenuClick);
-    m_revSel =
-        m_editMenu->addAction(QStringLiteral("反向全選"), this, &TProfileForm::RevSelMenuClick);
+    m_selAll = m_editMenu->addAction(tr("全選"), this, &TProfileForm::SelAllMenuClick);
+    m_revSel = m_editMenu->addAction(tr("反向全選"), this, &TProfileForm::RevSelMenuClick);
     m_editMenu->addSeparator();
-    m_change =
-        m_editMenu->addAction(QStringLiteral("變更年份"), this, &TProfileForm::ChangeMenuClick);
+    m_change = m_editMenu->addAction(tr("變更年份"), this, &TProfileForm::ChangeMenuClick);
+    m_import = m_editMenu->addAction(tr("匯入行事曆..."), this, &TProfileForm::ImportMenuClick);
+    m_import->setObjectName(QStringLiteral("ImportMenu"));
+    m_plan->PopupMenu()->addSeparator();
+    m_plan->PopupMenu()->addAction(m_import);
     connect(m_editMenu, &QMenu::aboutToShow, this, &TProfileForm::EditMenuClick);
     EditMenuClick();
     connect(m_pages, &QTabWidget::currentChanged, this, &TProfileForm::EditMenuClick);
@@ -338,8 +339,7 @@ void TProfileForm::RevSelMenuClick()
 void TProfileForm::ChangeMenuClick()
 {
     QString text = QString::number(m_profile.Year);
-    if (!Dialogs().InputText(this, QStringLiteral("西元年份"), QStringLiteral("ex.2002"), 255,
-                             &text))
+    if (!Dialogs().InputText(this, tr("西元年份"), QStringLiteral("ex.2002"), 255, &text))
         return;
     bool ok = false;
     qint64 year = text.trimmed().toLongLong(&ok);
@@ -353,11 +353,19 @@ void TProfileForm::ChangeMenuClick()
     m_plan->ClearPlanSelection();
 }
 
+void TProfileForm::ImportMenuClick()
+{
+    // The import changes the plan: the user sees it while choosing and after.
+    m_pages->setCurrentIndex(TEditPlace::PlanPage);
+    if (ImportCalendar(this, m_edits, Caption()))
+        m_plan->ClearPlanSelection();
+}
+
 bool TProfileForm::CloseQuery()
 {
     if (!m_profile.Modified)
         return true;
-    switch (Dialogs().AskUnsaved(this, Caption(), CloseQuestion)) {
+    switch (Dialogs().AskUnsaved(this, Caption(), tr("檔案尚未儲存,確定要結束?"))) {
     case TUnsavedAnswer::Discard:
         return true;
     case TUnsavedAnswer::Save:

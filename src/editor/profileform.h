@@ -87,6 +87,8 @@ public:
     QAction *ChangeMenu() const { return m_change; }
     QAction *UndoMenu() const { return m_undo; }
     QAction *RedoMenu() const { return m_redo; }
+    // "匯入行事曆...", in the Edit menu and the plan's context menu.
+    QAction *ImportMenu() const { return m_import; }
 
 signals:
     void ProfileChanged();
@@ -95,6 +97,7 @@ public slots:
     void SelAllMenuClick();
     void RevSelMenuClick();
     void ChangeMenuClick();
+    void ImportMenuClick();
 
 protected:
     bool event(QEvent *event) override;
@@ -140,6 +143,7 @@ private:
     QAction *m_selAll = nullptr;
     QAction *m_revSel = nullptr;
     QAction *m_change = nullptr;
+    QAction *m_import = nullptr;
 };
 
 // The help text of the daily timers page.

@@ -1,5 +1,6 @@
 #include "timetext.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 QString FormatTimeText(int hour, int minute, int mode, const QLocale &locale)
@@ -39,7 +40,8 @@ int TakeDesignator(QString *text, const QLocale &locale)
 
 QString Refused(const QString &typed)
 {
-    return QStringLiteral("時間格式不正確: \"%1\"。請輸入時:分, 例如 08:05 或 17:30。")
+    return QCoreApplication::translate("TTimeText",
+                                       "時間格式不正確: \"%1\"。請輸入時:分, 例如 08:05 或 17:30。")
         .arg(typed.trimmed());
 }
 
@@ -68,7 +70,8 @@ std::optional<TAlarmTime> ParseTypedTime(const QString &text, const QLocale &loc
     int hour = match.captured(1).toInt();
     const int minute = match.captured(2).isEmpty() ? 0 : match.captured(2).toInt();
     if (hour > 23 || minute > 59) {
-        *error = QStringLiteral("時間超出範圍: \"%1\"。時為 0 到 23, 分為 0 到 59。")
+        *error = QCoreApplication::translate("TTimeText",
+                                             "時間超出範圍: \"%1\"。時為 0 到 23, 分為 0 到 59。")
                      .arg(text.trimmed());
         return std::nullopt;
     }

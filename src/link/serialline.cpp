@@ -3,6 +3,7 @@
 #include "ascp2.h"
 #include "packetcollector.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -86,12 +87,13 @@ QString PermissionAdvice(const QString &device)
     const QFileInfo info(QFileInfo(device).canonicalFilePath());
     const QString group = info.group();
     if (group.isEmpty() || group == QLatin1String("root"))
-        return QStringLiteral("請以有權使用此裝置的使用者執行");
+        return QCoreApplication::translate("TSerialLine", "請以有權使用此裝置的使用者執行");
     QString user = qEnvironmentVariable("USER");
     if (user.isEmpty())
-        user = QStringLiteral("<使用者名稱>");
-    return QStringLiteral("請把使用者加入擁有此裝置的群組 %1（sudo usermod -aG %1 %2），"
-                          "然後重新登入")
+        user = QCoreApplication::translate("TSerialLine", "<使用者名稱>");
+    return QCoreApplication::translate(
+               "TSerialLine", "請把使用者加入擁有此裝置的群組 %1（sudo usermod -aG %1 %2），"
+                              "然後重新登入")
         .arg(group, user);
 #endif
 }
@@ -103,23 +105,25 @@ QString OpenErrorText(const QString &device, PortProblem problem, const QString 
     QString sentence;
     switch (problem) {
     case PortProblem::Missing:
-        sentence = QStringLiteral("找不到通訊埠 %1").arg(device);
+        sentence = QCoreApplication::translate("TSerialLine", "找不到通訊埠 %1").arg(device);
         break;
     case PortProblem::InUse:
-        sentence = QStringLiteral("通訊埠 %1 正被其他程式使用").arg(device);
+        sentence =
+            QCoreApplication::translate("TSerialLine", "通訊埠 %1 正被其他程式使用").arg(device);
         break;
     case PortProblem::Permission: {
-        sentence = QStringLiteral("沒有開啟通訊埠 %1 的權限").arg(device);
+        sentence =
+            QCoreApplication::translate("TSerialLine", "沒有開啟通訊埠 %1 的權限").arg(device);
         const QString advice = PermissionAdvice(device);
         if (!advice.isEmpty())
-            sentence += QStringLiteral("：") + advice;
+            sentence += QCoreApplication::translate("TSerialLine", "：") + advice;
         break;
     }
     case PortProblem::NotSerial:
-        sentence = QStringLiteral("%1 不是序列埠").arg(device);
+        sentence = QCoreApplication::translate("TSerialLine", "%1 不是序列埠").arg(device);
         break;
     case PortProblem::Other:
-        sentence = QStringLiteral("無法開啟通訊埠 %1").arg(device);
+        sentence = QCoreApplication::translate("TSerialLine", "無法開啟通訊埠 %1").arg(device);
         break;
     }
     return cause.isEmpty() ? sentence : QStringLiteral("%1 (%2)").arg(sentence, cause);

@@ -49,7 +49,7 @@ QString BlockName(int address)
 
 QString ProgressText(int block)
 {
-    return QStringLiteral("傳送第 %1 筆資料...").arg(block);
+    return QCoreApplication::translate("TTransmitRun", "傳送第 %1 筆資料...").arg(block);
 }
 
 // A read request and the data of its answer. An answer that names another station or address in
@@ -101,14 +101,15 @@ QString TTransmitRun::Stamp() const
 
 void TTransmitRun::LogStation(const TStation &station, bool success)
 {
-    m_report.AddLogLine(
-        (success ? QStringLiteral("[%1] %2 傳輸成功") : QStringLiteral("[%1] %2 傳輸失敗"))
-            .arg(Stamp(), station.Description));
+    m_report.AddLogLine((success ? QCoreApplication::translate("TTransmitRun", "[%1] %2 傳輸成功")
+                                 : QCoreApplication::translate("TTransmitRun", "[%1] %2 傳輸失敗"))
+                            .arg(Stamp(), station.Description));
 }
 
 void TTransmitRun::LogInterrupted(const TStation &station)
 {
-    m_report.AddLogLine(QStringLiteral("[%1] %2 傳輸中斷").arg(Stamp(), station.Description));
+    m_report.AddLogLine(QCoreApplication::translate("TTransmitRun", "[%1] %2 傳輸中斷")
+                            .arg(Stamp(), station.Description));
 }
 
 TTransmitResult TTransmitRun::Send(const Profile &profile, const QList<TStation> &stations,
@@ -143,8 +144,7 @@ void TTransmitRun::PortFailed(TTransmitResult &result)
     result.PortError = m_line.FailureText();
     if (result.PortError.isEmpty())
         result.PortError = QStringLiteral("the serial port is not open");
-    m_report.AddLogLine(
-        QStringLiteral("[%1] 通訊埠錯誤, 傳輸中止: %2").arg(Stamp(), result.PortError));
+    m_report.AddLogLine(Tr("[%1] 通訊埠錯誤, 傳輸中止: %2").arg(Stamp(), result.PortError));
 }
 
 void TTransmitRun::SendSequential(const Profile &profile, const QList<TStation> &stations,
@@ -211,7 +211,7 @@ void TTransmitRun::SendBroadcast(const Profile &profile, const QList<TStation> &
         m_report.SetNoteText(1, ProgressText(k + 1));
         if (StopRequested()) {
             result.Interrupted = true;
-            m_report.AddLogLine(QStringLiteral("[%1] %2 傳輸中斷").arg(Stamp(), Tr("全部站台")));
+            m_report.AddLogLine(Tr("[%1] %2 傳輸中斷").arg(Stamp(), Tr("全部站台")));
             return;
         }
         ILine::Sent sent = m_line.SendFrame(everyone.write[k]);

@@ -1,8 +1,11 @@
 #include "alarm.h"
 
+#include <QCoreApplication>
+
 QStringList RelayNames()
 {
-    return QStringLiteral("關,開").split(QLatin1Char(','));
+    return {QCoreApplication::translate("TAlarm", "關"),
+            QCoreApplication::translate("TAlarm", "開")};
 }
 
 QString TimeSeparator(const QLocale &locale)

@@ -1,15 +1,23 @@
 #include "dayplan.h"
 
+#include <QCoreApplication>
+
 QString DayTypeName(int code)
 {
     switch (code) {
     case dtHoliday:
-        return QStringLiteral("休假日");
+        return QCoreApplication::translate("TDayPlan", "休假日");
     case dtCustom:
-        return QStringLiteral("列舉日");
+        return QCoreApplication::translate("TDayPlan", "列舉日");
     default:
-        return QStringLiteral("工作日");
+        return QCoreApplication::translate("TDayPlan", "工作日");
     }
+}
+
+// A new plan is written in the interface's language: its remarks are the user's from then on.
+QString WeekendCaption()
+{
+    return QCoreApplication::translate("TDayPlan", "週休二日");
 }
 
 TDateStamp::TDateStamp(int year, int month, int day, int dayOfWeek)
@@ -17,7 +25,7 @@ TDateStamp::TDateStamp(int year, int month, int day, int dayOfWeek)
 {
     if (dayOfWeek == 0 || dayOfWeek == 6) {
         DayType = dtHoliday;
-        Caption = WeekendCaption;
+        Caption = WeekendCaption();
     }
 }
 
@@ -127,7 +135,7 @@ TDayTypeCounts CountDayTypes(const TDayPlan &plan)
 QStringList StatisticsLines(const TDayPlan &plan)
 {
     const TDayTypeCounts counts = CountDayTypes(plan);
-    return {QStringLiteral("工作日 %1 天").arg(counts.Work),
-            QStringLiteral("休假日 %1 天").arg(counts.Holiday),
-            QStringLiteral("列舉日 %1 天").arg(counts.Custom)};
+    return {QCoreApplication::translate("TDayPlan", "工作日 %1 天").arg(counts.Work),
+            QCoreApplication::translate("TDayPlan", "休假日 %1 天").arg(counts.Holiday),
+            QCoreApplication::translate("TDayPlan", "列舉日 %1 天").arg(counts.Custom)};
 }

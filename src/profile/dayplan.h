@@ -16,12 +16,11 @@
 enum TDayType : int { dtWork = 0, dtHoliday = 1, dtCustom = 2 };
 constexpr int DayTypeCount = 3;
 
-// The caption every weekend day of a default plan carries.
-inline const QString WeekendCaption = QStringLiteral("週休二日");
-
 // The user-interface word of a day type code: 工作日, 休假日, 列舉日; any other code is shown as
 // a work day, as the plan's display and the day-type counts treat it.
 QString DayTypeName(int code);
+// The remark a new plan gives its weekend days, in the interface's language.
+QString WeekendCaption();
 
 struct TDateBase
 {

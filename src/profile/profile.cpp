@@ -1,5 +1,6 @@
 #include "profile.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 const TAlarmTable *Profile::AlarmTableOf(int code) const
@@ -47,11 +48,16 @@ std::optional<Profile> NewProfile(qint64 year, QString *error)
     }
     Profile profile;
     profile.Year = qint32(year);
-    profile.Title = NewProfileTitle;
+    profile.Title = NewProfileTitle();
     profile.Modified = true;
     profile.ResetAlarmsAndChime();
     profile.Plan.BuildDefaultPlan(profile.Year);
     return profile;
+}
+
+QString NewProfileTitle()
+{
+    return QCoreApplication::translate("Profile", "新計劃檔");
 }
 
 QString TitleFromPath(const QString &path)

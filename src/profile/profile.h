@@ -14,7 +14,8 @@
 #include <array>
 #include <optional>
 
-inline const QString NewProfileTitle = QStringLiteral("新計劃檔");
+// The title of a profile that has no file yet ("新計劃檔"), in the interface's language.
+QString NewProfileTitle();
 
 class Profile
 {

@@ -19,6 +19,8 @@ inline const QString ProfileNamespaceUri = QStringLiteral("http://www.orvel.exam
 // The message shown once for a file that lacks DESCRIPTION or holds parts the reader had to pass
 // over; the profile still opens.
 inline const QString ProfileFormatWarning = QStringLiteral("檔案格式不正確");
+// ProfileFormatWarning in the interface's language.
+QString ProfileFormatWarningText();
 
 struct TProfileReadResult
 {

@@ -2,6 +2,7 @@
 
 #include "files/safefile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -525,4 +526,9 @@ TProfileReadResult ReadProfileFile(const QString &path)
                          &result.error))
         return result;
     return ReadData(data, path);
+}
+
+QString ProfileFormatWarningText()
+{
+    return QCoreApplication::translate("TProfileFile", "檔案格式不正確");
 }

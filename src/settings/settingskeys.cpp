@@ -190,4 +190,17 @@ bool WriteDayViewShown(TIniFile &ini, bool shown)
     return WriteText(ini, DayViewShown, shown ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+QString ReadLanguage(const TIniFile &ini)
+{
+    const QString value = ReadText(ini, Language).trimmed();
+    return value == EnglishLanguage ? EnglishLanguage : ChineseLanguage;
+}
+
+bool WriteLanguage(TIniFile &ini, const QString &language)
+{
+    if (language != EnglishLanguage && language != ChineseLanguage)
+        return false;
+    return WriteText(ini, Language, language);
+}
+
 } // namespace Settings

@@ -31,6 +31,7 @@ inline constexpr TKey BroadcastWrite{"Transmit", "Broadcast", "0"};
 inline constexpr TKey ComNumber{"SerialComm", "ComNumber", "0"};
 // Whether the profile windows show the day view beside the year plan: "1" shown, "0" hidden.
 inline constexpr TKey DayViewShown{"Window", "DayView", "1"};
+inline constexpr TKey Language{"System", "Language", "zh_TW"};
 // Whole sections: "key=description" of each station, and the sound names as keys (the values
 // are never read; a sound is the position of its name).
 inline constexpr const char *NodesSection = "Nodes";
@@ -79,5 +80,13 @@ QString ReadLastFolder(const TIniFile &ini);
 // Shown unless the value is exactly "0".
 bool ReadDayViewShown(const TIniFile &ini);
 [[nodiscard]] bool WriteDayViewShown(TIniFile &ini, bool shown);
+
+// The interface's language: "zh_TW" (Traditional Chinese, the default) or "en" (English). Any
+// other value, a missing key included, reads as the default.
+inline const QString ChineseLanguage = QStringLiteral("zh_TW");
+inline const QString EnglishLanguage = QStringLiteral("en");
+QString ReadLanguage(const TIniFile &ini);
+// Refuses (false, nothing written) a language other than the two above.
+[[nodiscard]] bool WriteLanguage(TIniFile &ini, const QString &language);
 
 } // namespace Settings

@@ -175,7 +175,7 @@ void TestCli::helpNamesEveryCommand()
 #ifdef ORVEL_CLI_PDF
     commands << "pdf";
 #endif
-    commands << QStringList{"new", "send", "verify", "sync-clock", "history"};
+    commands << QStringList{"import", "new", "send", "verify", "sync-clock", "history"};
     for (const QString &command : commands)
         QVERIFY2(run.out.contains(QStringLiteral("\n  ") + command + QLatin1Char(' ')),
                  qPrintable(command));

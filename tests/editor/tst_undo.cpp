@@ -369,7 +369,7 @@ void TestUndo::editMenu()
     TProfileForm *form = OpenForm();
     QVERIFY(form);
     const QList<QAction *> actions = form->EditMenu()->actions();
-    QCOMPARE(actions.size(), 7);
+    QCOMPARE(actions.size(), 8);
     QCOMPARE(actions[0], form->UndoMenu());
     QCOMPARE(actions[1], form->RedoMenu());
     QVERIFY(actions[2]->isSeparator());
@@ -377,6 +377,7 @@ void TestUndo::editMenu()
     QCOMPARE(actions[4], form->RevSelMenu());
     QVERIFY(actions[5]->isSeparator());
     QCOMPARE(actions[6], form->ChangeMenu());
+    QCOMPARE(actions[7], form->ImportMenu());
     QCOMPARE(form->UndoMenu()->text(), QStringLiteral("復原"));
     QVERIFY(!form->UndoMenu()->isEnabled());
     QVERIFY(!form->RedoMenu()->isEnabled());

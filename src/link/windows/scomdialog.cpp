@@ -37,7 +37,7 @@ QIcon PortIcon(int index)
 TScomDialogForm::TScomDialogForm(std::function<void(const QString &)> showError, QWidget *parent)
     : QDialog(parent), m_showError(std::move(showError))
 {
-    setWindowTitle(QStringLiteral("選擇串列通訊埠"));
+    setWindowTitle(tr("選擇串列通訊埠"));
     resize(300, 300);
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("PortListView"));

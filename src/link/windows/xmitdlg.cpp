@@ -71,7 +71,7 @@ void TXmitDlgForm::ShowWait()
     if (waited < QuietWaitMs)
         return;
     const qint64 left = qMax<qint64>(0, (m_limitMs - waited + 999) / 1000);
-    m_wait->setText(QStringLiteral("等待站台回應... 剩 %1 秒").arg(left));
+    m_wait->setText(tr("等待站台回應... 剩 %1 秒").arg(left));
 }
 
 void TXmitDlgForm::Finish()

@@ -112,7 +112,7 @@ TXmitForm::TXmitForm(const Profile *profile, std::function<void(const QString &)
       m_line(std::make_unique<TSerialLine>())
 {
     setObjectName(QStringLiteral("XmitForm"));
-    setWindowTitle(QStringLiteral("傳輸"));
+    setWindowTitle(tr("傳輸"));
     resize(400, 400);
     // What is sent where: the profile's caption and the port.
     m_info = new QLabel(this);
@@ -121,7 +121,7 @@ TXmitForm::TXmitForm(const Profile *profile, std::function<void(const QString &)
     m_info->setWordWrap(true);
     m_pages = new QTabWidget(this);
     m_stations = new QStandardItemModel(0, 2, this);
-    m_stations->setHorizontalHeaderLabels({QStringLiteral("說明"), QStringLiteral("站號")});
+    m_stations->setHorizontalHeaderLabels({tr("說明"), tr("站號")});
 
     auto *views = new QStackedWidget(m_pages);
     m_iconView = new QListView(views);
@@ -137,18 +137,18 @@ TXmitForm::TXmitForm(const Profile *profile, std::function<void(const QString &)
     m_detailsView->setModel(m_stations);
     views->addWidget(m_iconView);
     views->addWidget(m_detailsView);
-    m_pages->addTab(views, QStringLiteral("串列傳輸"));
+    m_pages->addTab(views, tr("串列傳輸"));
 
     m_log = new QListWidget(m_pages);
     m_log->setObjectName(QStringLiteral("LogListBox"));
     m_log->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded); // a long line scrolls into view
-    m_pages->addTab(m_log, QStringLiteral("通訊狀態"));
+    m_pages->addTab(m_log, tr("通訊狀態"));
     m_history = new THistoryPage(m_pages);
     m_pages->addTab(m_history, tr("歷史"));
 
-    m_send = new QPushButton(QStringLiteral("傳輸"), this);
-    m_sync = new QPushButton(QStringLiteral("對時"), this);
-    m_exit = new QPushButton(QStringLiteral("結束"), this);
+    m_send = new QPushButton(tr("傳輸"), this);
+    m_sync = new QPushButton(tr("對時"), this);
+    m_exit = new QPushButton(tr("結束"), this);
     m_send->setObjectName(QStringLiteral("SendButton"));
     m_sync->setObjectName(QStringLiteral("SyncButton"));
     m_exit->setObjectName(QStringLiteral("ExitButton"));
@@ -182,12 +182,11 @@ TXmitForm::TXmitForm(const Profile *profile, std::function<void(const QString &)
     connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
 
     m_popup = new QMenu(this);
-    m_byIcon = m_popup->addAction(QStringLiteral("圖示"), this, &TXmitForm::ByIconMenuClick);
-    m_byReport =
-        m_popup->addAction(QStringLiteral("詳細資料"), this, &TXmitForm::ByReportMenuClick);
+    m_byIcon = m_popup->addAction(tr("圖示"), this, &TXmitForm::ByIconMenuClick);
+    m_byReport = m_popup->addAction(tr("詳細資料"), this, &TXmitForm::ByReportMenuClick);
     m_popup->addSeparator();
-    m_popup->addAction(QStringLiteral("全選"), this, &TXmitForm::SelAllMenuClick);
-    m_popup->addAction(QStringLiteral("反向全選"), this, &TXmitForm::SelInvMenuClick);
+    m_popup->addAction(tr("全選"), this, &TXmitForm::SelAllMenuClick);
+    m_popup->addAction(tr("反向全選"), this, &TXmitForm::SelInvMenuClick);
     m_byIcon->setCheckable(true);
     m_byReport->setCheckable(true);
     m_byIcon->setChecked(true);
@@ -260,14 +259,13 @@ void TXmitForm::UpdateControls()
         m_broadcast->setChecked(all && m_broadcastWanted);
     }
     m_exit->setEnabled(!m_running);
-    const QString profile =
-        m_profile ? m_profile->Title : QStringLiteral("(沒有開啟的計劃檔, 只能對時)");
-    const QString port = !m_line->IsOpen() ? QStringLiteral("未開啟")
+    const QString profile = m_profile ? m_profile->Title : tr("(沒有開啟的計劃檔, 只能對時)");
+    const QString port = !m_line->IsOpen() ? tr("未開啟")
                          : m_line->OverNetwork()
                              ? tr("TCP/IP 閘道器 %1").arg(m_line->Name())
                              : QStringLiteral("%1 (%2)").arg(PortCaption(m_portNumber),
                                                              PortDeviceName(m_portNumber));
-    m_info->setText(QStringLiteral("計劃檔: %1\n通訊埠: %2").arg(profile, port));
+    m_info->setText(tr("計劃檔: %1\n通訊埠: %2").arg(profile, port));
 }
 
 void TXmitForm::OpenPort(int number)
@@ -319,7 +317,7 @@ void TXmitForm::FormClose()
     // open it would hold every other window of the program with it.
     TIniFile ini(SettingsFilePath());
     if (!Settings::WriteComNumber(ini, m_portNumber))
-        m_showError(QStringLiteral("無法記住通訊埠: %1").arg(ini.ErrorString()));
+        m_showError(tr("無法記住通訊埠: %1").arg(ini.ErrorString()));
     if (Settings::ReadBroadcastWrite(ini) != m_broadcastWanted &&
         !Settings::WriteBroadcastWrite(ini, m_broadcastWanted))
         m_showError(tr("無法記住廣播寫入: %1").arg(ini.ErrorString()));
@@ -384,10 +382,11 @@ void TXmitForm::SyncButtonClick()
     const QDateTime now = QDateTime::currentDateTime();
     const ILine::Sent sent = m_line->SendFrame(ClockFrame(now));
     const QString stamp = QStringLiteral("[%1] ").arg(now.toString(QStringLiteral("HH:mm:ss")));
-    m_log->addItem(stamp + (sent == ILine::Sent::Queued
-                                ? QStringLiteral("對時: 已送出 %1")
-                                      .arg(now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")))
-                                : QStringLiteral("對時失敗: 通訊埠無法送出")));
+    m_log->addItem(
+        stamp +
+        (sent == ILine::Sent::Queued
+             ? tr("對時: 已送出 %1").arg(now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")))
+             : tr("對時失敗: 通訊埠無法送出")));
     m_pages->setCurrentWidget(m_log);
 }
 

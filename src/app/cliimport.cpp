@@ -1,0 +1,51 @@
+// orvel-cli import: a calendar file into a profile's plan, the changes printed one a line, the
+// profile written back atomically unless it is a dry run.
+
+#include "clicommands.h"
+
+#include "import/calendarimport.h"
+#include "profile/profilefile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace Cli {
+
+int Import(const QString &path, const QString &source, const QString &as, bool dryRun,
+           QTextStream &out, QTextStream &err)
+{
+    TImportOptions options;
+    if (as == QLatin1String("listed")) {
+        options.EventType = dtCustom;
+    } else if (!as.isEmpty() && as != QLatin1String("holiday")) {
+        err << QStringLiteral("--as takes holiday or listed, not \"%1\".").arg(as) << Qt::endl;
+        return BadInput;
+    }
+    auto profile = Load(path, err);
+    if (!profile)
+        return BadInput;
+    const TCalendarImport import = PrepareCalendarImport(source, *profile, options);
+    if (!import.Ok()) {
+        err << import.Error << Qt::endl;
+        return import.Status == TCalendarImport::Unreadable ? BadInput : Failed;
+    }
+    for (const TPlanChange &change : import.Changes)
+        out << PlanChangeLine(change) << '\n';
+    for (const QString &line : ImportSummaryLines(import))
+        out << line << '\n';
+    out.flush();
+    if (dryRun || import.Changes.empty())
+        return Success;
+    QString error;
+    if (!ApplyCalendarImport(*profile, import, &error) ||
+        !WriteProfileFile(*profile, path, &error)) {
+        err << error << Qt::endl;
+        return Failed;
+    }
+    out << QCoreApplication::translate("TCalendarImport", "已寫入 %1")
+               .arg(QDir::toNativeSeparators(path))
+        << Qt::endl;
+    return Success;
+}
+
+} // namespace Cli

@@ -1,0 +1,206 @@
+#include "calendarimportdialog.h"
+
+#include "dialogs.h"
+#include "profileedits.h"
+
+#include "settings/settingskeys.h"
+#include "settings/settingspath.h"
+
+#include <QAbstractTableModel>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+QString RemarkText(const QString &remark)
+{
+    return remark.isEmpty() ? TCalendarImportDialog::tr("(無)") : remark;
+}
+
+} // namespace
+
+// The changes as a table model: a whole year of them is listed without an item per cell, and
+// only the rows in view are ever painted.
+class TPlanChangeModel : public QAbstractTableModel
+{
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void SetChanges(const std::vector<TPlanChange> *changes)
+    {
+        beginResetModel();
+        m_changes = changes;
+        endResetModel();
+    }
+    int rowCount(const QModelIndex &parent) const override
+    {
+        return parent.isValid() || !m_changes ? 0 : int(m_changes->size());
+    }
+    int columnCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : 4; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return {};
+        const TPlanChange &change = (*m_changes)[size_t(index.row())];
+        const QString arrow = QStringLiteral(" → ");
+        switch (index.column()) {
+        case 0:
+            return change.Date.toString(Qt::ISODate);
+        case 1:
+            return WeekdayName(change.Date);
+        case 2:
+            return (change.OldType < 0 ? TCalendarImportDialog::tr("(無)")
+                                       : DayTypeName(change.OldType)) +
+                   arrow + DayTypeName(change.NewType);
+        default:
+            return RemarkText(change.OldRemark) + arrow + RemarkText(change.NewRemark);
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return {};
+        switch (section) {
+        case 0:
+            return TCalendarImportDialog::tr("日期");
+        case 1:
+            return TCalendarImportDialog::tr("星期");
+        case 2:
+            return TCalendarImportDialog::tr("類型");
+        default:
+            return TCalendarImportDialog::tr("說明文字");
+        }
+    }
+
+private:
+    const std::vector<TPlanChange> *m_changes = nullptr;
+};
+
+TCalendarImportDialog::TCalendarImportDialog(TCalendarSource source, const Profile &profile,
+                                             const QString &path, QWidget *parent)
+    : QDialog(parent), m_source(std::move(source)), m_profile(profile)
+{
+    setObjectName(QStringLiteral("CalendarImportDialog"));
+    setWindowTitle(tr("匯入行事曆"));
+    auto *layout = new QVBoxLayout(this);
+    auto *file = new QLabel(tr("檔案:%1").arg(QFileInfo(path).fileName()), this);
+    file->setToolTip(QDir::toNativeSeparators(path));
+    layout->addWidget(file);
+    m_format = new QLabel(this);
+    layout->addWidget(m_format);
+
+    // Only an iCalendar file leaves the day type to the user.
+    auto *choice = new QWidget(this);
+    auto *choiceLayout = new QHBoxLayout(choice);
+    choiceLayout->setContentsMargins(0, 0, 0, 0);
+    choiceLayout->addWidget(new QLabel(tr("事件匯入為:"), choice));
+    m_holiday = new QRadioButton(DayTypeName(dtHoliday), choice);
+    m_listed = new QRadioButton(DayTypeName(dtCustom), choice);
+    m_holiday->setChecked(true);
+    choiceLayout->addWidget(m_holiday);
+    choiceLayout->addWidget(m_listed);
+    choiceLayout->addStretch(1);
+    choice->setVisible(m_source.Format == TCalendarFormat::ICalendar);
+    layout->addWidget(choice);
+    connect(m_holiday, &QRadioButton::toggled, this, &TCalendarImportDialog::Refresh);
+
+    m_counts = new QLabel(this);
+    m_counts->setWordWrap(true);
+    layout->addWidget(m_counts);
+    m_table = new QTableView(this);
+    m_table->setObjectName(QStringLiteral("ChangeTable"));
+    m_model = new TPlanChangeModel(m_table);
+    m_table->setModel(m_model);
+    m_table->verticalHeader()->setVisible(false);
+    // Rows of one line each: the view need not measure a year of them.
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    // The first three columns hold texts of known width; the remarks take the rest.
+    const QFontMetrics metrics = m_table->fontMetrics();
+    const int pad = 2 * metrics.averageCharWidth() + 8;
+    int typeWidth = 0;
+    for (const QString &from :
+         {tr("(無)"), DayTypeName(dtWork), DayTypeName(dtHoliday), DayTypeName(dtCustom)})
+        for (int to = 0; to < DayTypeCount; ++to)
+            typeWidth = std::max(typeWidth, metrics.horizontalAdvance(from + QStringLiteral(" → ") +
+                                                                      DayTypeName(to)));
+    m_table->setColumnWidth(0, metrics.horizontalAdvance(QStringLiteral("2026-12-31")) + pad);
+    m_table->setColumnWidth(1, metrics.horizontalAdvance(tr("星期")) + pad);
+    m_table->setColumnWidth(2, typeWidth + pad);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(m_table, 1);
+    m_notes = new QPlainTextEdit(this);
+    m_notes->setReadOnly(true);
+    m_notes->setMaximumHeight(90);
+    layout->addWidget(m_notes);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    m_ok = buttons->button(QDialogButtonBox::Ok);
+    m_ok->setText(tr("確定"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("取消"));
+    // Enter must not apply an import the user has not looked at twice: Cancel is the default.
+    m_ok->setAutoDefault(false);
+    buttons->button(QDialogButtonBox::Cancel)->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    Refresh();
+    resize(620, 520);
+}
+
+void TCalendarImportDialog::Refresh()
+{
+    TImportOptions options;
+    options.EventType = m_listed->isChecked() ? dtCustom : dtHoliday;
+    m_import = PreviewCalendarImport(m_source, m_profile, options);
+    QStringList summary = ImportSummaryLines(m_import);
+    m_format->setText(summary.value(0));
+    m_counts->setText(m_import.Ok() ? summary.value(1) : m_import.Error);
+    m_notes->setPlainText(summary.mid(2).join(QLatin1Char('\n')));
+    m_notes->setVisible(summary.size() > 2);
+    m_model->SetChanges(&m_import.Changes);
+    m_ok->setEnabled(m_import.Ok() && !m_import.Changes.empty());
+}
+
+bool ImportCalendar(QWidget *parent, TProfileEdits *edits, const QString &title)
+{
+    const QString path = Dialogs().OpenFileName(
+        parent, TCalendarImportDialog::tr("匯入行事曆"),
+        Settings::ReadLastFolder(TIniFile(SettingsFilePath())),
+        TCalendarImportDialog::tr("行事曆 (*.csv *.ics *.txt);;所有檔案 (*)"));
+    if (path.isEmpty())
+        return false;
+    Profile &profile = edits->profile();
+    TCalendarSource source = ReadCalendarSource(path, profile.Year);
+    // A refused source is told at once; the preview is only for a source that can be applied.
+    const TCalendarImport first = PreviewCalendarImport(source, profile);
+    if (!first.Ok()) {
+        Dialogs().Error(parent, title, first.Error);
+        return false;
+    }
+    TCalendarImportDialog dialog(std::move(source), profile, path, parent);
+    if (dialog.exec() != QDialog::Accepted || dialog.Import().Changes.empty())
+        return false;
+    const TCalendarImport &import = dialog.Import();
+    QString error;
+    const bool done = edits->EditPlan(
+        ImportCommandName(),
+        [&import](Profile &target, QString *message) {
+            return ApplyCalendarImport(target, import, message);
+        },
+        &error);
+    if (!done)
+        Dialogs().Error(parent, title, error);
+    return done;
+}

@@ -1,0 +1,247 @@
+// Walks the texts of the main windows in both languages. In English no interface text may be
+// left in Chinese; in Chinese the texts are those listed in interface-zh_TW.txt, the sources' own.
+// Data (station descriptions, sound names, remarks: cells and lists) is not interface and is not
+// walked. After a deliberate change of the Chinese texts, refresh the list with
+//     ORVEL_UPDATE_INTERFACE_TEXTS=1 ctest --test-dir build -R tst_languagewalk
+
+#include "support/scripteddialogs.h"
+#include "support/testfiles.h"
+
+#include "app/configform.h"
+#include "app/mainform.h"
+#include "app/soundnamespage.h"
+#include "editor/plangrid.h"
+#include "editor/profileform.h"
+#include "language/language.h"
+#include "link/windows/scomdialog.h"
+#include "link/windows/xmitdlg.h"
+#include "link/windows/xmitform.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTranslator>
+
+namespace {
+
+// The texts a user reads on a window and everything in it, as "window | text".
+class TTextWalk
+{
+public:
+    void Walk(const QString &window, QWidget *root)
+    {
+        QList<QWidget *> widgets = root->findChildren<QWidget *>();
+        widgets.prepend(root);
+        for (QWidget *widget : widgets)
+            WalkWidget(window, widget);
+    }
+    void Add(const QString &window, const QString &text)
+    {
+        if (!text.trimmed().isEmpty())
+            m_texts << window + QStringLiteral(" | ") + text;
+    }
+    QStringList Texts() const
+    {
+        QStringList texts = m_texts;
+        texts.removeDuplicates();
+        texts.sort();
+        return texts;
+    }
+
+private:
+    void WalkWidget(const QString &window, QWidget *widget)
+    {
+        if (widget->isWindow())
+            Add(window, widget->windowTitle());
+        Add(window, widget->toolTip());
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            Add(window, label->text());
+        if (auto *button = qobject_cast<QAbstractButton *>(widget))
+            Add(window, button->text());
+        if (auto *box = qobject_cast<QGroupBox *>(widget))
+            Add(window, box->title());
+        if (auto *edit = qobject_cast<QLineEdit *>(widget))
+            Add(window, edit->placeholderText());
+        if (auto *menu = qobject_cast<QMenu *>(widget))
+            Add(window, menu->title());
+        if (auto *tabs = qobject_cast<QTabBar *>(widget))
+            for (int i = 0; i < tabs->count(); ++i) {
+                Add(window, tabs->tabText(i));
+                Add(window, tabs->tabToolTip(i));
+            }
+        if (auto *view = qobject_cast<QAbstractItemView *>(widget); view && view->model())
+            for (int column = 0; column < view->model()->columnCount(); ++column)
+                Add(window, view->model()->headerData(column, Qt::Horizontal).toString());
+        for (QAction *action : widget->actions()) {
+            Add(window, action->text());
+            Add(window, action->toolTip());
+            if (action->menu())
+                Walk(window, action->menu());
+        }
+    }
+
+    QStringList m_texts;
+};
+
+bool HasChinese(const QString &text)
+{
+    for (const QChar c : text)
+        if ((c.unicode() >= 0x3000 && c.unicode() <= 0x9fff) ||
+            (c.unicode() >= 0xff00 && c.unicode() <= 0xffef))
+            return true;
+    return false;
+}
+
+} // namespace
+
+class TestLanguageWalk : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void englishHasNoChinese();
+    void chineseAsInTheSources();
+
+private:
+    QStringList WalkWindows(const QString &language);
+    QTemporaryDir m_dir;
+    QLocale m_locale; // the system's, put back after each language
+};
+
+void TestLanguageWalk::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    const QString ini = m_dir.filePath(QStringLiteral("ORVEL.INI"));
+    qputenv("ORVEL_SETTINGS", ini.toLocal8Bit());
+    // A port that cannot be opened: the transmit window says so and brings up the chooser.
+    qputenv("ORVEL_SERIAL_PORTS", m_dir.filePath(QStringLiteral("ttyNONE")).toLocal8Bit());
+    QVERIFY(
+        WriteAll(ini, "[Nodes]\r\n1=Gate\r\n[SerialComm]\r\nComNumber=1\r\n[Tone]\r\nbell=\r\n"));
+}
+
+void TestLanguageWalk::cleanup()
+{
+    qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator *>());
+    QLocale::setDefault(m_locale);
+}
+
+QStringList TestLanguageWalk::WalkWindows(const QString &language)
+{
+    if (!InstallTranslators(language))
+        qWarning("the translators of %s did not load", qPrintable(language));
+    TTextWalk walk;
+    TScriptedDialogs dialogs;
+    QStringList errors;
+    const auto showError = [&errors](const QString &message) { errors << message; };
+
+    // The frame with a new profile window, its pages and menus, and the dialogs it asks.
+    TMainForm frame;
+    frame.show();
+    frame.NewMenuClick();
+    TProfileForm *form = frame.ActiveProfileWindow();
+    // A fixed year, so the day types and dates shown do not change with the calendar.
+    dialogs.Inputs << QStringLiteral("2002");
+    form->ChangeMenuClick();
+    const QDate day(2002, 3, 4); // a work day: no remark of its own
+    form->PlanGrid()->SelectToday(day);
+    form->PlanGrid()->PropertyMenuClick();
+    form->PlanGrid()->SelectToday(day);
+    form->PlanGrid()->RemarkMenuClick();
+    walk.Add(QStringLiteral("plan hint"), form->PlanGrid()->HintText(3, 2));
+    frame.InfoMenuClick();
+    frame.AboutMenuClick();
+    frame.OpenMenuClick();
+    frame.SaveAsMenuClick();
+    walk.Walk(QStringLiteral("frame"), &frame);
+    frame.CloseAllMenuClick(); // the unsaved-changes question
+
+    TConfigForm options(showError, &frame);
+    options.show();
+    options.SoundNamesPage()->AddClick();
+    walk.Walk(QStringLiteral("options"), &options);
+    options.reject();
+
+    // The port cannot be opened: the window says so, and its chooser finds no port either.
+    TXmitForm transmit(nullptr, showError, &frame);
+    transmit.show();
+    walk.Walk(QStringLiteral("transmit"), &transmit);
+    transmit.reject();
+
+    TScomDialogForm chooser(showError, &frame);
+    walk.Walk(QStringLiteral("port chooser"), &chooser);
+    TXmitDlgForm note(&frame);
+    walk.Walk(QStringLiteral("progress note"), &note);
+
+    for (const QString &call : dialogs.Calls)
+        walk.Add(QStringLiteral("dialog"), call);
+    for (const QString &error : errors)
+        walk.Add(QStringLiteral("error"), error);
+    return walk.Texts();
+}
+
+void TestLanguageWalk::englishHasNoChinese()
+{
+    const QStringList texts = WalkWindows(QStringLiteral("en"));
+    QVERIFY(texts.size() > 100);
+    QStringList chinese;
+    for (const QString &text : texts)
+        if (HasChinese(text))
+            chinese << text;
+    QVERIFY2(chinese.isEmpty(), qPrintable(chinese.join(QLatin1Char('\n'))));
+    // The walk did reach the windows it is meant to.
+    for (const char *expected :
+         {"frame | &File", "frame | Year Plan", "frame | Daily Alarms", "frame | Hourly Chime",
+          "options | Options", "options | Language", "transmit | Transmit",
+          "port chooser | Choose the Serial Port", "dialog | Information: About ORVEL: ORVEL "})
+        QVERIFY2(std::any_of(texts.cbegin(), texts.cend(),
+                             [expected](const QString &text) {
+                                 return text.startsWith(QLatin1String(expected));
+                             }),
+                 expected);
+}
+
+void TestLanguageWalk::chineseAsInTheSources()
+{
+    QStringList texts = WalkWindows(QStringLiteral("zh_TW"));
+    // Dates and times come from the locale of the test (C); today's year is not fixed.
+    const QString year = QString::number(QDate::currentDate().year());
+    texts.replaceInStrings(year, QStringLiteral("YEAR"));
+    texts.replaceInStrings(m_dir.path(), QStringLiteral("TMP"));
+    texts.replaceInStrings(QRegularExpression(QStringLiteral("ORVEL [0-9.]+\\n")),
+                           QStringLiteral("ORVEL VERSION\n"));
+    texts.replaceInStrings(QStringLiteral("Qt ") + QString::fromLatin1(qVersion()),
+                           QStringLiteral("Qt VERSION"));
+    texts.replaceInStrings(QStringLiteral("\n"), QStringLiteral("\\n")); // one text a line
+    const QString listPath = QStringLiteral(ORVEL_INTERFACE_TEXTS);
+    if (qEnvironmentVariableIsSet("ORVEL_UPDATE_INTERFACE_TEXTS")) {
+        QVERIFY(WriteAll(listPath, texts.join(QLatin1Char('\n')).toUtf8() + '\n'));
+        qInfo("wrote %s", qPrintable(listPath));
+    }
+    const QStringList expected =
+        QString::fromUtf8(ReadAll(listPath)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList missing, extra;
+    for (const QString &text : expected)
+        if (!texts.contains(text))
+            missing << text;
+    for (const QString &text : texts)
+        if (!expected.contains(text))
+            extra << text;
+    QVERIFY2(missing.isEmpty() && extra.isEmpty(),
+             qPrintable(QStringLiteral("not shown any more:\n%1\nnew:\n%2")
+                            .arg(missing.join(QLatin1Char('\n')), extra.join(QLatin1Char('\n')))));
+}
+
+QTEST_MAIN(TestLanguageWalk)
+#include "tst_languagewalk.moc"

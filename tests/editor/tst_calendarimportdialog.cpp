@@ -1,0 +1,186 @@
+#include "support/scripteddialogs.h"
+
+#include "editor/calendarimportdialog.h"
+#include "editor/plangrid.h"
+#include "editor/profileedits.h"
+#include "editor/profileform.h"
+#include "support/testfiles.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUndoStack>
+
+namespace {
+
+QString Calendar(const QString &name)
+{
+    return FixturePath(QStringLiteral("calendar/") + name);
+}
+
+QString Cell(const QTableView *table, int row, int column)
+{
+    return table->model()->index(row, column).data().toString();
+}
+
+QStringList RowTexts(const QTableView *table, int row)
+{
+    QStringList texts;
+    for (int column = 0; column < table->model()->columnCount(); ++column)
+        texts << Cell(table, row, column);
+    return texts;
+}
+
+// Answers the preview once it is open: OK or Cancel.
+void AnswerPreview(bool ok)
+{
+    QTimer::singleShot(0, [ok] {
+        auto *dialog = qobject_cast<TCalendarImportDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        if (ok)
+            dialog->OkButton()->click();
+        else
+            dialog->reject();
+    });
+}
+
+} // namespace
+
+class TestCalendarImportDialog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void previewListsEveryChange();
+    void eventTypeChoiceRedoesThePreview();
+    void importThenUndoGivesTheProfileBack();
+    void cancelOrRefusalChangesNothing_data();
+    void cancelOrRefusalChangesNothing();
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<TScriptedDialogs> m_dialogs;
+    std::unique_ptr<TProfileForm> m_form;
+    Profile m_before;
+};
+
+void TestCalendarImportDialog::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    qputenv("ORVEL_SETTINGS", m_dir.filePath(QStringLiteral("ORVEL.INI")).toLocal8Bit());
+}
+
+void TestCalendarImportDialog::init()
+{
+    m_dialogs = std::make_unique<TScriptedDialogs>();
+    // A profile as opened from a file: unmodified, so undo must bring back exactly that.
+    Profile profile = NewProfile(2026).value();
+    profile.Modified = false;
+    profile.Title = QStringLiteral("school");
+    m_before = profile;
+    m_form = std::make_unique<TProfileForm>(profile, m_dir.filePath(QStringLiteral("school.xml")));
+    m_form->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_form->show();
+}
+
+void TestCalendarImportDialog::cleanup()
+{
+    m_form.reset();
+    m_dialogs.reset();
+}
+
+void TestCalendarImportDialog::previewListsEveryChange()
+{
+    const Profile profile = NewProfile(2026).value();
+    const QString path = Calendar(QStringLiteral("gov2026-big5.csv"));
+    TCalendarImportDialog dialog(ReadCalendarSource(path, 2026), profile, path);
+    QCOMPARE(dialog.ChangeTable()->model()->rowCount(), 5);
+    QCOMPARE(RowTexts(dialog.ChangeTable(), 0),
+             QStringList({"2026-01-01", "四", "工作日 → 休假日", "(無) → 開國紀念日"}));
+    QCOMPARE(RowTexts(dialog.ChangeTable(), 2),
+             QStringList({"2026-01-10", "六", "休假日 → 工作日", "週休二日 → 補行上班"}));
+    QVERIFY(dialog.FormatLabel()->text().contains(QStringLiteral("Big5")));
+    QVERIFY(dialog.CountsLabel()->text().contains(QStringLiteral("只改說明 2 天")));
+    QVERIFY(!dialog.HolidayButton()->isVisibleTo(&dialog)); // the file decides the day types
+    QVERIFY(dialog.OkButton()->isEnabled());
+    QVERIFY(!dialog.OkButton()->isDefault());
+}
+
+void TestCalendarImportDialog::eventTypeChoiceRedoesThePreview()
+{
+    const Profile profile = NewProfile(2026).value();
+    const QString path = Calendar(QStringLiteral("school2026.ics"));
+    TCalendarImportDialog dialog(ReadCalendarSource(path, 2026), profile, path);
+    QVERIFY(dialog.HolidayButton()->isVisibleTo(&dialog));
+    QVERIFY(dialog.HolidayButton()->isChecked());
+    QCOMPARE(Cell(dialog.ChangeTable(), 0, 2), QStringLiteral("工作日 → 休假日"));
+    QVERIFY(dialog.NotesBox()->toPlainText().contains(QStringLiteral("教師研習")));
+    dialog.ListedButton()->click();
+    QCOMPARE(dialog.ChangeTable()->model()->rowCount(), 6);
+    QCOMPARE(Cell(dialog.ChangeTable(), 5, 2), QStringLiteral("工作日 → 列舉日"));
+    QCOMPARE(dialog.Import().Counts().ToCustom, 6);
+}
+
+void TestCalendarImportDialog::importThenUndoGivesTheProfileBack()
+{
+    // The plan's context menu holds the same command as the Edit menu.
+    QVERIFY(m_form->PlanGrid()->PopupMenu()->actions().contains(m_form->ImportMenu()));
+    QVERIFY(m_form->EditMenu()->actions().contains(m_form->ImportMenu()));
+    m_form->PageControl()->setCurrentIndex(2);
+    m_dialogs->FileNames << Calendar(QStringLiteral("gov2026-utf8bom.csv"));
+    AnswerPreview(true);
+    m_form->ImportMenu()->trigger();
+    QCOMPARE(m_form->PageControl()->currentIndex(), 0);
+    QUndoStack *stack = m_form->Edits()->UndoStack();
+    QCOMPARE(stack->count(), 1);
+    QCOMPARE(stack->undoText(), QStringLiteral("匯入行事曆"));
+    const TSlot makeUp = SlotOfDate(2026, 1, 10);
+    QCOMPARE(m_form->profile().Plan.RecordAt(makeUp.Column, makeUp.Row)->DayType, int(dtWork));
+    QVERIFY(m_form->profile().Modified);
+    stack->undo();
+    QCOMPARE(m_form->profile(), m_before);
+    stack->redo();
+    QCOMPARE(m_form->profile().Plan.RecordAt(makeUp.Column, makeUp.Row)->Caption,
+             QStringLiteral("補行上班"));
+}
+
+void TestCalendarImportDialog::cancelOrRefusalChangesNothing_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("previewed");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("preview cancelled") << "gov2026-utf8bom.csv" << true << QString();
+    QTest::newRow("bad row") << "gov-bad-date.csv" << false << "第 3 行";
+    QTest::newRow("web calendar file") << "gov2026-web.csv" << false << "Subject,Start Date";
+}
+
+void TestCalendarImportDialog::cancelOrRefusalChangesNothing()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, previewed);
+    QFETCH(QString, error);
+    m_dialogs->FileNames << Calendar(file);
+    if (previewed)
+        AnswerPreview(false);
+    m_form->ImportMenu()->trigger();
+    QCOMPARE(m_form->Edits()->UndoStack()->count(), 0);
+    QCOMPARE(m_form->profile(), m_before);
+    const QStringList errors = m_dialogs->Calls.filter(QStringLiteral("Error: "));
+    if (error.isEmpty())
+        QVERIFY(errors.isEmpty());
+    else
+        QVERIFY2(errors.size() == 1 && errors.first().contains(error),
+                 qPrintable(errors.join('\n')));
+}
+
+QTEST_MAIN(TestCalendarImportDialog)
+#include "tst_calendarimportdialog.moc"

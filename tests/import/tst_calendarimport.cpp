@@ -1,0 +1,355 @@
+#include "import/calendarimport.h"
+#include "link/stationimage.h"
+#include "support/testfiles.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+Profile Profile2026()
+{
+    return NewProfile(2026).value();
+}
+
+QStringList ChangeLines(const TCalendarImport &import)
+{
+    QStringList lines;
+    for (const TPlanChange &change : import.Changes)
+        lines << PlanChangeLine(change);
+    return lines;
+}
+
+TCalendarImport PreviewBytes(const QByteArray &data, const Profile &profile,
+                             const TImportOptions &options = {})
+{
+    return PreviewCalendarImport(ParseCalendarSource(data, QStringLiteral("source"), profile.Year),
+                                 profile, options);
+}
+
+QString Calendar(const QString &name)
+{
+    return FixturePath(QStringLiteral("calendar/") + name);
+}
+
+const QStringList GovernmentChanges = {
+    QStringLiteral("2026-01-01 四 工作日 -> 休假日 「」 -> 「開國紀念日」"),
+    QStringLiteral("2026-01-02 五 工作日 -> 休假日 「」 -> 「調整放假」"),
+    QStringLiteral("2026-01-10 六 休假日 -> 工作日 「週休二日」 -> 「補行上班」"),
+    QStringLiteral("2026-02-28 六 休假日 -> 休假日 「週休二日」 -> 「和平紀念日」"),
+    QStringLiteral("2026-10-10 六 休假日 -> 休假日 「週休二日」 -> 「國慶日」"),
+};
+
+QStringList EventChanges(const QString &type)
+{
+    const QString line = QStringLiteral("%1 工作日 -> ") + type + QStringLiteral(" 「」 -> 「%2」");
+    return {line.arg(QStringLiteral("2026-02-16 一"), QStringLiteral("春節")),
+            line.arg(QStringLiteral("2026-02-17 二"), QStringLiteral("春節")),
+            line.arg(QStringLiteral("2026-02-18 三"), QStringLiteral("春節")),
+            line.arg(QStringLiteral("2026-04-03 五"), QStringLiteral("兒童節")),
+            line.arg(QStringLiteral("2026-05-01 五"), QStringLiteral("勞動節")),
+            line.arg(QStringLiteral("2026-10-23 五"), QStringLiteral("全校運動會暨家長日 (上午)"))};
+}
+
+// A profile of 2026 edited by hand: each date with its day type and remark.
+Profile ByHand(const QList<std::tuple<int, int, int, QString>> &dates)
+{
+    Profile profile = Profile2026();
+    for (const auto &[month, day, type, remark] : dates) {
+        const TSlot slot = SlotOfDate(2026, month, day);
+        profile.Plan.SetDayType(slot.Column, slot.Row, type);
+        profile.Plan.SetCaption(slot.Column, slot.Row, remark);
+    }
+    return profile;
+}
+
+} // namespace
+
+class TestCalendarImport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void changesOfEachSource_data();
+    void changesOfEachSource();
+    void formatIsTheContentsNotTheName_data();
+    void formatIsTheContentsNotTheName();
+    void refusedSources_data();
+    void refusedSources();
+    void governmentRowsWithoutRemark();
+    void eventsOfOneDateShareIt();
+    void ruleBegunCenturiesAgoReachesTheYear();
+    void stationImageEqualsHandMadeProfile_data();
+    void stationImageEqualsHandMadeProfile();
+    void applyRefusesAnotherYear();
+};
+
+void TestCalendarImport::changesOfEachSource_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("eventType");
+    QTest::addColumn<TCalendarFormat>("format");
+    QTest::addColumn<TTextEncoding>("encoding");
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<QStringList>("notes");
+    const QStringList none;
+    QTest::newRow("government UTF-8 with BOM")
+        << "gov2026-utf8bom.csv" << int(dtHoliday) << TCalendarFormat::GovernmentCsv
+        << TTextEncoding::Utf8Bom << GovernmentChanges << none;
+    QTest::newRow("government Big5")
+        << "gov2026-big5.csv" << int(dtHoliday) << TCalendarFormat::GovernmentCsv
+        << TTextEncoding::Big5 << GovernmentChanges << none;
+    const QStringList eventNotes = {QStringLiteral("2026 年以外的 1 個日期不匯入(2025 年)"),
+                                    QStringLiteral("有時間的事件不匯入:2026-03-02 09:00 教師研習")};
+    QTest::newRow("iCalendar as holidays")
+        << "school2026.ics" << int(dtHoliday) << TCalendarFormat::ICalendar << TTextEncoding::Utf8
+        << EventChanges(QStringLiteral("休假日")) << eventNotes;
+    QTest::newRow("iCalendar as listed days")
+        << "school2026.ics" << int(dtCustom) << TCalendarFormat::ICalendar << TTextEncoding::Utf8
+        << EventChanges(QStringLiteral("列舉日")) << eventNotes;
+    QTest::newRow("plain CSV, every type spelling")
+        << "plain2026.csv" << int(dtHoliday) << TCalendarFormat::PlainCsv << TTextEncoding::Utf8
+        << QStringList{QStringLiteral(
+                           "2026-03-14 六 休假日 -> 工作日 「週休二日」 -> 「校慶補課」"),
+                       QStringLiteral("2026-03-16 一 工作日 -> 休假日 「」 -> 「校慶補假」"),
+                       QStringLiteral("2026-06-01 一 工作日 -> 列舉日 「」 -> 「期末考」"),
+                       QStringLiteral("2026-06-06 六 休假日 -> 工作日 「週休二日」 -> 「」"),
+                       QStringLiteral("2026-09-28 一 工作日 -> 休假日 「」 -> 「教師節,孔子誕辰」"),
+                       QStringLiteral("2026-12-25 五 工作日 -> 列舉日 「」 -> 「行憲紀念日」")}
+        << QStringList{QStringLiteral("2026 年以外的 1 個日期不匯入(2027 年)")};
+}
+
+void TestCalendarImport::changesOfEachSource()
+{
+    QFETCH(QString, file);
+    QFETCH(int, eventType);
+    QFETCH(TCalendarFormat, format);
+    QFETCH(TTextEncoding, encoding);
+    QFETCH(QStringList, changes);
+    QFETCH(QStringList, notes);
+    const TCalendarImport import =
+        PrepareCalendarImport(Calendar(file), Profile2026(), TImportOptions{eventType});
+    QVERIFY2(import.Ok(), qPrintable(import.Error));
+    QCOMPARE(import.Format, format);
+    QCOMPARE(import.Encoding, encoding);
+    QCOMPARE(ChangeLines(import), changes);
+    // The first two lines are the format and the counts; the notes follow.
+    QCOMPARE(ImportSummaryLines(import).mid(2), notes);
+}
+
+void TestCalendarImport::formatIsTheContentsNotTheName_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<TCalendarFormat>("format");
+    QTest::newRow("government CSV as .txt") << "gov2026-utf8bom.csv"
+                                            << "calendar.txt" << TCalendarFormat::GovernmentCsv;
+    QTest::newRow("iCalendar as .csv") << "school2026.ics"
+                                       << "events.csv" << TCalendarFormat::ICalendar;
+    QTest::newRow("plain CSV as .ics") << "plain2026.csv"
+                                       << "plain.ics" << TCalendarFormat::PlainCsv;
+}
+
+void TestCalendarImport::formatIsTheContentsNotTheName()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, name);
+    QFETCH(TCalendarFormat, format);
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(name);
+    QVERIFY(WriteAll(copy, ReadAll(Calendar(file))));
+    const TCalendarImport original = PrepareCalendarImport(Calendar(file), Profile2026());
+    const TCalendarImport renamed = PrepareCalendarImport(copy, Profile2026());
+    QVERIFY2(renamed.Ok(), qPrintable(renamed.Error));
+    QCOMPARE(renamed.Format, format);
+    QCOMPARE(ChangeLines(renamed), ChangeLines(original));
+}
+
+void TestCalendarImport::refusedSources_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<QStringList>("says");
+    const QByteArray gov = "西元日期,星期,是否放假,備註\r\n20260101,四,2,開國紀念日\r\n";
+    const QByteArray ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//ZH\r\n"
+                           "BEGIN:VEVENT\r\nUID:a\r\nDTSTART;VALUE=DATE:20260101\r\nEND:VEVENT\r\n"
+                           "BEGIN:VEVENT\r\nUID:b\r\n%1END:VEVENT\r\nEND:VCALENDAR\r\n";
+    const auto event = [&](const char *lines) { return QByteArray(ics).replace("%1", lines); };
+    QTest::newRow("bad header") << ReadAll(Calendar("gov-bad-header.csv")) << 2026
+                                << QStringList{"第 1 行", "日期,星期,放假,說明"};
+    QTest::newRow("bad date") << ReadAll(Calendar("gov-bad-date.csv")) << 2026
+                              << QStringList{"第 3 行", "20260230"};
+    QTest::newRow("rows beyond the year") << ReadAll(Calendar("gov2026-extra-row.csv")) << 2026
+                                          << QStringList{"第 367 行", "已在第 366 行"};
+    QTest::newRow("web calendar file of the dataset")
+        << ReadAll(Calendar("gov2026-web.csv")) << 2026
+        << QStringList{"網頁行事曆", "西元日期,星期,是否放假,備註"};
+    QTest::newRow("another year") << ReadAll(Calendar("gov2026-utf8bom.csv")) << 2025
+                                  << QStringList{"沒有 2025 年的日期", "2026 年"};
+    QTest::newRow("wrong weekday") << gov + "20260102,六,0,\r\n"
+                                   << 2026 << QStringList{"第 3 行", "星期五"};
+    QTest::newRow("day off neither 0 nor 2") << gov + "20260102,五,1,\r\n"
+                                             << 2026 << QStringList{"第 3 行", "「1」"};
+    QTest::newRow("plain type") << QByteArray("date,type,remark\n2026-01-05,3,x\n") << 2026
+                                << QStringList{"第 2 行", "「3」"};
+    QTest::newRow("quote left open") << QByteArray("date,type,remark\n2026-01-05,1,\"x\n\n") << 2026
+                                     << QStringList{"第 2 行", "引號"};
+    QTest::newRow("event without DTSTART")
+        << event("SUMMARY:x\r\n") << 2026 << QStringList{"第 8 行", "DTSTART"};
+    QTest::newRow("event ending before it starts")
+        << event("DTSTART;VALUE=DATE:20260105\r\nDTEND;VALUE=DATE:20260104\r\n") << 2026
+        << QStringList{"第 8 行", "DTEND"};
+    QTest::newRow("date libical cannot read")
+        << event("DTSTART;VALUE=DATE:2026XX05\r\n") << 2026 << QStringList{"第 8 行", "2026XX05"};
+    QTest::newRow("only timed events")
+        << QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:a\r\n"
+                      "DTSTART:20260105T080000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
+        << 2026 << QStringList{"全天"};
+    QTest::newRow("UTF-16") << QByteArray("\xFF\xFE"
+                                          "d\0a\0t\0e\0",
+                                          10)
+                            << 2026 << QStringList{"UTF-16"};
+    QTest::newRow("neither UTF-8 nor Big5")
+        << QByteArray("date,type\n\xFF\xFF,1\n") << 2026 << QStringList{"既不是 UTF-8 也不是 Big5"};
+}
+
+void TestCalendarImport::refusedSources()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(int, year);
+    QFETCH(QStringList, says);
+    Profile profile = NewProfile(year).value();
+    const Profile before = profile;
+    const TCalendarImport import = PreviewBytes(data, profile);
+    QCOMPARE(import.Status, TCalendarImport::Refused);
+    QVERIFY(import.Changes.empty());
+    for (const QString &part : says)
+        QVERIFY2(import.Error.contains(part), qPrintable(import.Error));
+    QVERIFY(!ApplyCalendarImport(profile, import));
+    QCOMPARE(profile, before);
+}
+
+void TestCalendarImport::governmentRowsWithoutRemark()
+{
+    Profile profile = Profile2026();
+    const TSlot newYear = SlotOfDate(2026, 1, 1);
+    profile.Plan.SetCaption(newYear.Column, newYear.Row, QStringLiteral("元旦"));
+    const TSlot sunday = SlotOfDate(2026, 1, 4);
+    profile.Plan.SetCaption(sunday.Column, sunday.Row, QString());
+    // A weekday off keeps its remark, a weekend day off gets the weekend's, a work day none; the
+    // dates without a row keep everything and are listed.
+    const TCalendarImport import = PreviewBytes("西元日期,星期,是否放假,備註\n"
+                                                "20260101,四,2,\n"
+                                                "20260103,六,2,\n"
+                                                "20260104,日,2,\n"
+                                                "20260110,六,0,\n",
+                                                profile);
+    QVERIFY2(import.Ok(), qPrintable(import.Error));
+    QCOMPARE(import.Encoding, TTextEncoding::Utf8);
+    QCOMPARE(ChangeLines(import),
+             QStringList({QStringLiteral("2026-01-01 四 工作日 -> 休假日 「元旦」 -> 「元旦」"),
+                          QStringLiteral("2026-01-04 日 休假日 -> 休假日 「」 -> 「週休二日」"),
+                          QStringLiteral("2026-01-10 六 休假日 -> 工作日 「週休二日」 -> 「」")}));
+    QCOMPARE(import.MissingDates.size(), 365 - 4);
+    QCOMPARE(import.MissingDates.first(), QDate(2026, 1, 2));
+    QCOMPARE(import.MissingDates.last(), QDate(2026, 12, 31));
+}
+
+void TestCalendarImport::eventsOfOneDateShareIt()
+{
+    // Two events on one Monday, a weekly rule with one date excluded and one running into the
+    // next year: only 2026's dates count, the excluded one is left alone, and so is the date of
+    // a cancelled event.
+    const QByteArray ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"
+                           "BEGIN:VEVENT\r\nUID:a\r\nDTSTART;VALUE=DATE:20261214\r\n"
+                           "SUMMARY:期末考\r\nEND:VEVENT\r\n"
+                           "BEGIN:VEVENT\r\nUID:b\r\nDTSTART;VALUE=DATE:20261207\r\n"
+                           "RRULE:FREQ=WEEKLY;COUNT=5\r\nEXDATE;VALUE=DATE:20261221\r\n"
+                           "SUMMARY:社團\r\nEND:VEVENT\r\n"
+                           "BEGIN:VEVENT\r\nUID:c\r\nDTSTART;VALUE=DATE:20261208\r\n"
+                           "STATUS:CANCELLED\r\nSUMMARY:停課\r\nEND:VEVENT\r\n"
+                           "BEGIN:VEVENT\r\nUID:d\r\nDTSTART;VALUE=DATE:20261209\r\n"
+                           "SUMMARY:校外教學\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    // A hand-edited profile whose place of 9 December holds another date: that record stays.
+    Profile profile = Profile2026();
+    const TSlot slot = SlotOfDate(2026, 12, 9);
+    profile.Plan.PlaceRecord(slot.Column, slot.Row, TDateStamp(2026, 12, 10, 4, dtWork));
+    const TCalendarImport import = PreviewBytes(ics, profile);
+    QVERIFY2(import.Ok(), qPrintable(import.Error));
+    QCOMPARE(ChangeLines(import),
+             QStringList({QStringLiteral("2026-12-07 一 工作日 -> 休假日 「」 -> 「社團」"),
+                          QStringLiteral("2026-12-14 一 工作日 -> 休假日 「」 -> 「期末考、社團」"),
+                          QStringLiteral("2026-12-28 一 工作日 -> 休假日 「」 -> 「社團」")}));
+    QCOMPARE(import.OutsideDates, 0);
+    QCOMPARE(import.Unplaced, QList<QDate>{QDate(2026, 12, 9)});
+}
+
+void TestCalendarImport::ruleBegunCenturiesAgoReachesTheYear()
+{
+    // Stepping from 1700 one day at a time would take far more steps than a calendar needs.
+    const TCalendarImport import = PreviewBytes("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"
+                                                "BEGIN:VEVENT\r\nUID:a\r\n"
+                                                "DTSTART;VALUE=DATE:17000105\r\n"
+                                                "RRULE:FREQ=DAILY\r\nSUMMARY:x\r\n"
+                                                "END:VEVENT\r\nEND:VCALENDAR\r\n",
+                                                Profile2026());
+    QVERIFY2(import.Ok(), qPrintable(import.Error));
+    QCOMPARE(int(import.Changes.size()), 365);
+    QCOMPARE(import.Counts().RemarkOnly, 104); // the weekends
+    QCOMPARE(import.OutsideDates, 0);
+}
+
+void TestCalendarImport::stationImageEqualsHandMadeProfile_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("eventType");
+    QTest::addColumn<Profile>("byHand");
+    QTest::newRow("government CSV") << "gov2026-big5.csv" << int(dtHoliday)
+                                    << ByHand({{1, 1, dtHoliday, QStringLiteral("開國紀念日")},
+                                               {1, 2, dtHoliday, QStringLiteral("調整放假")},
+                                               {1, 10, dtWork, QStringLiteral("補行上班")},
+                                               {2, 28, dtHoliday, QStringLiteral("和平紀念日")},
+                                               {10, 10, dtHoliday, QStringLiteral("國慶日")}});
+    const QString sports = QStringLiteral("全校運動會暨家長日 (上午)");
+    QTest::newRow("iCalendar as listed days") << "school2026.ics" << int(dtCustom)
+                                              << ByHand({{2, 16, dtCustom, QStringLiteral("春節")},
+                                                         {2, 17, dtCustom, QStringLiteral("春節")},
+                                                         {2, 18, dtCustom, QStringLiteral("春節")},
+                                                         {4, 3, dtCustom, QStringLiteral("兒童節")},
+                                                         {5, 1, dtCustom, QStringLiteral("勞動節")},
+                                                         {10, 23, dtCustom, sports}});
+}
+
+void TestCalendarImport::stationImageEqualsHandMadeProfile()
+{
+    QFETCH(QString, file);
+    QFETCH(int, eventType);
+    QFETCH(Profile, byHand);
+    Profile imported = Profile2026();
+    const TCalendarImport import =
+        PrepareCalendarImport(Calendar(file), imported, TImportOptions{eventType});
+    QString error;
+    QVERIFY2(ApplyCalendarImport(imported, import, &error), qPrintable(error));
+    QCOMPARE(imported.Plan, byHand.Plan);
+    const StationImage image = BuildStationImage(imported);
+    const StationImage expected = BuildStationImage(byHand);
+    for (int i = 0; i < StationBlockCount; ++i)
+        QCOMPARE(image[i].WrittenData(), expected[i].WrittenData());
+    // Importing again changes nothing more.
+    QVERIFY(
+        PrepareCalendarImport(Calendar(file), imported, TImportOptions{eventType}).Changes.empty());
+}
+
+void TestCalendarImport::applyRefusesAnotherYear()
+{
+    const TCalendarImport import =
+        PrepareCalendarImport(Calendar(QStringLiteral("plain2026.csv")), Profile2026());
+    Profile other = NewProfile(2027).value();
+    const Profile before = other;
+    QString error;
+    QVERIFY(!ApplyCalendarImport(other, import, &error));
+    QVERIFY2(error.contains(QStringLiteral("2027")), qPrintable(error));
+    QCOMPARE(other, before);
+}
+
+QTEST_GUILESS_MAIN(TestCalendarImport)
+#include "tst_calendarimport.moc"
