@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_TW">
 <context>
+    <name>Cli</name>
+    <message>
+        <source>廣播寫入會寫入線路上的每一個站台, 但 --stations 沒有列出 %1: 請列出「Nodes」的全部站台, 或不用 --stations</source>
+        <translation>A broadcast writes to every station on the line, but --stations leaves out %1: name every station of &quot;Nodes&quot;, or leave --stations out</translation>
+    </message>
+</context>
+<context>
     <name>Profile</name>
     <message>
         <source>新計劃檔</source>
@@ -51,6 +58,291 @@
     <message>
         <source>說明</source>
         <translation>Description</translation>
+    </message>
+</context>
+<context>
+    <name>TCalendarImport</name>
+    <message>
+        <source>已寫入 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 大於 %2 MB,不是行事曆檔。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>檔案中沒有任何全天的日期,沒有可匯入的內容。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>檔案中沒有 %1 年的日期:它涵蓋的是 %2 年。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>預覽是為 %1 年做的,計劃現在是 %2 年:請重新匯入。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>政府行政機關辦公日曆表 CSV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>政府行政機關辦公日曆表(網頁行事曆用)CSV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>iCalendar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV(date,type,remark)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>無法辨識</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UTF-8(含 BOM)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(無)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>格式:%1;編碼:%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>變更 %1 天:改為休假日 %2 天,改為工作日 %3 天,改為列舉日 %4 天,只改說明 %5 天</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 年以外的 %2 個日期不匯入(%3 年)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>檔案缺少 %1 天的資料,這些日期不變:%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>計劃中這些日期的位置是別的日期,不匯入:%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>有時間的事件不匯入:%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>匯入行事曆</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>這個檔案不是 UTF-8 或 Big5 的文字檔(可能是 UTF-16 或二進位檔)。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>這個檔案以 UTF-8 的位元組順序記號開頭,內容卻不是有效的 UTF-8。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>這個檔案的文字既不是 UTF-8 也不是 Big5,無法讀取。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第 %1 行:引號結束後、逗號之前還有文字。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第 %1 行:引號開始後沒有結束。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第 %1 行:%2 已在第 %3 行出現過。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第 %1 行:應有 4 個欄位(西元日期,星期,是否放假,備註),這一行有 %2 個。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第 %1 行:「%2」不是 YYYYMMDD 格式的日期。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第 %1 行:%2 是星期%3,檔案卻寫「%4」。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第 %1 行:是否放假應為 2(放假)或 0(上班),這一行是「%2」。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第 %1 行:應有 3 個欄位(date,type,remark),這一行有 %2 個。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第 %1 行:「%2」不是 YYYY-MM-DD 格式的日期。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第 %1 行:類型「%2」應為 0、1、2 或 工作日、休假日、列舉日。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第 %1 行:無法辨識的表頭「%2」。可匯入的是政府行政機關辦公日曆表(西元日期,星期,是否放假,備註)、iCalendar 檔,以及表頭為 date,type,remark 的 CSV 檔。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>事件沒有 DTSTART。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DTSTART 不是日期。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DTEND 不在 DTSTART 之後。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>事件長達 %1 天,超過十年。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第 %1 行起的事件:%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RRULE 無法解讀。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RRULE 到 %1 年底前重複超過 %2 次。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>iCalendar 內容無法解讀(缺少 BEGIN:VCALENDAR 或 END:VCALENDAR)。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TCalendarImportDialog</name>
+    <message>
+        <source>(無)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>星期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>類型</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>說明文字</source>
+        <translation type="unfinished">Remark</translation>
+    </message>
+    <message>
+        <source>匯入行事曆</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>檔案:%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>事件匯入為:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>確定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行事曆 (*.csv *.ics *.txt);;所有檔案 (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TCliDay</name>
+    <message>
+        <source>星期一</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>星期二</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>星期三</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>星期四</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>星期五</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>星期六</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>星期日</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> (計劃中沒有這一天)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> (日期類型代碼 %1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>開</source>
+        <translation type="unfinished">On</translation>
+    </message>
+    <message>
+        <source>關</source>
+        <translation type="unfinished">Off</translation>
+    </message>
+    <message>
+        <source>沒有定時。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>!! 第 %1 段定時的時間 &quot;%2&quot; 無效,不會傳送給站台</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正點報時: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>無</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; 不是日期:請寫成 YYYY-MM-DD 或 today。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--days 必須至少為 1。</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -107,6 +399,14 @@
         <source>未命名</source>
         <translation>Unnamed</translation>
     </message>
+    <message>
+        <source>例如 192.168.1.50</source>
+        <translation>for example 192.168.1.50</translation>
+    </message>
+    <message>
+        <source>閘道器主機:</source>
+        <translation>Gateway host:</translation>
+    </message>
 </context>
 <context>
     <name>TDayPlan</name>
@@ -140,10 +440,127 @@
     </message>
 </context>
 <context>
+    <name>TDayProgramme</name>
+    <message>
+        <source>日期無效。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 不在計劃檔的年份 %2 之內。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TDayView</name>
+    <message>
+        <source>前一天</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>後一天</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>今天</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>跳到今天</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>時間</source>
+        <translation type="unfinished">Time</translation>
+    </message>
+    <message>
+        <source>音效</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>控制點</source>
+        <translation type="unfinished">Relay</translation>
+    </message>
+    <message>
+        <source>說明</source>
+        <translation type="unfinished">Description</translation>
+    </message>
+    <message>
+        <source>沒有選取日期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> (年曆中沒有這一天)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> (日期類型代碼 %1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>⚠ 時間無效,不會傳送給站台</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第 %1 段定時的時間無法解讀,站台不會收到這段定時。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>沒有定時。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正點報時: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>無</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TDialogs</name>
     <message>
         <source>儲存</source>
         <translation>Save</translation>
+    </message>
+</context>
+<context>
+    <name>THistoryPage</name>
+    <message>
+        <source>時間</source>
+        <translation type="unfinished">Time</translation>
+    </message>
+    <message>
+        <source>結果</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>計劃檔</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>通訊埠</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>使用者</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>還沒有傳輸的紀錄 (%1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 站成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 / %2 站成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不同的區塊 %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -155,6 +572,21 @@
     <message>
         <source>變更的語言在下次啟動 ORVEL 時生效。</source>
         <translation>A new language is used from the next start of ORVEL.</translation>
+    </message>
+</context>
+<context>
+    <name>TLineAddress</name>
+    <message>
+        <source>「%1」不是閘道器的位址: 請寫成 主機:通訊埠, 例如 192.168.1.50:5001</source>
+        <translation>&quot;%1&quot; is no gateway address: write it as host:port, for example 192.168.1.50:5001</translation>
+    </message>
+    <message>
+        <source>傳輸方式是 TCP/IP, 但沒有設定閘道器的主機: 請在「設定」中填寫</source>
+        <translation>The method is TCP/IP, but no gateway host is set: fill it in under Options</translation>
+    </message>
+    <message>
+        <source>TCP/IP 通訊埠「%1」不是 1 到 65535 的數字</source>
+        <translation>The TCP/IP port &quot;%1&quot; is no number from 1 to 65535</translation>
     </message>
 </context>
 <context>
@@ -268,6 +700,61 @@ Prepares the yearly time programme of bell and clock stations and loads it into 
 
 Licence: %2
 Qt %3</translation>
+    </message>
+    <message>
+        <source>列印...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>匯出 PDF...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TNtpDialog</name>
+    <message>
+        <source>網路對時</source>
+        <translation type="unfinished">Network Time</translation>
+    </message>
+    <message>
+        <source>設定各站時鐘</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>重新檢查</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>關閉</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>這台電腦的時鐘由網路對時, 可以用來設定各站的時鐘.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>這台電腦的時鐘沒有經過網路對時: 各站會設成這台電腦的時間, 它可能不準.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>無法得知這台電腦的時鐘是否經過網路對時: 各站會設成這台電腦的時間, 請先確認它是對的.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>對時失敗: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>還沒有選定通訊埠: 請先在「傳輸」視窗選擇通訊埠.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>通訊埠 %1 無法送出對時訊號.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已由 %1 送出對時訊號: %2</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -391,6 +878,200 @@ Week : %3</translation>
         <source>檔案尚未儲存,確定要結束?</source>
         <translation>The file has not been saved. Close it without saving?</translation>
     </message>
+    <message>
+        <source>當日鈴程</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>顯示或隱藏年曆旁選取日期的鈴程</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>無法記住日檢視的設定: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>匯入行事曆...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TProfilePrint</name>
+    <message>
+        <source>預覽列印 - %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>匯出 PDF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PDF 文件 (*.pdf)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TProgrammePages</name>
+    <message>
+        <source>一月</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>二月</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>三月</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>四月</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>五月</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>六月</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>七月</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>八月</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>九月</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>十月</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>十一月</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>十二月</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>一</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>二</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>三</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>四</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>五</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>六</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>檔案: %1    年份: %2    列印日期: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第 %1 頁,共 %2 頁</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 年曆 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 %2 天</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>計劃中沒有的日期 %1 天 (響工作日定時)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 定時 (%2 天)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>編號</source>
+        <translation type="unfinished">No.</translation>
+    </message>
+    <message>
+        <source>時間</source>
+        <translation type="unfinished">Time</translation>
+    </message>
+    <message>
+        <source>音效</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>控制點</source>
+        <translation type="unfinished">Relay</translation>
+    </message>
+    <message>
+        <source>說明</source>
+        <translation type="unfinished">Description</translation>
+    </message>
+    <message>
+        <source>沒有啟用的定時。</source>
+        <translation type="unfinished">No alarm is switched on.</translation>
+    </message>
+    <message>
+        <source>開</source>
+        <translation type="unfinished">On</translation>
+    </message>
+    <message>
+        <source>關</source>
+        <translation type="unfinished">Off</translation>
+    </message>
+    <message>
+        <source>時間無效,不會傳送給站台</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正點報時</source>
+        <translation type="unfinished">Hourly Chime</translation>
+    </message>
+    <message>
+        <source> (不報時)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>無法開始列印。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>無法完成列印。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>無法寫入 %1:%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>那是 %1,不是一般檔案。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TScomDialogForm</name>
@@ -490,6 +1171,29 @@ Week : %3</translation>
     </message>
 </context>
 <context>
+    <name>TTcpLine</name>
+    <message>
+        <source>閘道器 %1 拒絕連線</source>
+        <translation>The gateway %1 refused the connection</translation>
+    </message>
+    <message>
+        <source>找不到閘道器 %1</source>
+        <translation>The gateway %1 cannot be found</translation>
+    </message>
+    <message>
+        <source>閘道器 %1 沒有回應連線</source>
+        <translation>The gateway %1 did not answer the connection</translation>
+    </message>
+    <message>
+        <source>無法連線到閘道器 %1</source>
+        <translation>Cannot connect to the gateway %1</translation>
+    </message>
+    <message>
+        <source>閘道器 %1 中斷連線</source>
+        <translation>The gateway %1 dropped the connection</translation>
+    </message>
+</context>
+<context>
     <name>TTimeText</name>
     <message>
         <source>時間格式不正確: &quot;%1&quot;。請輸入時:分, 例如 08:05 或 17:30。</source>
@@ -521,6 +1225,22 @@ Week : %3</translation>
     <message>
         <source>[%1] 通訊埠錯誤, 傳輸中止: %2</source>
         <translation>[%1] Serial port error, transmission stopped: %2</translation>
+    </message>
+    <message>
+        <source>全部站台</source>
+        <translation>All stations</translation>
+    </message>
+    <message>
+        <source>[%1] 已廣播寫入全部站台, 逐站讀回核對</source>
+        <translation>[%1] Written to all stations by broadcast; reading each station back</translation>
+    </message>
+    <message>
+        <source>讀回第 %1 筆資料...</source>
+        <translation>Reading back block %1...</translation>
+    </message>
+    <message>
+        <source>[%1] %2 讀回不符, 重寫區塊 %3</source>
+        <translation>[%1] %2 read back different, blocks written again: %3</translation>
     </message>
 </context>
 <context>
@@ -601,6 +1321,31 @@ Port: %2</translation>
     <message>
         <source>對時失敗: 通訊埠無法送出</source>
         <translation>Setting the clocks failed: the port could not send</translation>
+    </message>
+    <message>
+        <source>歷史</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>廣播寫入</source>
+        <translation>Broadcast loading</translation>
+    </message>
+    <message>
+        <source>九筆資料一次寫入線路上的每一個站台, 不在清單中的站台也會被寫入; 然後逐站讀回核對。清單中的站台全部勾選時才能選用。</source>
+        <translation>The nine blocks are written once to every station on the line, stations not in the list too; then each station is read back. Can be chosen only while every station of the list is ticked.</translation>
+    </message>
+    <message>
+        <source>TCP/IP 閘道器 %1</source>
+        <translation>TCP/IP gateway %1</translation>
+    </message>
+    <message>
+        <source>無法記住廣播寫入: %1</source>
+        <translation>Cannot remember the broadcast loading: %1</translation>
+    </message>
+    <message>
+        <source>這次傳輸照常結束 (結果見「通訊狀態」), 但沒有記入傳輸歷史.
+%1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

@@ -6,11 +6,6 @@
 
 namespace {
 
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("TLineAddress", text);
-}
-
 std::optional<quint16> PortNumber(const QString &text)
 {
     bool ok = false;
@@ -40,8 +35,10 @@ std::optional<TLineAddress> ParseGateway(const QString &text, QString *error)
     const auto port = colon < 0 ? std::nullopt : PortNumber(trimmed.mid(colon + 1));
     if (host.isEmpty() || !port || host.contains(QLatin1Char(' '))) {
         if (error)
-            *error =
-                Tr("「%1」不是閘道器的位址: 請寫成 主機:通訊埠, 例如 192.168.1.50:5001").arg(text);
+            *error = QCoreApplication::translate(
+                         "TLineAddress",
+                         "「%1」不是閘道器的位址: 請寫成 主機:通訊埠, 例如 192.168.1.50:5001")
+                         .arg(text);
         return std::nullopt;
     }
     return TLineAddress{QString(), host, *port};
@@ -54,8 +51,12 @@ std::optional<TLineAddress> GatewayFromSettings(const QString &host, const QStri
     if (host.trimmed().isEmpty() || !port) {
         if (error)
             *error = host.trimmed().isEmpty()
-                         ? Tr("傳輸方式是 TCP/IP, 但沒有設定閘道器的主機: 請在「設定」中填寫")
-                         : Tr("TCP/IP 通訊埠「%1」不是 1 到 65535 的數字").arg(portText);
+                         ? QCoreApplication::translate(
+                               "TLineAddress",
+                               "傳輸方式是 TCP/IP, 但沒有設定閘道器的主機: 請在「設定」中填寫")
+                         : QCoreApplication::translate("TLineAddress",
+                                                       "TCP/IP 通訊埠「%1」不是 1 到 65535 的數字")
+                               .arg(portText);
         return std::nullopt;
     }
     return TLineAddress{QString(), host.trimmed(), *port};

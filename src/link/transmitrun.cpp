@@ -37,11 +37,6 @@ TFrames BeginStation(ITransmitReport &report, TAscp2 &ascp, const TStation &stat
     return BuildFrames(ascp, profile);
 }
 
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("TTransmitRun", text);
-}
-
 QString BlockName(int address)
 {
     return QString::fromLatin1(HexDigits(address, 4));
@@ -144,7 +139,8 @@ void TTransmitRun::PortFailed(TTransmitResult &result)
     result.PortError = m_line.FailureText();
     if (result.PortError.isEmpty())
         result.PortError = QStringLiteral("the serial port is not open");
-    m_report.AddLogLine(Tr("[%1] 通訊埠錯誤, 傳輸中止: %2").arg(Stamp(), result.PortError));
+    m_report.AddLogLine(QCoreApplication::translate("TTransmitRun", "[%1] 通訊埠錯誤, 傳輸中止: %2")
+                            .arg(Stamp(), result.PortError));
 }
 
 void TTransmitRun::SendSequential(const Profile &profile, const QList<TStation> &stations,
@@ -206,12 +202,14 @@ void TTransmitRun::SendBroadcast(const Profile &profile, const QList<TStation> &
     // buffer waits until what is ahead of it has left; and the reads wait until every block has
     // left, so that no read's wait for its answer is spent behind writes.
     const TFrames everyone = BuildFrames(TAscp2(255), profile);
-    m_report.SetNoteText(0, Tr("全部站台"));
+    m_report.SetNoteText(0, QCoreApplication::translate("TTransmitRun", "全部站台"));
     for (int k = 0; k < StationBlockCount; ++k) {
         m_report.SetNoteText(1, ProgressText(k + 1));
         if (StopRequested()) {
             result.Interrupted = true;
-            m_report.AddLogLine(Tr("[%1] %2 傳輸中斷").arg(Stamp(), Tr("全部站台")));
+            m_report.AddLogLine(
+                QCoreApplication::translate("TTransmitRun", "[%1] %2 傳輸中斷")
+                    .arg(Stamp(), QCoreApplication::translate("TTransmitRun", "全部站台")));
             return;
         }
         ILine::Sent sent = m_line.SendFrame(everyone.write[k]);
@@ -225,7 +223,9 @@ void TTransmitRun::SendBroadcast(const Profile &profile, const QList<TStation> &
         }
     }
     m_line.Flush();
-    m_report.AddLogLine(Tr("[%1] 已廣播寫入全部站台, 逐站讀回核對").arg(Stamp()));
+    m_report.AddLogLine(
+        QCoreApplication::translate("TTransmitRun", "[%1] 已廣播寫入全部站台, 逐站讀回核對")
+            .arg(Stamp()));
 
     TAscp2 ascp(255);
     for (const TStation &station : stations) {
@@ -241,7 +241,8 @@ void TTransmitRun::SendBroadcast(const Profile &profile, const QList<TStation> &
         bool equal = true;
         bool portFailed = false;
         for (int k = 0; k < StationBlockCount && answered && !portFailed; ++k) {
-            m_report.SetNoteText(1, Tr("讀回第 %1 筆資料...").arg(k + 1));
+            m_report.SetNoteText(
+                1, QCoreApplication::translate("TTransmitRun", "讀回第 %1 筆資料...").arg(k + 1));
             QByteArray data;
             ILine::Reply reply = ILine::Reply::PortFailed;
             if (!StopRequested())
@@ -269,9 +270,10 @@ void TTransmitRun::SendBroadcast(const Profile &profile, const QList<TStation> &
             break;
         }
         if (!outcome.DifferingBlocks.isEmpty())
-            m_report.AddLogLine(Tr("[%1] %2 讀回不符, 重寫區塊 %3")
-                                    .arg(Stamp(), station.Description,
-                                         outcome.DifferingBlocks.join(QStringLiteral(", "))));
+            m_report.AddLogLine(
+                QCoreApplication::translate("TTransmitRun", "[%1] %2 讀回不符, 重寫區塊 %3")
+                    .arg(Stamp(), station.Description,
+                         outcome.DifferingBlocks.join(QStringLiteral(", "))));
         const bool success = answered && equal && !portFailed;
         LogStation(station, success);
         ++(success ? result.Succeeded : result.Failed);
