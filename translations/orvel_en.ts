@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_TW">
 <context>
+    <name>Cli</name>
+    <message>
+        <source>廣播寫入會寫入線路上的每一個站台, 但 --stations 沒有列出 %1: 請列出「Nodes」的全部站台, 或不用 --stations</source>
+        <translation>A broadcast writes to every station on the line, but --stations leaves out %1: name every station of &quot;Nodes&quot;, or leave --stations out</translation>
+    </message>
+</context>
+<context>
     <name>Profile</name>
     <message>
         <source>新計劃檔</source>
@@ -392,6 +399,14 @@
         <source>未命名</source>
         <translation>Unnamed</translation>
     </message>
+    <message>
+        <source>例如 192.168.1.50</source>
+        <translation>for example 192.168.1.50</translation>
+    </message>
+    <message>
+        <source>閘道器主機:</source>
+        <translation>Gateway host:</translation>
+    </message>
 </context>
 <context>
     <name>TDayPlan</name>
@@ -557,6 +572,21 @@
     <message>
         <source>變更的語言在下次啟動 ORVEL 時生效。</source>
         <translation>A new language is used from the next start of ORVEL.</translation>
+    </message>
+</context>
+<context>
+    <name>TLineAddress</name>
+    <message>
+        <source>「%1」不是閘道器的位址: 請寫成 主機:通訊埠, 例如 192.168.1.50:5001</source>
+        <translation>&quot;%1&quot; is no gateway address: write it as host:port, for example 192.168.1.50:5001</translation>
+    </message>
+    <message>
+        <source>傳輸方式是 TCP/IP, 但沒有設定閘道器的主機: 請在「設定」中填寫</source>
+        <translation>The method is TCP/IP, but no gateway host is set: fill it in under Options</translation>
+    </message>
+    <message>
+        <source>TCP/IP 通訊埠「%1」不是 1 到 65535 的數字</source>
+        <translation>The TCP/IP port &quot;%1&quot; is no number from 1 to 65535</translation>
     </message>
 </context>
 <context>
@@ -1141,6 +1171,29 @@ Week : %3</translation>
     </message>
 </context>
 <context>
+    <name>TTcpLine</name>
+    <message>
+        <source>閘道器 %1 拒絕連線</source>
+        <translation>The gateway %1 refused the connection</translation>
+    </message>
+    <message>
+        <source>找不到閘道器 %1</source>
+        <translation>The gateway %1 cannot be found</translation>
+    </message>
+    <message>
+        <source>閘道器 %1 沒有回應連線</source>
+        <translation>The gateway %1 did not answer the connection</translation>
+    </message>
+    <message>
+        <source>無法連線到閘道器 %1</source>
+        <translation>Cannot connect to the gateway %1</translation>
+    </message>
+    <message>
+        <source>閘道器 %1 中斷連線</source>
+        <translation>The gateway %1 dropped the connection</translation>
+    </message>
+</context>
+<context>
     <name>TTimeText</name>
     <message>
         <source>時間格式不正確: &quot;%1&quot;。請輸入時:分, 例如 08:05 或 17:30。</source>
@@ -1172,6 +1225,22 @@ Week : %3</translation>
     <message>
         <source>[%1] 通訊埠錯誤, 傳輸中止: %2</source>
         <translation>[%1] Serial port error, transmission stopped: %2</translation>
+    </message>
+    <message>
+        <source>全部站台</source>
+        <translation>All stations</translation>
+    </message>
+    <message>
+        <source>[%1] 已廣播寫入全部站台, 逐站讀回核對</source>
+        <translation>[%1] Written to all stations by broadcast; reading each station back</translation>
+    </message>
+    <message>
+        <source>讀回第 %1 筆資料...</source>
+        <translation>Reading back block %1...</translation>
+    </message>
+    <message>
+        <source>[%1] %2 讀回不符, 重寫區塊 %3</source>
+        <translation>[%1] %2 read back different, blocks written again: %3</translation>
     </message>
 </context>
 <context>
@@ -1256,6 +1325,22 @@ Port: %2</translation>
     <message>
         <source>歷史</source>
         <translation>History</translation>
+    </message>
+    <message>
+        <source>廣播寫入</source>
+        <translation>Broadcast loading</translation>
+    </message>
+    <message>
+        <source>九筆資料一次寫入線路上的每一個站台, 不在清單中的站台也會被寫入; 然後逐站讀回核對。清單中的站台全部勾選時才能選用。</source>
+        <translation>The nine blocks are written once to every station on the line, stations not in the list too; then each station is read back. Can be chosen only while every station of the list is ticked.</translation>
+    </message>
+    <message>
+        <source>TCP/IP 閘道器 %1</source>
+        <translation>TCP/IP gateway %1</translation>
+    </message>
+    <message>
+        <source>無法記住廣播寫入: %1</source>
+        <translation>Cannot remember the broadcast loading: %1</translation>
     </message>
     <message>
         <source>這次傳輸照常結束 (結果見「通訊狀態」), 但沒有記入傳輸歷史.

@@ -38,7 +38,8 @@ constexpr TCommandHelp Commands[] = {
      "import a calendar file into the plan [--as holiday|listed] [--dry-run]"},
     {"new", "OUT.xml", "write a new profile [--year Y] [--from PROFILE.xml] [--force]"},
     {"send", "PROFILE.xml",
-     "load the profile into the stations [--port P] [--stations K1,K2] [--settings INI]"},
+     "load the profile into the stations [--port P | --tcp HOST:PORT] [--stations K1,K2] "
+     "[--settings INI] [--broadcast]"},
     {"verify", "PROFILE.xml",
      "read every block back and tell whether each station holds the profile"},
     {"sync-clock", "",
@@ -129,6 +130,14 @@ int main(int argc, char *argv[])
     const QCommandLineOption settingsOption(QStringLiteral("settings"),
                                             QStringLiteral("The settings file to use."),
                                             QStringLiteral("INI"));
+    const QCommandLineOption tcpOption(
+        QStringLiteral("tcp"),
+        QStringLiteral("The stations are behind this network gateway (instead of a serial port)."),
+        QStringLiteral("HOST:PORT"));
+    const QCommandLineOption broadcastOption(
+        QStringLiteral("broadcast"),
+        QStringLiteral("send: write the blocks once to every station on the line, then read "
+                       "each station back (every station of the settings must be sent to)."));
     const QCommandLineOption daysOption(
         QStringLiteral("days"), QStringLiteral("day: number of dates from DATE on (default 1)."),
         QStringLiteral("N"));
@@ -142,7 +151,8 @@ int main(int argc, char *argv[])
                                         QStringLiteral("history: only the N newest runs."),
                                         QStringLiteral("N"));
     parser.addOptions({yearOption, fromOption, forceOption, portOption, stationsOption,
-                       settingsOption, daysOption, jsonOption, requireNtpOption, lastOption});
+                       settingsOption, daysOption, jsonOption, requireNtpOption, lastOption,
+                       tcpOption, broadcastOption});
     const QCommandLineOption asOption(
         QStringLiteral("as"), QStringLiteral("What calendar events become: holiday or listed."),
         QStringLiteral("TYPE"));
@@ -203,7 +213,12 @@ int main(int argc, char *argv[])
         return BadUsage(err, QStringLiteral("--days belongs to day."));
     if (!day && parser.isSet(jsonOption))
         return BadUsage(err, QStringLiteral("--json belongs to day and history."));
+        // Drawing the PDF needs the windows' libraries; a build without them has no such command.
+#ifdef ORVEL_CLI_PDF
     const bool pdf = command == QLatin1String("pdf");
+#else
+    const bool pdf = false;
+#endif
     if (day && args.size() != 2 && args.size() != 3)
         return BadUsage(err, QStringLiteral("day takes a profile and at most one date."));
     if (pdf && args.size() != 3)
@@ -218,12 +233,17 @@ int main(int argc, char *argv[])
         return BadUsage(err, QStringLiteral("--year, --from and --force belong to new."));
     const bool stationCommand =
         clock || command == QLatin1String("send") || command == QLatin1String("verify");
-    const bool lineOptions =
-        parser.isSet(portOption) || parser.isSet(stationsOption) || parser.isSet(settingsOption);
+    const bool lineOptions = parser.isSet(portOption) || parser.isSet(stationsOption) ||
+                             parser.isSet(settingsOption) || parser.isSet(tcpOption);
     if (!stationCommand && lineOptions)
         return BadUsage(
-            err, QStringLiteral(
-                     "--port, --stations and --settings belong to send, verify and sync-clock."));
+            err,
+            QStringLiteral("--port, --tcp, --stations and --settings belong to send, verify and "
+                           "sync-clock."));
+    if (parser.isSet(portOption) && parser.isSet(tcpOption))
+        return BadUsage(err, QStringLiteral("Give either --port or --tcp, not both."));
+    if (parser.isSet(broadcastOption) && command != QLatin1String("send"))
+        return BadUsage(err, QStringLiteral("--broadcast belongs to send."));
     if (clock && parser.isSet(stationsOption))
         return BadUsage(
             err,
@@ -234,6 +254,8 @@ int main(int argc, char *argv[])
     if (parser.isSet(stationsOption) && station.stations.isEmpty())
         return BadUsage(err, QStringLiteral("--stations names no station: give keys such as 1,2."));
     station.settings = parser.value(settingsOption);
+    station.tcp = parser.value(tcpOption);
+    station.broadcast = parser.isSet(broadcastOption);
     if (day) {
         int days = 1;
         if (parser.isSet(daysOption)) {
@@ -244,8 +266,10 @@ int main(int argc, char *argv[])
         }
         return Cli::Day(file, args.value(2), days, parser.isSet(jsonOption), out, err);
     }
+#ifdef ORVEL_CLI_PDF
     if (pdf)
         return Cli::Pdf(file, args[2], out, err);
+#endif
     station.requireNtp = parser.isSet(requireNtpOption);
     if (command == QLatin1String("send"))
         return Cli::Send(file, station, out, err);

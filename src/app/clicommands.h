@@ -45,6 +45,8 @@ struct TStationOptions
     QString port;         // a device path, a number or COMn; empty: "ComNumber" of the settings
     QStringList stations; // keys; empty: every station of "Nodes"
     QString settings;     // the settings file; empty: the usual one
+    QString tcp; // a gateway as host:port instead of a serial port; empty: as the settings say
+    bool broadcast = false; // send: the blocks once to every station, then read back one by one
     bool requireNtp =
         false; // sync-clock: send nothing unless this computer's clock is synchronised
 };
@@ -53,7 +55,8 @@ struct TStationOptions
 // A settings file that exists but cannot be read, or no station to send to, is bad input (2).
 // SIGINT, SIGTERM or SIGHUP stop the run after the frame on the wire: the station then being sent
 // is logged as interrupted, DATA.LOG is written, the port released, and the exit code is 128 plus
-// the signal's number (130 for SIGINT, 143 for SIGTERM).
+// the signal's number (130 for SIGINT, 143 for SIGTERM). A broadcast reaches every station on the
+// line, so with --stations it must name every station of "Nodes" (else bad input, nothing sent).
 int Send(const QString &path, const TStationOptions &options, QTextStream &out, QTextStream &err);
 // Reads every block back without writing and says whether each station holds the profile. Bad
 // input and signals as for Send.
@@ -67,7 +70,7 @@ int SyncClock(const TStationOptions &options, QTextStream &out, QTextStream &err
 int History(int last, bool json, QTextStream &out, QTextStream &err);
 // Appends the record of a send run to the history; a history that cannot be written is said on
 // err and does not change the run's exit code.
-void RecordTransmission(const Profile &profile, const QString &profilePath, const QString &where,
+void RecordTransmission(const Profile &profile, const QString &profilePath,
                         const TTransmitResult &result, QTextStream &err);
 // After verify: for each station whose image is in the history, the line naming that record.
 void NameHeldRecords(const QList<TStationReadBack> &readBack, QTextStream &out, QTextStream &err);

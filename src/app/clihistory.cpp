@@ -81,14 +81,12 @@ int History(int last, bool json, QTextStream &out, QTextStream &err)
     return Success;
 }
 
-void RecordTransmission(const Profile &profile, const QString &profilePath, const QString &where,
+void RecordTransmission(const Profile &profile, const QString &profilePath,
                         const TTransmitResult &result, QTextStream &err)
 {
     if (!result.Refused.isEmpty())
         return; // nothing was sent
-    const THistoryRecord record =
-        NewHistoryRecord(profile, profilePath, where, QStringLiteral("serial"),
-                         QStringLiteral("sequential"), result);
+    const THistoryRecord record = NewHistoryRecord(profile, profilePath, result);
     QString error;
     if (!AppendHistoryRecord(HistoryFilePath(), record, &error))
         err << Tr("注意: 這次傳輸沒有記入傳輸歷史. %1").arg(error) << Qt::endl;

@@ -1,7 +1,9 @@
-// The station commands of orvel-cli: send, verify and sync-clock over the serial line.
+// The station commands of orvel-cli: send, verify and sync-clock over the serial line or through a
+// network gateway.
 
 #include "clicommands.h"
 
+#include "link/lineopener.h"
 #include "link/portnames.h"
 #include "link/transmithistory.h"
 #include "link/transmitrun.h"
@@ -9,11 +11,13 @@
 #include "settings/settingskeys.h"
 #include "settings/settingspath.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <atomic>
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace Cli {
@@ -110,31 +114,72 @@ int InterruptedCode(QTextStream &err)
     return 128 + StopSignal.load();
 }
 
-// Opens the named port, or the remembered one. Returns the exit code of a failure, or -1.
-int OpenLine(TSerialLine &line, const TStationOptions &options, const TIniFile &ini,
-             QTextStream &err)
+// Where the stations are: the gateway of --tcp, the port of --port, else what the settings say
+// (the gateway when their method is TCP/IP, the remembered port otherwise). Nothing, with the
+// message on err, when that names no usable port or gateway.
+std::optional<TLineAddress> ChooseLine(const TStationOptions &options, const TIniFile &ini,
+                                       QTextStream &err)
 {
-    QString port = options.port;
-    if (port.isEmpty()) {
-        const int remembered = Settings::ReadComNumber(ini);
-        if (remembered < 1) {
-            err << "No serial port is remembered in " << QDir::toNativeSeparators(ini.FileName())
-                << "; name one with --port." << Qt::endl;
-            return BadInput;
-        }
-        port = QString::number(remembered);
-    }
     QString error;
-    const QString device = ResolvePort(port, &error);
-    if (device.isEmpty()) {
-        err << error << Qt::endl;
-        return BadInput;
+    std::optional<TLineAddress> address;
+    if (!options.tcp.isEmpty()) {
+        address = ParseGateway(options.tcp, &error);
+    } else if (options.port.isEmpty() && !Settings::ReadSerialTransmit(ini)) {
+        address =
+            GatewayFromSettings(Settings::ReadTcpHost(ini), Settings::ReadTcpPortText(ini), &error);
+    } else {
+        QString port = options.port;
+        if (port.isEmpty()) {
+            const int remembered = Settings::ReadComNumber(ini);
+            if (remembered < 1) {
+                err << "No serial port is remembered in "
+                    << QDir::toNativeSeparators(ini.FileName()) << "; name one with --port."
+                    << Qt::endl;
+                return std::nullopt;
+            }
+            port = QString::number(remembered);
+        }
+        const QString device = ResolvePort(port, &error);
+        if (!device.isEmpty())
+            address = TLineAddress{device, {}, 0};
     }
-    if (line.Open(device, &error) != TSerialLine::OpenResult::Opened) {
+    if (!address)
+        err << error << Qt::endl;
+    return address;
+}
+
+// Opens the line to the stations. Returns the exit code of a failure, or -1.
+int OpenStationLine(std::unique_ptr<ILine> &line, const TStationOptions &options,
+                    const TIniFile &ini, QTextStream &err)
+{
+    const auto address = ChooseLine(options, ini, err);
+    if (!address)
+        return BadInput;
+    QString error;
+    line = OpenLine(*address, &error);
+    if (!line->IsOpen()) {
         err << error << Qt::endl;
         return Failed;
     }
     return -1;
+}
+
+// A broadcast reaches every station on the line: with stations named, they must be all of
+// "Nodes". Empty when they are, else the message.
+QString CheckBroadcastStations(const TIniFile &ini, const QStringList &keys)
+{
+    if (keys.isEmpty())
+        return {};
+    QStringList missing;
+    for (const TStation &node : StationsFromNodes(Settings::ReadNodeLines(ini)))
+        if (!keys.contains(node.Key, Qt::CaseInsensitive))
+            missing << node.Key;
+    if (missing.isEmpty())
+        return {};
+    return QCoreApplication::translate(
+               "Cli", "廣播寫入會寫入線路上的每一個站台, 但 --stations 沒有列出 %1: "
+                      "請列出「Nodes」的全部站台, 或不用 --stations")
+        .arg(missing.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -142,7 +187,7 @@ int OpenLine(TSerialLine &line, const TStationOptions &options, const TIniFile &
 namespace {
 
 using TStationWork = std::function<int(TTransmitRun &run, const Profile &profile,
-                                       const QList<TStation> &stations, TSerialLine &line)>;
+                                       const QList<TStation> &stations, ILine &line)>;
 
 // What send and verify share: the profile, the settings and the stations loaded, the line open
 // and a run that stops on a signal; then the work. The exit code of the first that fails, else
@@ -159,15 +204,23 @@ int WithStations(const QString &path, const TStationOptions &options, QTextStrea
     const QList<TStation> stations = ChooseStations(*ini, options.stations, err);
     if (stations.isEmpty())
         return BadInput;
-    TSerialLine line;
-    if (const int code = OpenLine(line, options, *ini, err); code >= 0)
+    if (options.broadcast) {
+        if (const QString refusal = CheckBroadcastStations(*ini, options.stations);
+            !refusal.isEmpty()) {
+            err << refusal << Qt::endl;
+            return BadInput;
+        }
+    }
+    std::unique_ptr<ILine> line;
+    if (const int code = OpenStationLine(line, options, *ini, err); code >= 0)
         return code;
     TConsoleReport report(out, err);
     CatchStopSignals();
-    line.SetStopFlag(&StopSignal);
-    TTransmitRun run(line, report);
+    line->SetStopFlag(&StopSignal);
+    TTransmitRun run(*line, report);
     run.SetStopFlag(&StopSignal);
-    return work(run, *profile, stations, line);
+    run.SetBroadcast(options.broadcast);
+    return work(run, *profile, stations, *line);
 }
 
 } // namespace
@@ -176,10 +229,9 @@ int Send(const QString &path, const TStationOptions &options, QTextStream &out, 
 {
     return WithStations(path, options, out, err,
                         [&err, &path](TTransmitRun &run, const Profile &profile,
-                                      const QList<TStation> &stations, TSerialLine &line) -> int {
+                                      const QList<TStation> &stations, ILine &line) -> int {
                             const TTransmitResult result = run.Send(profile, stations);
-                            RecordTransmission(profile, path, HistoryPortName(line.DeviceName()),
-                                               result, err);
+                            RecordTransmission(profile, path, result, err);
                             for (const QString &reason : result.Refused)
                                 err << reason << Qt::endl;
                             if (!result.TraceError.isEmpty())
@@ -197,7 +249,7 @@ int Verify(const QString &path, const TStationOptions &options, QTextStream &out
 {
     return WithStations(path, options, out, err,
                         [&out, &err](TTransmitRun &run, const Profile &profile,
-                                     const QList<TStation> &stations, TSerialLine &line) -> int {
+                                     const QList<TStation> &stations, ILine &line) -> int {
                             QList<TStationReadBack> readBack;
                             const bool holds = run.Verify(profile, stations, &readBack);
                             if (StopSignal.load() != 0) {
@@ -217,15 +269,15 @@ int SyncClock(const TStationOptions &options, QTextStream &out, QTextStream &err
     const auto ini = LoadSettings(options, err);
     if (!ini)
         return BadInput;
-    TSerialLine line;
-    if (const int code = OpenLine(line, options, *ini, err); code >= 0)
+    std::unique_ptr<ILine> line;
+    if (const int code = OpenStationLine(line, options, *ini, err); code >= 0)
         return code;
     const QDateTime now = QDateTime::currentDateTime();
-    if (line.SendFrame(ClockFrame(now)) != ILine::Sent::Queued) {
+    if (line->SendFrame(ClockFrame(now)) != ILine::Sent::Queued) {
         err << "The clock frame could not be handed to the port." << Qt::endl;
         return Failed;
     }
-    line.Flush();
+    line->Flush();
     out << "Clock frame sent: " << QString::fromLatin1(ClockText(now)) << Qt::endl;
     return Success;
 }

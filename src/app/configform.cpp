@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -132,8 +133,20 @@ TConfigForm::TConfigForm(std::function<void(const QString &)> showError, QWidget
     methodLayout->addWidget(serial, 0, 0);
     methodLayout->addWidget(tcp, 1, 0);
     methodLayout->addWidget(m_port, 1, 1, Qt::AlignLeft);
+    // The gateway (a serial device server) that the stations are behind, with TCP/IP only.
+    m_host = new QLineEdit(methodBox);
+    m_host->setObjectName(QStringLiteral("HostEdit"));
+    m_host->setPlaceholderText(tr("例如 192.168.1.50"));
+    m_host->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral(R"([A-Za-z0-9._:\[\]-]*)")), m_host));
+    auto *hostLabel = new QLabel(tr("閘道器主機:"), methodBox);
+    hostLabel->setBuddy(m_host);
+    methodLayout->addWidget(hostLabel, 2, 0, Qt::AlignRight);
+    methodLayout->addWidget(m_host, 2, 1, 1, 2);
     methodLayout->setColumnStretch(2, 1);
     connect(m_method, &QButtonGroup::idClicked, this, &TConfigForm::MethodRadioGroupClick);
+    connect(tcp, &QRadioButton::toggled, m_host, &QWidget::setEnabled);
+    m_host->setEnabled(false);
     auto *systemLayout = new QVBoxLayout(system);
     systemLayout->addWidget(formatBox);
     systemLayout->addWidget(methodBox);
@@ -202,6 +215,8 @@ void TConfigForm::FormShow()
     const TIniFile ini(SettingsFilePath());
     const auto nodes = Settings::ReadNodeEntries(ini);
     m_port->setText(Settings::ReadTcpPortText(ini));
+    m_hostRead = Settings::ReadTcpHost(ini);
+    m_host->setText(m_hostRead);
     m_method->button(Settings::ReadSerialTransmit(ini) ? 0 : 1)->setChecked(true);
     m_format->button(Settings::ReadTimeMode(ini))->setChecked(true);
     m_sounds->SetNames(Settings::ReadSoundNames(ini));
@@ -357,7 +372,9 @@ bool TConfigForm::StoreSettings()
     const bool written =
         Settings::WriteTimeMode(ini, mode) &&
         Settings::WriteSerialTransmit(ini, m_method->checkedId() == 0) &&
-        Settings::WriteTcpPort(ini, port) && Settings::WriteNodes(ini, nodes) &&
+        Settings::WriteTcpPort(ini, port) &&
+        (m_host->text().trimmed() == m_hostRead || Settings::WriteTcpHost(ini, m_host->text())) &&
+        Settings::WriteNodes(ini, nodes) &&
         (!m_sounds->Changed() || Settings::WriteSoundNames(ini, m_sounds->Names())) &&
         (m_language->Language() == m_loadedLanguage ||
          Settings::WriteLanguage(ini, m_language->Language()));

@@ -28,6 +28,8 @@ public:
     QButtonGroup *FormatRadioGroup() const { return m_format; }
     QButtonGroup *MethodRadioGroup() const { return m_method; }
     QLineEdit *PortEdit() const { return m_port; }
+    // The gateway's host, enabled only while the method is TCP/IP.
+    QLineEdit *HostEdit() const { return m_host; }
     QTableWidget *NodesValueListEditor() const { return m_nodes; }
     QTabWidget *PageControl() const { return m_pages; }
     TSoundNamesPage *SoundNamesPage() const { return m_sounds; }
@@ -60,6 +62,8 @@ private:
     QButtonGroup *m_format;
     QButtonGroup *m_method;
     QLineEdit *m_port;
+    QLineEdit *m_host;
+    QString m_hostRead; // as the file held it: an unchanged host is not written
     QTableWidget *m_nodes;
     TSoundNamesPage *m_sounds;
     TLanguageBox *m_language;

@@ -1,5 +1,6 @@
 #include "ntpdialog.h"
 
+#include "link/lineopener.h"
 #include "link/portnames.h"
 #include "link/serialline.h"
 #include "link/transmitrun.h"
@@ -92,26 +93,38 @@ void TNtpDialog::SetClocksClick()
 
 bool SendClockFrameOnRememberedPort(QString *message)
 {
-    const int number = Settings::ReadComNumber(TIniFile(SettingsFilePath()));
-    const QString device = number >= 1 ? PortDeviceName(number) : QString();
-    if (device.isEmpty()) {
-        *message = QCoreApplication::translate("TNtpDialog",
-                                               "還沒有選定通訊埠: 請先在「傳輸」視窗選擇通訊埠.");
-        return false;
+    const TIniFile ini(SettingsFilePath());
+    // The line the settings name: the gateway with the method TCP/IP, else the remembered port.
+    std::optional<TLineAddress> address;
+    if (!Settings::ReadSerialTransmit(ini)) {
+        address = GatewayFromSettings(Settings::ReadTcpHost(ini), Settings::ReadTcpPortText(ini),
+                                      message);
+        if (!address)
+            return false;
+    } else {
+        const int number = Settings::ReadComNumber(ini);
+        const QString device = number >= 1 ? PortDeviceName(number) : QString();
+        if (device.isEmpty()) {
+            *message = QCoreApplication::translate(
+                "TNtpDialog", "還沒有選定通訊埠: 請先在「傳輸」視窗選擇通訊埠.");
+            return false;
+        }
+        address = TLineAddress{device, {}, 0};
     }
-    TSerialLine line;
+    const QString device = address->Text();
     QString error;
-    if (line.Open(device, &error) != TSerialLine::OpenResult::Opened) {
+    const auto line = OpenLine(*address, &error);
+    if (!line->IsOpen()) {
         *message = error;
         return false;
     }
     const QDateTime now = QDateTime::currentDateTime();
-    if (line.SendFrame(ClockFrame(now)) != ILine::Sent::Queued) {
+    if (line->SendFrame(ClockFrame(now)) != ILine::Sent::Queued) {
         *message =
             QCoreApplication::translate("TNtpDialog", "通訊埠 %1 無法送出對時訊號.").arg(device);
         return false;
     }
-    line.Flush();
+    line->Flush();
     *message = QCoreApplication::translate("TNtpDialog", "已由 %1 送出對時訊號: %2")
                    .arg(device, now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
     return true;

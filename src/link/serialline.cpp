@@ -399,7 +399,13 @@ TSerialLine::OpenResult TSerialLine::Open(const QString &device, QString *error)
         m_worker, [&] { result = m_worker->open(device, &message); }, Qt::BlockingQueuedConnection);
     if (error)
         *error = message;
+    m_device = OpenResult(result) == OpenResult::Opened ? device : QString();
     return OpenResult(result);
+}
+
+QString TSerialLine::Name() const
+{
+    return IsOpen() ? m_device : QString();
 }
 
 void TSerialLine::Close()
@@ -450,9 +456,15 @@ ILine::Reply TSerialLine::RequestReply(const QByteArray &frame, QByteArray *answ
         m_signalled = false;
         m_collectorTimedOut = false;
     }
+    // Armed and sent in one call to the receiving thread: every hand-over between the threads
+    // costs time on a loaded computer, and a run makes one request per block and station.
     QMetaObject::invokeMethod(
-        m_worker, [&] { m_worker->arm(); }, Qt::BlockingQueuedConnection);
-    SendFrame(frame);
+        m_worker,
+        [&] {
+            m_worker->arm();
+            m_worker->send(frame);
+        },
+        Qt::BlockingQueuedConnection);
 
     Reply reply = Reply::TimedOut;
     QByteArray text;
@@ -470,8 +482,10 @@ ILine::Reply TSerialLine::RequestReply(const QByteArray &frame, QByteArray *answ
             reply = Reply::Answered;
         text = m_replyText;
     }
-    QMetaObject::invokeMethod(
-        m_worker, [&] { m_worker->disarm(); }, Qt::BlockingQueuedConnection);
+    // A collector that delivered (a packet or its own time-out) has disarmed itself already.
+    if (reply != Reply::Answered)
+        QMetaObject::invokeMethod(
+            m_worker, [&] { m_worker->disarm(); }, Qt::BlockingQueuedConnection);
     if (answer)
         *answer = reply == Reply::Answered ? text : QByteArray();
     return reply;

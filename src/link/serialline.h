@@ -40,6 +40,19 @@ public:
     // Why the port failed, once RequestReply said PortFailed or the port closed by itself.
     virtual QString FailureText() const = 0;
     virtual TSerialTrace &Trace() = 0;
+
+    // What the windows and the command-line tool need beyond the run, so that they hold an ILine
+    // and never know whether a serial port or a network gateway is behind it. A stand-in line
+    // needs none of them.
+    // Returns once everything handed to the line has left it (at most timeoutMs).
+    virtual void Flush(int timeoutMs = 5000) { Q_UNUSED(timeoutMs); }
+    virtual void Close() {}
+    // A flag that, once set (non-zero) from anywhere, ends a wait for an answer soon. Null: none.
+    virtual void SetStopFlag(const std::atomic<int> *flag) { Q_UNUSED(flag); }
+    // The serial device, or the gateway as host:port; empty while closed.
+    virtual QString Name() const { return {}; }
+    // Whether the stations are reached through a network gateway rather than a serial port.
+    virtual bool OverNetwork() const { return false; }
 };
 
 class TSerialLine : public QObject, public ILine
@@ -65,10 +78,12 @@ public:
     // the interface language with the system's cause after it in parentheses.
     enum class OpenResult { Opened, PortMissing, Failed };
     [[nodiscard]] OpenResult Open(const QString &device, QString *error = nullptr);
-    void Close();
+    void Close() override;
     QString DeviceName() const;
+    // The device as it was opened (the full path), empty while closed.
+    QString Name() const override;
     // Returns once everything handed to the port has left it (at most timeoutMs).
-    void Flush(int timeoutMs = 5000);
+    void Flush(int timeoutMs = 5000) override;
 
     bool IsOpen() const override;
     Sent SendFrame(const QByteArray &frame) override;
@@ -79,7 +94,7 @@ public:
 
     // A flag that, once set (non-zero) from anywhere, a signal handler included, ends a wait for
     // an answer within 50 ms. Null: none.
-    void SetStopFlag(const std::atomic<int> *flag) { m_stop = flag; }
+    void SetStopFlag(const std::atomic<int> *flag) override { m_stop = flag; }
 
     // Characters that crossed the line since the port was opened, for measurements.
     qint64 BytesSent() const;
@@ -106,6 +121,7 @@ private:
     QByteArray m_replyText;
     QString m_failure;
     const std::atomic<int> *m_stop = nullptr;
+    QString m_device; // as opened; read and written on the caller's thread only
 };
 
 // Why a port could not be opened, as far as the system tells it.

@@ -163,6 +163,15 @@ THistoryRecord NewHistoryRecord(const Profile &profile, const QString &profileFi
             result.Stations};
 }
 
+THistoryRecord NewHistoryRecord(const Profile &profile, const QString &profileFile,
+                                const TTransmitResult &result)
+{
+    return NewHistoryRecord(
+        profile, profileFile, result.LineName,
+        result.OverNetwork ? QStringLiteral("tcp") : QStringLiteral("serial"),
+        result.Broadcast ? QStringLiteral("broadcast") : QStringLiteral("sequential"), result);
+}
+
 QJsonObject HistoryRecordJson(const THistoryRecord &record)
 {
     QJsonArray stations;

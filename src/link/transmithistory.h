@@ -64,6 +64,9 @@ QString HistoryPortName(const QString &portName);
 THistoryRecord NewHistoryRecord(const Profile &profile, const QString &profileFile,
                                 const QString &where, const QString &link, const QString &loading,
                                 const TTransmitResult &result);
+// The same, with the line and the way of loading as the run reports them.
+THistoryRecord NewHistoryRecord(const Profile &profile, const QString &profileFile,
+                                const TTransmitResult &result);
 
 // ISO 8601 with the offset from UTC spelled out (+08:00, +00:00), as the records keep their time.
 QString HistoryTimeText(const QDateTime &time);

@@ -37,6 +37,11 @@ TFrames BeginStation(ITransmitReport &report, TAscp2 &ascp, const TStation &stat
     return BuildFrames(ascp, profile);
 }
 
+QString BlockName(int address)
+{
+    return QString::fromLatin1(HexDigits(address, 4));
+}
+
 QString ProgressText(int block)
 {
     return QCoreApplication::translate("TTransmitRun", "傳送第 %1 筆資料...").arg(block);
@@ -106,6 +111,9 @@ TTransmitResult TTransmitRun::Send(const Profile &profile, const QList<TStation>
                                    const QString &tracePath)
 {
     TTransmitResult result;
+    result.Broadcast = m_broadcast;
+    result.OverNetwork = m_line.OverNetwork();
+    result.LineName = m_line.Name();
     result.Refused = CheckStationImage(profile);
     if (!result.Refused.isEmpty())
         return result;
@@ -114,6 +122,30 @@ TTransmitResult TTransmitRun::Send(const Profile &profile, const QList<TStation>
     TSerialTrace &trace = m_line.Trace();
     trace.Clear();
     trace.SetEnabled(true);
+    if (m_broadcast)
+        SendBroadcast(profile, stations, result);
+    else
+        SendSequential(profile, stations, result);
+    trace.SetEnabled(false);
+    // A trace that cannot be written does not fail the run: the result carries the message.
+    QString traceError;
+    if (!trace.WriteFile(tracePath, &traceError))
+        result.TraceError = traceError;
+    return result;
+}
+
+void TTransmitRun::PortFailed(TTransmitResult &result)
+{
+    result.PortError = m_line.FailureText();
+    if (result.PortError.isEmpty())
+        result.PortError = QStringLiteral("the serial port is not open");
+    m_report.AddLogLine(QCoreApplication::translate("TTransmitRun", "[%1] 通訊埠錯誤, 傳輸中止: %2")
+                            .arg(Stamp(), result.PortError));
+}
+
+void TTransmitRun::SendSequential(const Profile &profile, const QList<TStation> &stations,
+                                  TTransmitResult &result)
+{
     TAscp2 ascp(255);
     for (const TStation &station : stations) {
         if (!station.Ticked)
@@ -123,9 +155,9 @@ TTransmitResult TTransmitRun::Send(const Profile &profile, const QList<TStation>
             break;
         }
         const TFrames frames = BeginStation(m_report, ascp, station, profile);
-        bool answered = true;
-        bool equal = true;
         TStationOutcome outcome{station.Key, station.Description, {}, {}};
+        bool answered = true;
+        bool portFailed = false;
         for (int k = 0; k < StationBlockCount && answered; ++k) {
             m_report.SetNoteText(1, ProgressText(k + 1));
             QByteArray data;
@@ -138,15 +170,12 @@ TTransmitResult TTransmitRun::Send(const Profile &profile, const QList<TStation>
                 break;
             }
             if (reply == ILine::Reply::PortFailed) {
-                result.PortError = m_line.FailureText();
-                if (result.PortError.isEmpty())
-                    result.PortError = QStringLiteral("the serial port is not open");
+                portFailed = true;
                 break;
             }
             answered = reply == ILine::Reply::Answered;
-            equal = equal && answered && data == frames.content[k];
             if (answered && data != frames.content[k])
-                outcome.DifferingBlocks << QString::fromLatin1(HexDigits(frames.address[k], 4));
+                outcome.DifferingBlocks << BlockName(frames.address[k]);
         }
         if (result.Interrupted) {
             LogInterrupted(station);
@@ -154,24 +183,107 @@ TTransmitResult TTransmitRun::Send(const Profile &profile, const QList<TStation>
             result.Stations << outcome;
             break;
         }
-        const bool success = answered && equal && result.PortError.isEmpty();
+        const bool success = answered && outcome.DifferingBlocks.isEmpty() && !portFailed;
         LogStation(station, success);
+        ++(success ? result.Succeeded : result.Failed);
         outcome.Result = success ? QStringLiteral("傳輸成功") : QStringLiteral("傳輸失敗");
         result.Stations << outcome;
-        ++(success ? result.Succeeded : result.Failed);
-        if (!result.PortError.isEmpty()) {
-            m_report.AddLogLine(
-                QCoreApplication::translate("TTransmitRun", "[%1] 通訊埠錯誤, 傳輸中止: %2")
-                    .arg(Stamp(), result.PortError));
+        if (portFailed) {
+            PortFailed(result);
             break;
         }
     }
-    trace.SetEnabled(false);
-    // A trace that cannot be written does not fail the run: the result carries the message.
-    QString traceError;
-    if (!trace.WriteFile(tracePath, &traceError))
-        result.TraceError = traceError;
-    return result;
+}
+
+void TTransmitRun::SendBroadcast(const Profile &profile, const QList<TStation> &stations,
+                                 TTransmitResult &result)
+{
+    // Every block once to every station, back to back. A block that finds no room in the output
+    // buffer waits until what is ahead of it has left; and the reads wait until every block has
+    // left, so that no read's wait for its answer is spent behind writes.
+    const TFrames everyone = BuildFrames(TAscp2(255), profile);
+    m_report.SetNoteText(0, QCoreApplication::translate("TTransmitRun", "全部站台"));
+    for (int k = 0; k < StationBlockCount; ++k) {
+        m_report.SetNoteText(1, ProgressText(k + 1));
+        if (StopRequested()) {
+            result.Interrupted = true;
+            m_report.AddLogLine(
+                QCoreApplication::translate("TTransmitRun", "[%1] %2 傳輸中斷")
+                    .arg(Stamp(), QCoreApplication::translate("TTransmitRun", "全部站台")));
+            return;
+        }
+        ILine::Sent sent = m_line.SendFrame(everyone.write[k]);
+        if (sent == ILine::Sent::Dropped) {
+            m_line.Flush();
+            sent = m_line.SendFrame(everyone.write[k]);
+        }
+        if (sent != ILine::Sent::Queued) {
+            PortFailed(result);
+            return;
+        }
+    }
+    m_line.Flush();
+    m_report.AddLogLine(
+        QCoreApplication::translate("TTransmitRun", "[%1] 已廣播寫入全部站台, 逐站讀回核對")
+            .arg(Stamp()));
+
+    TAscp2 ascp(255);
+    for (const TStation &station : stations) {
+        if (!station.Ticked)
+            continue;
+        if (StopRequested()) {
+            result.Interrupted = true;
+            break;
+        }
+        const TFrames frames = BeginStation(m_report, ascp, station, profile);
+        TStationOutcome outcome{station.Key, station.Description, {}, {}};
+        bool answered = true;
+        bool equal = true;
+        bool portFailed = false;
+        for (int k = 0; k < StationBlockCount && answered && !portFailed; ++k) {
+            m_report.SetNoteText(
+                1, QCoreApplication::translate("TTransmitRun", "讀回第 %1 筆資料...").arg(k + 1));
+            QByteArray data;
+            ILine::Reply reply = ILine::Reply::PortFailed;
+            if (!StopRequested())
+                reply = ReadBack(m_line, frames.read[k], &data);
+            if (reply == ILine::Reply::Answered && data != frames.content[k] && !StopRequested()) {
+                // The ordinary write-and-read of the block, to this station alone.
+                outcome.DifferingBlocks << BlockName(frames.address[k]);
+                m_report.SetNoteText(1, ProgressText(k + 1));
+                reply = ILine::Reply::PortFailed;
+                if (m_line.SendFrame(frames.write[k]) != ILine::Sent::NotOpen && !StopRequested())
+                    reply = ReadBack(m_line, frames.read[k], &data);
+            }
+            if (StopRequested()) {
+                result.Interrupted = true;
+                break;
+            }
+            portFailed = reply == ILine::Reply::PortFailed;
+            answered = reply == ILine::Reply::Answered;
+            equal = equal && answered && data == frames.content[k];
+        }
+        if (result.Interrupted) {
+            LogInterrupted(station);
+            outcome.Result = QStringLiteral("傳輸中斷");
+            result.Stations << outcome;
+            break;
+        }
+        if (!outcome.DifferingBlocks.isEmpty())
+            m_report.AddLogLine(
+                QCoreApplication::translate("TTransmitRun", "[%1] %2 讀回不符, 重寫區塊 %3")
+                    .arg(Stamp(), station.Description,
+                         outcome.DifferingBlocks.join(QStringLiteral(", "))));
+        const bool success = answered && equal && !portFailed;
+        LogStation(station, success);
+        ++(success ? result.Succeeded : result.Failed);
+        outcome.Result = success ? QStringLiteral("傳輸成功") : QStringLiteral("傳輸失敗");
+        result.Stations << outcome;
+        if (portFailed) {
+            PortFailed(result);
+            break;
+        }
+    }
 }
 
 bool TTransmitRun::Verify(const Profile &profile, const QList<TStation> &stations,

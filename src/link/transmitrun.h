@@ -64,6 +64,12 @@ struct TStationReadBack
 
 struct TTransmitResult
 {
+    // How the run went out: broadcast or sequential, over a network gateway or a serial port, and
+    // the line's name (the serial device, or the gateway's host:port).
+    bool Broadcast = false;
+    bool OverNetwork = false;
+    QString LineName;
+
     // The profile failed the check before sending: nothing was sent; the reasons.
     QStringList Refused;
     int Succeeded = 0;
@@ -100,8 +106,15 @@ public:
     // counts as no answer. A port that fails ends the run at once with a line naming the cause; a
     // stop request ends it after the frame on the wire, with "... 傳輸中斷" for the station. The
     // trace of the run is written to tracePath when anything was traced.
+    //
+    // With broadcast on, the nine blocks are first written once to every station on the line
+    // (station FF, ticked or not), then each ticked station's blocks are read back one by one; a
+    // block read back different gets the ordinary write-and-read to that station, and a line
+    // "... 重寫區塊 ..." names the blocks before the station's own line. "傳輸成功" still means
+    // every block was read back equal; an unanswered read fails the station as above.
     TTransmitResult Send(const Profile &profile, const QList<TStation> &stations,
                          const QString &tracePath = TraceFileName);
+    void SetBroadcast(bool on) { m_broadcast = on; }
 
     // Reads every block of the profile's image back from each ticked station without writing
     // anything; one line per station saying whether it holds the profile, naming blocks that
@@ -119,11 +132,18 @@ private:
     QString Stamp() const;
     void LogStation(const TStation &station, bool success);
     void LogInterrupted(const TStation &station);
+    void SendSequential(const Profile &profile, const QList<TStation> &stations,
+                        TTransmitResult &result);
+    void SendBroadcast(const Profile &profile, const QList<TStation> &stations,
+                       TTransmitResult &result);
+    // Ends the run on a failed port: the cause in the result and the log.
+    void PortFailed(TTransmitResult &result);
 
     ILine &m_line;
     ITransmitReport &m_report;
     Clock m_clock;
     const std::atomic<int> *m_stop = nullptr;
+    bool m_broadcast = false;
 };
 
 // "%04d%02d%02d%02d%02d%02d%02d" of year, month, day, weekday (1 = Sunday to 7 = Saturday), hour,

@@ -71,6 +71,26 @@ bool WriteTcpPort(TIniFile &ini, int port)
     return ini.WriteInteger(S(TcpPort.Section), S(TcpPort.Name), port);
 }
 
+QString ReadTcpHost(const TIniFile &ini)
+{
+    return ReadText(ini, TcpHost).trimmed();
+}
+
+bool WriteTcpHost(TIniFile &ini, const QString &host)
+{
+    return WriteText(ini, TcpHost, host.trimmed());
+}
+
+bool ReadBroadcastWrite(const TIniFile &ini)
+{
+    return ReadText(ini, BroadcastWrite).trimmed() == QLatin1String("1");
+}
+
+bool WriteBroadcastWrite(TIniFile &ini, bool on)
+{
+    return WriteText(ini, BroadcastWrite, on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
 int ReadComNumber(const TIniFile &ini)
 {
     return ReadInt(ini, ComNumber);

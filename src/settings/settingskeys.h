@@ -24,6 +24,10 @@ struct TKey
 inline constexpr TKey TimeFormat{"System", "TimeFormat", "24"};
 inline constexpr TKey SerialTransmit{"System", "SerialTransmit", "1"};
 inline constexpr TKey TcpPort{"TCPIP", "TcpPort", "5001"};
+// The network gateway (a serial device server) the stations are behind: a host name or address.
+inline constexpr TKey TcpHost{"TCPIP", "TcpHost", ""};
+// The transmit window's broadcast loading: "1" on, anything else off.
+inline constexpr TKey BroadcastWrite{"Transmit", "Broadcast", "0"};
 inline constexpr TKey ComNumber{"SerialComm", "ComNumber", "0"};
 // Whether the profile windows show the day view beside the year plan: "1" shown, "0" hidden.
 inline constexpr TKey DayViewShown{"Window", "DayView", "1"};
@@ -43,6 +47,10 @@ bool ReadSerialTransmit(const TIniFile &ini);
 // The port as the file holds it (shown as it stands); written as a number.
 QString ReadTcpPortText(const TIniFile &ini);
 [[nodiscard]] bool WriteTcpPort(TIniFile &ini, int port);
+QString ReadTcpHost(const TIniFile &ini);
+[[nodiscard]] bool WriteTcpHost(TIniFile &ini, const QString &host);
+bool ReadBroadcastWrite(const TIniFile &ini);
+[[nodiscard]] bool WriteBroadcastWrite(TIniFile &ini, bool on);
 int ReadComNumber(const TIniFile &ini);
 [[nodiscard]] bool WriteComNumber(TIniFile &ini, int number);
 

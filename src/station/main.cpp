@@ -1,5 +1,6 @@
-// orvel-station: plays one or more stations on a serial device, or on a pseudo-terminal pair it
-// creates (it prints the device to connect to as its first line), for testing without hardware.
+// orvel-station: plays one or more stations on a serial device, on a pseudo-terminal pair it
+// creates, or behind a simulated network gateway on a TCP port (it prints the device or host:port
+// to connect to as its first line), for testing without hardware.
 
 #include "simulator.h"
 
@@ -8,9 +9,12 @@
 #include <QFile>
 #include <QSerialPort>
 #include <QSocketNotifier>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTextStream>
 
 #include <cstdio>
+#include <functional>
 
 #ifndef Q_OS_WIN
 #include <fcntl.h>
@@ -53,6 +57,18 @@ bool ParseStationMap(const QStringList &values,
     return true;
 }
 
+// "1700,1A00": hex block addresses added to the set; false when one is no hex or none is given.
+bool AddAddresses(QSet<int> &addresses, const QString &list)
+{
+    for (const QString &a : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool hex = false;
+        addresses << a.toInt(&hex, 16);
+        if (!hex)
+            return false;
+    }
+    return !list.isEmpty();
+}
+
 #ifndef Q_OS_WIN
 // Creates a pseudo-terminal pair in raw mode; returns the master descriptor and the slave's path.
 // The slave stays open here too, so the pair outlives the computer's side closing and reopening.
@@ -76,9 +92,11 @@ int OpenPty(QString *slavePath, int *slaveFd)
 struct TStationArguments
 {
     TSimOptions Options;
-    QString Device; // a serial device; empty: a pseudo-terminal pair
-    QString Link;   // a symbolic link to make to the pseudo-terminal
-    QString Log;    // where the frames received are written; "-" for stdout
+    QString Device;     // a serial device; empty: a pseudo-terminal pair
+    QString Link;       // a symbolic link to make to the pseudo-terminal
+    QString Log;        // where the frames received are written; "-" for stdout
+    int TcpPort = -1;   // serve the stations as a network gateway on this port (0: any free one)
+    int CloseAfter = 0; // over TCP: drop each connection after this many frames (0: never)
 };
 
 // Reads the command line; false with the reason in *error.
@@ -105,6 +123,9 @@ bool ParseArguments(const QCoreApplication &app, TStationArguments *arguments, Q
         "lowercase", "This station answers in lower-case hex (repeatable).", "STATION");
     const QCommandLineOption corruptOpt(
         "corrupt", "Corrupt the answer for blocks, e.g. 1:1700,1A00.", "STATION:ADDR");
+    const QCommandLineOption missOpt("miss-broadcast",
+                                     "This station misses the writes to FF of blocks, e.g. 2:1700.",
+                                     "STATION:ADDR");
     const QCommandLineOption delayOpt("delay", "Delay this station's answers, e.g. 1:6000.",
                                       "STATION:MS");
     const QCommandLineOption dropOpt("drop", "Drop this share of answers at random (0 to 1).",
@@ -115,8 +136,16 @@ bool ParseArguments(const QCoreApplication &app, TStationArguments *arguments, Q
     const QCommandLineOption noiseOpt("noise", "Send stray bytes between frames.");
     const QCommandLineOption logOpt("log", "Write the frames received to this file (- for stdout).",
                                     "FILE");
+    const QCommandLineOption tcpOpt(
+        "tcp",
+        "Serve the stations as a network gateway does, raw bytes over TCP on this port of the "
+        "loopback address (0: any free port); prints host:port to connect to.",
+        "PORT");
+    const QCommandLineOption closeAfterOpt(
+        "close-after", "Over TCP: drop the connection after this many frames.", "N", "0");
     parser.addOptions({stationsOpt, deviceOpt, linkOpt, baudOpt, noPacingOpt, silentOpt, lowerOpt,
-                       corruptOpt, delayOpt, dropOpt, seedOpt, headerOpt, noiseOpt, logOpt});
+                       corruptOpt, delayOpt, dropOpt, seedOpt, headerOpt, noiseOpt, logOpt, tcpOpt,
+                       closeAfterOpt, missOpt});
     parser.process(app);
 
     TSimOptions &options = arguments->Options;
@@ -142,23 +171,20 @@ bool ParseArguments(const QCoreApplication &app, TStationArguments *arguments, Q
                              options.LowerCase << s;
                              return true;
                          }) ||
-        !ParseStationMap(parser.values(corruptOpt),
+        !ParseStationMap(
+            parser.values(corruptOpt),
+            [&](int s, const QString &list) { return AddAddresses(options.Corrupt[s], list); }) ||
+        !ParseStationMap(parser.values(missOpt),
                          [&](int s, const QString &list) {
-                             for (const QString &a :
-                                  list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-                                 bool hex = false;
-                                 options.Corrupt[s] << a.toInt(&hex, 16);
-                                 if (!hex)
-                                     return false;
-                             }
-                             return !list.isEmpty();
+                             return AddAddresses(options.MissBroadcast[s], list);
                          }) ||
         !ParseStationMap(parser.values(delayOpt), [&](int s, const QString &ms) {
             bool number = false;
             options.DelayMs[s] = ms.toInt(&number);
             return number;
         })) {
-        *error = QStringLiteral("bad --silent, --lowercase, --corrupt or --delay");
+        *error =
+            QStringLiteral("bad --silent, --lowercase, --corrupt, --miss-broadcast or --delay");
         return false;
     }
     options.DropRate = parser.value(dropOpt).toDouble(&ok);
@@ -169,6 +195,19 @@ bool ParseArguments(const QCoreApplication &app, TStationArguments *arguments, Q
     options.Seed = parser.value(seedOpt).toUInt();
     options.ExtraHeader = parser.value(headerOpt).toLatin1();
     options.Noise = parser.isSet(noiseOpt);
+    if (parser.isSet(tcpOpt)) {
+        arguments->TcpPort = parser.value(tcpOpt).toInt(&ok);
+        if (!ok || arguments->TcpPort < 0 || arguments->TcpPort > 65535 ||
+            parser.isSet(deviceOpt)) {
+            *error = QStringLiteral("bad --tcp (a port from 0 to 65535, without --device)");
+            return false;
+        }
+    }
+    arguments->CloseAfter = parser.value(closeAfterOpt).toInt(&ok);
+    if (!ok || arguments->CloseAfter < 0) {
+        *error = QStringLiteral("bad --close-after");
+        return false;
+    }
     arguments->Device = parser.value(deviceOpt);
     arguments->Link = parser.value(linkOpt);
     arguments->Log = parser.value(logOpt);
@@ -191,6 +230,55 @@ int RunOnDevice(QCoreApplication &app, const TStationArguments &arguments,
     QObject::connect(port, &QSerialPort::readyRead, sim,
                      [port, sim] { sim->Receive(port->readAll()); });
     QTextStream(stdout) << port->portName() << Qt::endl;
+    return app.exec();
+}
+
+// Plays the stations behind a gateway in TCP server mode: one connection at a time, raw bytes both
+// ways; a further connection waits until the one before has ended. The stations keep their
+// memory across connections, as they do when a gateway reconnects.
+int RunOnTcp(QCoreApplication &app, const TStationArguments &arguments,
+             const TStationSimulator::Logger &logger, QString *error)
+{
+    auto *server = new QTcpServer(&app);
+    if (!server->listen(QHostAddress::LocalHost, quint16(arguments.TcpPort))) {
+        *error = QStringLiteral("cannot listen on port %1: %2")
+                     .arg(arguments.TcpPort)
+                     .arg(server->errorString());
+        return 2;
+    }
+    QTcpSocket *client = nullptr;
+    auto *sim = new TStationSimulator(
+        arguments.Options,
+        [&client](const QByteArray &bytes) {
+            if (client)
+                client->write(bytes);
+        },
+        logger);
+    int framesBefore = 0; // frames of earlier connections
+    std::function<void()> serveNext;
+    serveNext = [&] {
+        if (client || !server->hasPendingConnections())
+            return;
+        client = server->nextPendingConnection();
+        framesBefore = sim->FramesReceived();
+        QObject::connect(client, &QTcpSocket::readyRead, sim, [&, socket = client] {
+            sim->Receive(socket->readAll());
+            if (arguments.CloseAfter > 0 &&
+                sim->FramesReceived() - framesBefore >= arguments.CloseAfter) {
+                logger(
+                    QStringLiteral("connection dropped after %1 frames").arg(arguments.CloseAfter));
+                socket->disconnectFromHost();
+            }
+        });
+        QObject::connect(client, &QTcpSocket::disconnected, server, [&, socket = client] {
+            socket->deleteLater();
+            if (client == socket)
+                client = nullptr;
+            serveNext();
+        });
+    };
+    QObject::connect(server, &QTcpServer::newConnection, server, [&] { serveNext(); });
+    QTextStream(stdout) << "127.0.0.1:" << server->serverPort() << Qt::endl;
     return app.exec();
 }
 
@@ -277,8 +365,9 @@ int main(int argc, char *argv[])
             logFile.flush();
         }
     };
-    const int code = arguments.Device.isEmpty() ? RunOnPty(app, arguments, logger, &error)
-                                                : RunOnDevice(app, arguments, logger, &error);
+    const int code = arguments.TcpPort >= 0       ? RunOnTcp(app, arguments, logger, &error)
+                     : arguments.Device.isEmpty() ? RunOnPty(app, arguments, logger, &error)
+                                                  : RunOnDevice(app, arguments, logger, &error);
     if (!error.isEmpty())
         err << "orvel-station: " << error << Qt::endl;
     return code;

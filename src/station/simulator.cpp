@@ -74,8 +74,12 @@ void TStationSimulator::HandleFrame(const QByteArray &frame, qint64 arrivedUs)
         Send(QByteArray("\x00\xFF noise ~", 10), arrivedUs);
     if (code == 'W') {
         if (station == 0xFF) {
-            for (int number : m_stations.keys())
-                Write(number, address, payload);
+            for (int number : m_stations.keys()) {
+                if (m_options.MissBroadcast.value(number).contains(address))
+                    Log(QStringLiteral("station %1: broadcast write missed").arg(number));
+                else
+                    Write(number, address, payload);
+            }
         } else if (m_stations.contains(station)) {
             Write(station, address, payload);
         }

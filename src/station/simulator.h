@@ -22,13 +22,14 @@ struct TSimOptions
     QList<int> Stations{1};
     int Baud = 9600;
     bool Pacing = true;
-    QSet<int> Silent;             // never answer
-    QSet<int> LowerCase;          // answer in lower-case hex
-    QMap<int, QSet<int>> Corrupt; // station -> block addresses answered wrongly
-    QMap<int, int> DelayMs;       // station -> extra answer delay
-    double DropRate = 0;          // share of answers dropped at random
-    QByteArray ExtraHeader;       // characters sent between SOH and the usual header
-    bool Noise = false;           // stray bytes between frames
+    QSet<int> Silent;                   // never answer
+    QSet<int> LowerCase;                // answer in lower-case hex
+    QMap<int, QSet<int>> Corrupt;       // station -> block addresses answered wrongly
+    QMap<int, int> DelayMs;             // station -> extra answer delay
+    QMap<int, QSet<int>> MissBroadcast; // station -> block addresses whose writes to FF it misses
+    double DropRate = 0;                // share of answers dropped at random
+    QByteArray ExtraHeader;             // characters sent between SOH and the usual header
+    bool Noise = false;                 // stray bytes between frames
     quint32 Seed = 1;
 };
 

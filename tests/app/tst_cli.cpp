@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -92,6 +93,7 @@ private slots:
     void stopSignals_data();
     void stopSignals();
     void stationCommands();
+    void gatewayAndBroadcast();
     void historyOfRuns();
     void requireNtp_data();
     void requireNtp();
@@ -622,6 +624,70 @@ void TestCli::stationCommands()
     QVERIFY2(run.err.contains(QStringLiteral("ttyNONE")), qPrintable(run.err));
     run = Cli({"sync-clock", "--port", device, "--stations", "1"});
     QCOMPARE(run.code, 2);
+}
+
+void TestCli::gatewayAndBroadcast()
+{
+    const QString log = m_dir.filePath(QStringLiteral("gateway.log"));
+    QFile::remove(log);
+    const TSimulatorProcess sim({"--stations", "1,2", "--miss-broadcast", "2:1700", "--no-pacing"},
+                                log, TSimLink::Tcp);
+    const QString gateway = sim.Device();
+    QVERIFY(!gateway.isEmpty());
+    const QString ini = m_dir.filePath(QStringLiteral("GATEWAY.INI"));
+    // The method TCP/IP with the gateway in the settings: no --port or --tcp needed.
+    QVERIFY(WriteAll(ini, QStringLiteral("[Nodes]\r\n1=Gate\r\n2=Field\r\n[System]\r\n"
+                                         "SerialTransmit=0\r\n[TCPIP]\r\nTcpHost=127.0.0.1\r\n"
+                                         "TcpPort=%1\r\n")
+                              .arg(gateway.section(QLatin1Char(':'), 1))
+                              .toLatin1()));
+    const QString example = FixturePath(QStringLiteral("example.xml"));
+
+    // A broadcast would reach station 2 too: refused before anything is sent.
+    Run run = Cli({"send", example, "--settings", ini, "--stations", "1", "--broadcast"});
+    QCOMPARE(run.code, 2);
+    QVERIFY2(run.err.contains(QStringLiteral("沒有列出 2")), qPrintable(run.err));
+    QVERIFY(!QFileInfo::exists(log) || !ReadAll(log).contains(" W "));
+
+    run = Cli({"send", example, "--settings", ini, "--broadcast"}, m_dir.path());
+    QCOMPARE(run.code, 0);
+    QVERIFY2(run.out.contains(QStringLiteral(" Field 讀回不符, 重寫區塊 1700\n")),
+             qPrintable(run.out));
+    QCOMPARE(run.out.count(QStringLiteral("傳輸成功")), 2);
+    QCOMPARE(ReadAll(log).count("FF W 1"), 9);
+    // The history says how the run went out, and which station needed which block again.
+    run = Cli({"history", "--last", "1", "--json"});
+    const QJsonObject record = QJsonDocument::fromJson(run.out.toUtf8()).array()[0].toObject();
+    QCOMPARE(record["where"].toString(), gateway);
+    QCOMPARE(record["link"].toString(), QStringLiteral("tcp"));
+    QCOMPARE(record["loading"].toString(), QStringLiteral("broadcast"));
+    const QJsonObject field = record["stations"].toArray()[1].toObject();
+    QCOMPARE(field["result"].toString(), QStringLiteral("傳輸成功"));
+    QCOMPARE(field["differingBlocks"].toArray(), QJsonArray{"1700"});
+
+    run = Cli({"verify", example, "--tcp", gateway, "--stations", "1,2"});
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.out.count(QStringLiteral("holds the profile")), 2);
+    run = Cli({"sync-clock", "--settings", ini});
+    QCOMPARE(run.code, 0);
+    QTRY_VERIFY(ReadAll(log).contains("station 2: clock set to"));
+
+    // Usage and a gateway that is not there.
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const QString nobody = QStringLiteral("127.0.0.1:%1").arg(closed.serverPort());
+    closed.close();
+    run = Cli({"send", example, "--tcp", nobody, "--stations", "1"});
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("閘道器 %1 拒絕連線").arg(nobody)),
+             qPrintable(run.err));
+    for (const QStringList &bad :
+         {QStringList{"send", example, "--tcp", "gateway", "--stations", "1"},
+          QStringList{"verify", example, "--tcp", gateway, "--port", "1"},
+          QStringList{"verify", example, "--tcp", gateway, "--broadcast"}}) {
+        run = Cli(bad);
+        QVERIFY2(run.code == 2, qPrintable(bad.join(' ') + run.err));
+    }
 }
 
 void TestCli::historyOfRuns()

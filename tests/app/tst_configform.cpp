@@ -36,6 +36,7 @@ private slots:
     void cancelTouchesNothing();
     void ports_data();
     void ports();
+    void gatewayHost();
     void missingDescription();
     void repeatedKeyInFile();
     void typedKeys();
@@ -149,6 +150,27 @@ void TestConfigForm::ports()
     QCOMPARE(form->PortEdit()->text(), typed); // digits only
     form->accept();
     QVERIFY(ReadAll(m_ini).contains(stored + "\r\n"));
+}
+
+void TestConfigForm::gatewayHost()
+{
+    Write("[TCPIP]\r\nTcpHost=gw-old\r\n");
+    auto form = Show();
+    QCOMPARE(form->HostEdit()->text(), QStringLiteral("gw-old"));
+    QVERIFY(!form->HostEdit()->isEnabled()); // the method is serial
+    form->MethodRadioGroup()->button(1)->click();
+    QVERIFY(form->HostEdit()->isEnabled());
+    form->HostEdit()->clear();
+    QTest::keyClicks(form->HostEdit(), QStringLiteral("192.168.1.50 /"));
+    QCOMPARE(form->HostEdit()->text(), QStringLiteral("192.168.1.50")); // no spaces, no slashes
+    form->accept();
+    const QByteArray ini = ReadAll(m_ini);
+    QVERIFY2(ini.contains("SerialTransmit=0\r\n") && ini.contains("TcpHost=192.168.1.50\r\n"),
+             ini.constData());
+    form = Show();
+    form->MethodRadioGroup()->button(0)->click();
+    QVERIFY(!form->HostEdit()->isEnabled());
+    QCOMPARE(form->HostEdit()->text(), QStringLiteral("192.168.1.50")); // kept for the next time
 }
 
 void TestConfigForm::missingDescription()

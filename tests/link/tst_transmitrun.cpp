@@ -61,6 +61,9 @@ private slots:
     void answerOfAnotherStation_data();
     void answerOfAnotherStation();
     void stopFlagEndsRun();
+    void broadcast_data();
+    void broadcast();
+    void broadcastPortFailure();
     void clockText_data();
     void clockText();
     void fixedFrames();
@@ -354,6 +357,104 @@ void TestTransmitRun::stopFlagEndsRun()
     QVERIFY(QFile::exists(TracePath()));
     QVERIFY(!run.Verify(profile, {{"1", "A", true}}));
     QCOMPARE(line.Frames.size(), 6);
+}
+
+void TestTransmitRun::broadcast_data()
+{
+    // Stations 01, 02, 03 on the line, holding nothing yet; 04 is on the line but not listed.
+    QTest::addColumn<QSet<int>>("missedBy02"); // blocks whose write to FF station 02 missed
+    QTest::addColumn<bool>("silent02");
+    QTest::addColumn<bool>("loses1B00"); // station 02 never stores block 1B00, repaired or not
+    QTest::addColumn<QStringList>("log");
+    QTest::addColumn<QStringList>("differing02");
+    const QString head = QStringLiteral("已廣播寫入全部站台, 逐站讀回核對");
+    QTest::newRow("all good") << QSet<int>{} << false << false
+                              << QStringList{head, "A 傳輸成功", "B 傳輸成功", "C 傳輸成功"}
+                              << QStringList{};
+    QTest::newRow("one station lost two blocks")
+        << QSet<int>{0x1000, 0x1B00} << false << false
+        << QStringList{head, "A 傳輸成功", "B 讀回不符, 重寫區塊 1000, 1B00", "B 傳輸成功",
+                       "C 傳輸成功"}
+        << QStringList{"1000", "1B00"};
+    QTest::newRow("repair that does not hold")
+        << QSet<int>{0x1B00} << false << true
+        << QStringList{head, "A 傳輸成功", "B 讀回不符, 重寫區塊 1B00", "B 傳輸失敗", "C 傳輸成功"}
+        << QStringList{"1B00"};
+    QTest::newRow("one silent station")
+        << QSet<int>{} << true << false
+        << QStringList{head, "A 傳輸成功", "B 傳輸失敗", "C 傳輸成功"} << QStringList{};
+}
+
+void TestTransmitRun::broadcast()
+{
+    QFETCH(QSet<int>, missedBy02);
+    QFETCH(bool, silent02);
+    QFETCH(bool, loses1B00);
+    QFETCH(QStringList, log);
+    QFETCH(QStringList, differing02);
+    const Profile profile = Example();
+    TMemoryStations stations;
+    for (const QByteArray station : {"01", "02", "03", "04"})
+        stations.Of(station);
+    stations.MissedBroadcasts["02"] = missedBy02;
+    TFakeLine line;
+    line.Stations = &stations;
+    line.Answer = [&](const QByteArray &frame) -> std::optional<QByteArray> {
+        if (frame.mid(1, 2) == "02" && silent02)
+            return std::nullopt;
+        if (frame.mid(1, 2) == "02" && loses1B00 && frame.mid(4, 4) == "1B00")
+            return QByteArray("02R1B00\x02") + "FFFF";
+        return stations.Answer(frame);
+    };
+    TRecordingReport report;
+    TTransmitRun run(line, report, [] { return Fixed; });
+    run.SetBroadcast(true);
+    const QList<TStation> three{{"1", "A", true}, {"2", "B", true}, {"3", "C", true}};
+    const TTransmitResult result = run.Send(profile, three, TracePath());
+    QCOMPARE(WithoutTime(report.Log), log);
+    QVERIFY(result.Broadcast);
+    QCOMPARE(result.AllSucceeded(), !silent02 && !loses1B00);
+    QCOMPARE(result.Stations.size(), 3);
+    QCOMPARE(result.Stations[1].Key, QStringLiteral("2"));
+    QCOMPARE(result.Stations[1].DifferingBlocks, differing02);
+    QCOMPARE(result.Stations[1].Result,
+             !silent02 && !loses1B00 ? QStringLiteral("傳輸成功") : QStringLiteral("傳輸失敗"));
+    // The nine blocks went out once, to FF; after them only reads and the repairs, to 02 alone.
+    const StationImage image = BuildStationImage(profile);
+    for (int k = 0; k < 9; ++k)
+        QCOMPARE(line.Frames[k], TAscp2(255).WriteFrame(image[k].Address, image[k].WrittenData()));
+    const qsizetype reads = silent02 ? 9 + 1 + 9 : 27 + differing02.size();
+    QCOMPARE(line.Frames.size(), 9 + reads + differing02.size());
+    for (qsizetype i = 9; i < line.Frames.size(); ++i)
+        QVERIFY(line.Frames[i].at(3) == 'R' || line.Frames[i].startsWith("\x01"
+                                                                         "02W"));
+    // The unlisted station holds the profile too: a broadcast reaches every station.
+    for (const ImageBlock &block : image)
+        QCOMPARE(
+            stations.Of("04").mid(block.Address, block.WrittenData().size() / 2).toHex().toUpper(),
+            block.WrittenData());
+}
+
+void TestTransmitRun::broadcastPortFailure()
+{
+    const Profile profile = Example();
+    TMemoryStations stations;
+    for (const QByteArray station : {"01", "02", "03"})
+        stations.Of(station);
+    TFakeLine line;
+    line.Stations = &stations;
+    line.Answer = [&](const QByteArray &frame) { return stations.Answer(frame); };
+    line.FailAfterReads = 9; // the second station's first read
+    TRecordingReport report;
+    TTransmitRun run(line, report, [] { return Fixed; });
+    run.SetBroadcast(true);
+    const TTransmitResult result =
+        run.Send(profile, {{"1", "A", true}, {"2", "B", true}, {"3", "C", true}}, TracePath());
+    QCOMPARE(result.PortError, QStringLiteral("Input/output error"));
+    QCOMPARE(WithoutTime(report.Log).mid(1),
+             (QStringList{"A 傳輸成功", "B 傳輸失敗", "通訊埠錯誤, 傳輸中止: Input/output error"}));
+    QCOMPARE(result.Stations.size(), 2);
+    QVERIFY(QFile::exists(TracePath()));
 }
 
 void TestTransmitRun::clockText_data()

@@ -13,7 +13,13 @@ void TMemoryStations::Write(const QByteArray &frame)
     if (frame.at(3) != 'W' || LostWrites.contains(address))
         return;
     const QByteArray bytes = QByteArray::fromHex(frame.mid(9, frame.size() - 10));
-    Of(frame.mid(1, 2)).replace(address, bytes.size(), bytes);
+    const QByteArray station = frame.mid(1, 2);
+    if (station == "FF") {
+        for (auto it = Memory.begin(); it != Memory.end(); ++it)
+            if (it.key() != station && !MissedBroadcasts.value(it.key()).contains(address))
+                it->replace(address, bytes.size(), bytes);
+    }
+    Of(station).replace(address, bytes.size(), bytes);
 }
 
 QByteArray TMemoryStations::Answer(const QByteArray &frame)

@@ -14,11 +14,13 @@
 #include <optional>
 
 // Stations with memory: they store write frames, except those to the addresses whose writes are
-// lost, and answer a read with what they hold, headed as a station answers.
+// lost, and answer a read with what they hold, headed as a station answers. A write to FF reaches
+// every station known so far (Of makes one known), except where that station misses it.
 struct TMemoryStations
 {
     QMap<QByteArray, QByteArray> Memory; // station text -> 64 KiB
     QSet<int> LostWrites;
+    QMap<QByteArray, QSet<int>> MissedBroadcasts; // station text -> addresses of FF writes missed
 
     QByteArray &Of(const QByteArray &station);
     void Write(const QByteArray &frame);

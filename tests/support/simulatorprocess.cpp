@@ -1,11 +1,15 @@
 #include "simulatorprocess.h"
 
-TSimulatorProcess::TSimulatorProcess(const QStringList &arguments, const QString &logPath)
+TSimulatorProcess::TSimulatorProcess(const QStringList &arguments, const QString &logPath,
+                                     TSimLink link)
+    : m_link(link)
 {
 #ifdef ORVEL_STATION
     QStringList all = arguments;
     if (!logPath.isEmpty())
         all << QStringLiteral("--log") << logPath;
+    if (link == TSimLink::Tcp)
+        all << QStringLiteral("--tcp") << QStringLiteral("0");
     m_process.start(QStringLiteral(ORVEL_STATION), all);
     if (m_process.waitForReadyRead(10000))
         m_device = QString::fromLocal8Bit(m_process.readLine()).trimmed();
@@ -18,6 +22,18 @@ TSimulatorProcess::TSimulatorProcess(const QStringList &arguments, const QString
 TSimulatorProcess::~TSimulatorProcess()
 {
     Kill();
+}
+
+TLineAddress TSimulatorProcess::Address() const
+{
+    if (m_link == TSimLink::Pty)
+        return {m_device, {}, 0};
+    return ParseGateway(m_device, nullptr).value_or(TLineAddress{});
+}
+
+std::unique_ptr<ILine> TSimulatorProcess::Open(QString *error) const
+{
+    return OpenLine(Address(), error);
 }
 
 void TSimulatorProcess::Kill()

@@ -4,6 +4,7 @@
 #include "scomdialog.h"
 #include "xmitdlg.h"
 
+#include "link/lineopener.h"
 #include "link/portnames.h"
 #include "link/transmithistory.h"
 #include "link/transmitrun.h"
@@ -11,6 +12,7 @@
 #include "settings/settingspath.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -93,6 +95,9 @@ public:
     }
     QString FailureText() const override { return m_line.FailureText(); }
     TSerialTrace &Trace() override { return m_line.Trace(); }
+    void Flush(int timeoutMs) override { m_line.Flush(timeoutMs); }
+    QString Name() const override { return m_line.Name(); }
+    bool OverNetwork() const override { return m_line.OverNetwork(); }
 
 private:
     ILine &m_line;
@@ -103,7 +108,8 @@ private:
 
 TXmitForm::TXmitForm(const Profile *profile, std::function<void(const QString &)> showError,
                      QWidget *parent)
-    : QDialog(parent), m_profile(profile), m_showError(std::move(showError))
+    : QDialog(parent), m_profile(profile), m_showError(std::move(showError)),
+      m_line(std::make_unique<TSerialLine>())
 {
     setObjectName(QStringLiteral("XmitForm"));
     setWindowTitle(tr("傳輸"));
@@ -153,10 +159,23 @@ TXmitForm::TXmitForm(const Profile *profile, std::function<void(const QString &)
         buttons->addWidget(button);
     }
     buttons->addStretch();
+    // A broadcast reaches every station on the line, listed or not: said in words beside the box.
+    m_broadcast = new QCheckBox(tr("廣播寫入"), this);
+    m_broadcast->setObjectName(QStringLiteral("BroadcastBox"));
+    m_broadcastNote =
+        new QLabel(tr("九筆資料一次寫入線路上的每一個站台, 不在清單中的站台也會被寫入; "
+                      "然後逐站讀回核對。清單中的站台全部勾選時才能選用。"),
+                   this);
+    m_broadcastNote->setObjectName(QStringLiteral("BroadcastNote"));
+    m_broadcastNote->setWordWrap(true);
+    connect(m_broadcast, &QCheckBox::toggled, this, [this](bool on) { m_broadcastWanted = on; });
+    connect(m_stations, &QStandardItemModel::itemChanged, this, &TXmitForm::UpdateControls);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(m_info);
     layout->addWidget(m_pages, 1);
+    layout->addWidget(m_broadcast);
+    layout->addWidget(m_broadcastNote);
     layout->addLayout(buttons);
     connect(m_send, &QPushButton::clicked, this, &TXmitForm::SendButtonClick);
     connect(m_sync, &QPushButton::clicked, this, &TXmitForm::SyncButtonClick);
@@ -210,41 +229,73 @@ void TXmitForm::FormShow()
         key->setEditable(false);
         m_stations->appendRow({description, key});
     }
-    OpenPort(Settings::ReadComNumber(ini));
+    m_broadcastWanted = Settings::ReadBroadcastWrite(ini);
+    if (Settings::ReadSerialTransmit(ini)) {
+        OpenPort(Settings::ReadComNumber(ini));
+    } else {
+        m_portNumber = Settings::ReadComNumber(ini); // kept for the serial method
+        OpenGateway(Settings::ReadTcpHost(ini), Settings::ReadTcpPortText(ini));
+    }
     UpdateControls();
     m_history->Reload();
 }
 
+bool TXmitForm::AllTicked() const
+{
+    for (int row = 0; row < m_stations->rowCount(); ++row)
+        if (m_stations->item(row, 0)->checkState() != Qt::Checked)
+            return false;
+    return m_stations->rowCount() > 0;
+}
+
 void TXmitForm::UpdateControls()
 {
-    m_sync->setEnabled(!m_running && m_line.IsOpen());
-    m_send->setEnabled(!m_running && m_line.IsOpen() && m_profile);
+    m_sync->setEnabled(!m_running && m_line->IsOpen());
+    m_send->setEnabled(!m_running && m_line->IsOpen() && m_profile);
+    const bool all = AllTicked();
+    {
+        const QSignalBlocker block(m_broadcast);
+        m_broadcast->setEnabled(!m_running && all);
+        m_broadcast->setChecked(all && m_broadcastWanted);
+    }
     m_exit->setEnabled(!m_running);
     const QString profile = m_profile ? m_profile->Title : tr("(沒有開啟的計劃檔, 只能對時)");
-    const QString port =
-        m_line.IsOpen()
-            ? QStringLiteral("%1 (%2)").arg(PortCaption(m_portNumber), PortDeviceName(m_portNumber))
-            : tr("未開啟");
+    const QString port = !m_line->IsOpen() ? tr("未開啟")
+                         : m_line->OverNetwork()
+                             ? tr("TCP/IP 閘道器 %1").arg(m_line->Name())
+                             : QStringLiteral("%1 (%2)").arg(PortCaption(m_portNumber),
+                                                             PortDeviceName(m_portNumber));
     m_info->setText(tr("計劃檔: %1\n通訊埠: %2").arg(profile, port));
 }
 
 void TXmitForm::OpenPort(int number)
 {
-    m_line.Close();
+    m_line->Close();
     if (number >= 1) {
         m_portNumber = number;
         const QString device = PortDeviceName(number);
         QString error;
-        if (!device.isEmpty() && m_line.Open(device, &error) != TSerialLine::OpenResult::Opened) {
-            m_line.Close();
-            m_showError(error); // in use, no right to it: said before the chooser comes
+        if (!device.isEmpty()) {
+            m_line = OpenLine({device, {}, 0}, &error);
+            if (!m_line->IsOpen())
+                m_showError(error); // in use, no right to it: said before the chooser comes
         }
-        if (m_line.IsOpen())
+        if (m_line->IsOpen())
             return;
     }
     TScomDialogForm chooser(m_showError, this);
     if (chooser.exec() == TScomDialogForm::Ok)
         OpenPort(chooser.ChosenPort()); // a chosen port that fails brings up a new chooser
+}
+
+void TXmitForm::OpenGateway(const QString &host, const QString &portText)
+{
+    m_line->Close();
+    QString error;
+    if (const auto address = GatewayFromSettings(host, portText, &error))
+        m_line = OpenLine(*address, &error);
+    if (!m_line->IsOpen())
+        m_showError(error); // refused, no such host: said, and nothing can be sent
 }
 
 void TXmitForm::done(int result)
@@ -257,7 +308,7 @@ void TXmitForm::done(int result)
 
 void TXmitForm::FormClose()
 {
-    m_line.Close();
+    m_line->Close();
     // About half a second for the line to settle, still answering the window system.
     QEventLoop settle;
     QTimer::singleShot(9 * 55, &settle, &QEventLoop::quit);
@@ -267,6 +318,9 @@ void TXmitForm::FormClose()
     TIniFile ini(SettingsFilePath());
     if (!Settings::WriteComNumber(ini, m_portNumber))
         m_showError(tr("無法記住通訊埠: %1").arg(ini.ErrorString()));
+    if (Settings::ReadBroadcastWrite(ini) != m_broadcastWanted &&
+        !Settings::WriteBroadcastWrite(ini, m_broadcastWanted))
+        m_showError(tr("無法記住廣播寫入: %1").arg(ini.ErrorString()));
 }
 
 void TXmitForm::SendButtonClick()
@@ -279,16 +333,20 @@ void TXmitForm::SendButtonClick()
         stations.append(
             {item->data(Qt::UserRole).toString(), item->text(), item->checkState() == Qt::Checked});
     }
+    const bool broadcast = m_broadcast->isChecked() && AllTicked();
     m_running = true;
     UpdateControls();
     auto *note = new TXmitDlgForm(this);
     note->show();
     TWindowReport report(note, m_log);
-    TWaitShowingLine line(m_line, note);
+    TWaitShowingLine line(*m_line, note);
     TTransmitResult result;
     QEventLoop wait;
-    QThread *run =
-        QThread::create([&] { result = TTransmitRun(line, report).Send(*m_profile, stations); });
+    QThread *run = QThread::create([&] {
+        TTransmitRun transmit(line, report);
+        transmit.SetBroadcast(broadcast);
+        result = transmit.Send(*m_profile, stations);
+    });
     connect(run, &QThread::finished, &wait, &QEventLoop::quit);
     run->start();
     wait.exec(); // the window system is answered and painted meanwhile; the note keeps input away
@@ -309,9 +367,7 @@ void TXmitForm::SendButtonClick()
 
 void TXmitForm::RecordRun(const TTransmitResult &result)
 {
-    const THistoryRecord record =
-        NewHistoryRecord(*m_profile, m_profilePath, HistoryPortName(m_line.DeviceName()),
-                         QStringLiteral("serial"), QStringLiteral("sequential"), result);
+    const THistoryRecord record = NewHistoryRecord(*m_profile, m_profilePath, result);
     QString error;
     if (!AppendHistoryRecord(HistoryFilePath(), record, &error))
         m_showError(
@@ -321,10 +377,10 @@ void TXmitForm::RecordRun(const TTransmitResult &result)
 
 void TXmitForm::SyncButtonClick()
 {
-    if (!m_line.IsOpen() || m_running)
+    if (!m_line->IsOpen() || m_running)
         return;
     const QDateTime now = QDateTime::currentDateTime();
-    const ILine::Sent sent = m_line.SendFrame(ClockFrame(now));
+    const ILine::Sent sent = m_line->SendFrame(ClockFrame(now));
     const QString stamp = QStringLiteral("[%1] ").arg(now.toString(QStringLiteral("HH:mm:ss")));
     m_log->addItem(
         stamp +
@@ -338,11 +394,11 @@ void TXmitForm::ZeroWrite()
 {
     if (m_running)
         return;
-    if (!m_line.IsOpen()) {
+    if (!m_line->IsOpen()) {
         m_showError(QStringLiteral("The serial port is not open."));
         return;
     }
-    m_line.SendFrame(ZeroWriteFrame());
+    m_line->SendFrame(ZeroWriteFrame());
 }
 
 void TXmitForm::ByIconMenuClick()

@@ -15,7 +15,9 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 
+class QCheckBox;
 class QListView;
 class QListWidget;
 class QPushButton;
@@ -40,11 +42,13 @@ public:
 
     // Leaves the port open on the given port number, on one the user picks, or closed.
     void OpenPort(int number);
+    // Leaves the line open to the gateway of the settings, or closed after saying why.
+    void OpenGateway(const QString &host, const QString &portText);
     int PortNumber() const { return m_portNumber; }
     const Profile *HandedProfile() const { return m_profile; }
+    ILine &Line() { return *m_line; }
     // The file of the profile, for the transmission history; empty for one never saved.
     void SetProfilePath(const QString &path) { m_profilePath = path; }
-    TSerialLine &Line() { return m_line; }
 
     void SendButtonClick();
     void SyncButtonClick();
@@ -65,6 +69,8 @@ public:
     QAction *ByIconMenu() const { return m_byIcon; }
     QAction *ByReportMenu() const { return m_byReport; }
     QLabel *InfoLabel() const { return m_info; }
+    // "廣播寫入": enabled only while every station of the list is ticked.
+    QCheckBox *BroadcastBox() const { return m_broadcast; }
     bool Running() const { return m_running; }
     THistoryPage *HistoryPage() const { return m_history; }
 
@@ -78,12 +84,14 @@ private:
     void FormClose();
     // The buttons' enabled states and the line naming the profile and the port.
     void UpdateControls();
+    // Whether every station of the list is ticked: only then can the broadcast be chosen.
+    bool AllTicked() const;
     // Appends the run to the transmission history; a failure is said, the run stays as it ended.
     void RecordRun(const TTransmitResult &result);
 
     const Profile *m_profile;
     std::function<void(const QString &)> m_showError;
-    TSerialLine m_line;
+    std::unique_ptr<ILine> m_line;
     int m_portNumber = 0;
     bool m_shown = false;
     // A run is on: no second run, clock setting, key command or closing until it ends.
@@ -97,6 +105,10 @@ private:
     QPushButton *m_send, *m_sync, *m_exit;
     QMenu *m_popup;
     QAction *m_byIcon, *m_byReport;
+    QCheckBox *m_broadcast;
+    QLabel *m_broadcastNote;
+    // The user's choice of broadcast, kept while the box is disabled for an unticked station.
+    bool m_broadcastWanted = false;
     QString m_profilePath;
     THistoryPage *m_history;
 };

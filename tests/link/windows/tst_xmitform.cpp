@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QRegularExpression>
 #include <QSerialPort>
 #include <QStandardItemModel>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -44,6 +46,8 @@ private slots:
     void portFailsDuringRun();
     void nothingInterruptsARun();
     void clockSettingIsLogged();
+    void broadcastOverGateway();
+    void gatewayRefused();
     void historyPage();
 
 private:
@@ -244,8 +248,7 @@ void TestXmitForm::chooserWithOnePortInUse()
     driver.stop();
     QCOMPARE(captions, (QStringList{"COM1", "COM2 usable"}));
     QVERIFY(form.Line().IsOpen());
-    QVERIFY2(second.Device().endsWith(form.Line().DeviceName()),
-             qPrintable(form.Line().DeviceName()));
+    QVERIFY2(second.Device().endsWith(form.Line().Name()), qPrintable(form.Line().Name()));
     QCOMPARE(form.PortNumber(), 2);
     form.reject();
     QVERIFY(ReadAll(m_ini).contains("ComNumber=2"));
@@ -354,6 +357,69 @@ void TestXmitForm::clockSettingIsLogged()
         qPrintable(line));
     QCOMPARE(form.PageControl()->currentWidget(), form.LogListBox());
     form.reject();
+}
+
+void TestXmitForm::broadcastOverGateway()
+{
+    TSimulatorProcess sim({"--stations", "1,2,9", "--no-pacing"}, Log(), TSimLink::Tcp);
+    const QString port = sim.Device().section(QLatin1Char(':'), 1);
+    WriteSettings("[Nodes]\r\n1=A\r\n2=B\r\n[System]\r\nSerialTransmit=0\r\n[TCPIP]\r\n"
+                  "TcpHost=127.0.0.1\r\nTcpPort=" +
+                  port.toLatin1() + "\r\n[SerialComm]\r\nComNumber=3\r\n");
+    TXmitForm form(&m_profile, [this](const QString &m) { m_errors << m; });
+    form.show();
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(form.InfoLabel()->text(),
+             QStringLiteral("計劃檔: 新計劃檔\n通訊埠: TCP/IP 閘道器 %1").arg(sim.Device()));
+    QCheckBox *box = form.BroadcastBox();
+    QVERIFY(box->isEnabled() && !box->isChecked()); // off by default
+    QVERIFY(form.findChild<QLabel *>(QStringLiteral("BroadcastNote"))
+                ->text()
+                .contains(QStringLiteral("不在清單中的站台也會被寫入")));
+    box->setChecked(true);
+    // One station unticked: the box can no longer be chosen; ticked again, the choice is back.
+    form.Stations()->item(1, 0)->setCheckState(Qt::Unchecked);
+    QVERIFY(!box->isEnabled() && !box->isChecked());
+    form.SendButtonClick();
+    QCOMPARE(ReadAll(Log()).count("FF W 1"), 0); // sent station by station
+    QCOMPARE(form.LogListBox()->count(), 1);
+    form.SelAllMenuClick();
+    QVERIFY(box->isEnabled() && box->isChecked());
+
+    form.SendButtonClick();
+    QCOMPARE(form.LogListBox()->count(), 3);
+    QVERIFY(form.LogListBox()->item(0)->text().endsWith(
+        QStringLiteral("已廣播寫入全部站台, 逐站讀回核對")));
+    QVERIFY(form.LogListBox()->item(2)->text().endsWith(QStringLiteral("B 傳輸成功")));
+    const QByteArray frames = ReadAll(Log());
+    QCOMPARE(frames.count("FF W 1"), 9);
+    QCOMPARE(frames.count("09 R 1"), 0); // station 9 got the blocks but is not read back
+    QCOMPARE(frames.count("02 R 1"), 9); // the first run left station 2 out
+    QVERIFY(m_errors.isEmpty());
+    form.reject();
+    const QByteArray ini = ReadAll(m_ini);
+    QVERIFY2(ini.contains("[Transmit]\r\nBroadcast=1\r\n") && ini.contains("ComNumber=3"),
+             ini.constData());
+}
+
+void TestXmitForm::gatewayRefused()
+{
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const QByteArray port = QByteArray::number(closed.serverPort());
+    closed.close();
+    WriteSettings(
+        "[System]\r\nSerialTransmit=0\r\n[TCPIP]\r\nTcpHost=127.0.0.1\r\nTcpPort=" + port + "\r\n");
+    TXmitForm form(&m_profile, [this](const QString &m) { m_errors << m; });
+    form.show();
+    QCOMPARE(m_errors.size(), 1); // said once; no serial port chooser for a gateway
+    QVERIFY2(m_errors[0].startsWith(QStringLiteral("閘道器 127.0.0.1:%1 拒絕連線 (").arg(port)),
+             qPrintable(m_errors[0]));
+    QVERIFY(!form.SendButton()->isEnabled());
+    QVERIFY(!form.SyncButton()->isEnabled());
+    QVERIFY(!form.BroadcastBox()->isEnabled()); // no station listed
+    form.reject();
+    QVERIFY(!ReadAll(m_ini).contains("Broadcast"));
 }
 
 void TestXmitForm::historyPage()
