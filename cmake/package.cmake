@@ -6,12 +6,14 @@ set(CPACK_PACKAGE_NAME orvel)
 set(CPACK_PACKAGE_VENDOR "The ORVEL developers")
 set(CPACK_PACKAGE_CONTACT "The ORVEL developers <orvel@orvel.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "time programmes for bell and clock stations")
-set(CPACK_PACKAGE_DESCRIPTION
-    "ORVEL prepares each year's time programme for a site's bell and clock stations (a day type \
-and remark for every date, the alarms of each day type, the hourly chimes), keeps it as an XML \
-file and loads it over an RS-485 line into the stations, reading every block back. The package \
-holds the windowed program orvel, orvel-cli for scripts and unattended work, and orvel-station, \
-a station simulator.")
+# Debian wants the long description in lines of about 80 characters.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "ORVEL prepares each year's time programme for a site's bell and clock stations"
+    "(a day type and remark for every date, the alarms of each day type, the hourly"
+    "chimes), keeps it as an XML file and loads it over an RS-485 line into the"
+    "stations, reading every block back."
+    "The package holds the windowed program orvel, orvel-cli for scripts and"
+    "unattended work, and orvel-station, a station simulator.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
