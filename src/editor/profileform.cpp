@@ -211,8 +211,7 @@ void TProfileForm::BuildEditMenu()
     m_selAll = m_editMenu->addAction(tr("全選"), this, &TProfileForm::SelAllMenuClick);
     m_revSel = m_editMenu->addAction(tr("反向全選"), this, &TProfileForm::RevSelMenuClick);
     m_editMenu->addSeparator();
-    m_change =
-        m_editMenu->addAction(tr("變更年份"), this, &TProfileForm::ChangeMenuClick);
+    m_change = m_editMenu->addAction(tr("變更年份"), this, &TProfileForm::ChangeMenuClick);
     m_import = m_editMenu->addAction(tr("匯入行事曆..."), this, &TProfileForm::ImportMenuClick);
     m_import->setObjectName(QStringLiteral("ImportMenu"));
     m_plan->PopupMenu()->addSeparator();
