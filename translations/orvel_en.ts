@@ -346,6 +346,17 @@
     </message>
 </context>
 <context>
+    <name>TCommandLine</name>
+    <message>
+        <source>鐘聲與時鐘站台的年度時間計劃編輯與傳輸程式。</source>
+        <translation>Edits the yearly time programme of bell and clock stations and loads it into them.</translation>
+    </message>
+    <message>
+        <source>要開啟的專案檔，各開在一個視窗</source>
+        <translation>Profiles to open, each in a window of its own</translation>
+    </message>
+</context>
+<context>
     <name>TConfigForm</name>
     <message>
         <source>設定</source>
@@ -1071,6 +1082,21 @@ Week : %3</translation>
     <message>
         <source>那是 %1,不是一般檔案。</source>
         <translation>That is a %1, not a regular file.</translation>
+    </message>
+</context>
+<context>
+    <name>TRecentFilesMenu</name>
+    <message>
+        <source>最近開啟的檔案</source>
+        <translation>Recent Files</translation>
+    </message>
+    <message>
+        <source>檔案 %1 已不存在，已從最近開啟的檔案中移除。</source>
+        <translation>The file %1 no longer exists; it has been removed from the recent files.</translation>
+    </message>
+    <message>
+        <source>無法記住最近開啟的檔案: %1</source>
+        <translation>The recent files could not be remembered: %1</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 #include "exceptiondisplay.h"
 #include "ntpdialog.h"
 #include "platform.h"
+#include "recentfiles.h"
 
 #include "editor/appmessage.h"
 #include "editor/dialogs.h"
@@ -70,7 +71,6 @@ QString ProfileFolder()
 TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("ORVEL"));
-    setWindowIcon(TabIcon(5));
     m_mdi = new QMdiArea(this);
     m_mdi->setBackground(QColor(0x80, 0x80, 0x80));
     setCentralWidget(m_mdi);
@@ -109,6 +109,9 @@ void TMainForm::BuildMenus()
         QKeySequence(Qt::CTRL | Qt::Key_N));
     add(m_fileMenu, "OpenMenu", tr("開啟舊檔"), &TMainForm::OpenMenuClick,
         QKeySequence(Qt::CTRL | Qt::Key_O));
+    m_recentMenu = new TRecentFilesMenu(this, m_fileMenu,
+                                        [this](const QString &message) { ShowError(message); });
+    connect(m_recentMenu, &TRecentFilesMenu::FileChosen, this, &TMainForm::OpenProfile);
     m_fileMenu->addSeparator();
     m_saveMenu = add(m_fileMenu, "SaveMenu", tr("儲存檔案"), &TMainForm::SaveMenuClick,
                      QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -279,6 +282,7 @@ TProfileForm *TMainForm::OpenProfile(const QString &path)
         return nullptr;
     }
     m_lastFolder = QFileInfo(path).absolutePath();
+    m_recentMenu->Add(path);
     if (read.FormatWarning())
         Dialogs().Error(this, ApplicationTitle(), ProfileFormatWarningText());
     TDrawingLock lock(this);
@@ -308,6 +312,7 @@ bool TMainForm::WriteProfile(TProfileForm *form, const QString &path)
         return false;
     }
     m_lastFolder = QFileInfo(path).absolutePath();
+    m_recentMenu->Add(path);
     form->Saved(QFileInfo(path).absoluteFilePath());
     return true;
 }

@@ -10,6 +10,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class TProfileForm;
+class TRecentFilesMenu;
 
 // The filter of the profile file dialogs: whatever the letter case of ".xml".
 QString ProfileFileFilter();
@@ -87,6 +88,7 @@ private:
 
     QMdiArea *m_mdi = nullptr;
     QMenu *m_fileMenu = nullptr;
+    TRecentFilesMenu *m_recentMenu = nullptr;
     QMenu *m_toolMenu = nullptr;
     QMenu *m_windowMenu = nullptr;
     QAction *m_windowListSeparator = nullptr;

@@ -203,4 +203,38 @@ bool WriteLanguage(TIniFile &ini, const QString &language)
     return WriteText(ini, Language, language);
 }
 
+namespace {
+
+QString RecentKey(int index)
+{
+    return QStringLiteral("File%1").arg(index + 1);
+}
+
+} // namespace
+
+QStringList ReadRecentFiles(const TIniFile &ini)
+{
+    QStringList files;
+    for (int i = 0; i < MaxRecentFiles; ++i) {
+        const QString file = ini.ReadString(S(RecentSection), RecentKey(i), QString());
+        if (!file.isEmpty() && !files.contains(file))
+            files << file;
+    }
+    return files;
+}
+
+bool WriteRecentFiles(TIniFile &ini, const QStringList &files)
+{
+    QList<QPair<QString, QString>> entries;
+    for (const QString &file : files) {
+        QByteArray bytes;
+        QString ignored;
+        if (entries.size() == MaxRecentFiles)
+            break;
+        if (!file.isEmpty() && EncodeBig5(file, &bytes, &ignored))
+            entries.append({RecentKey(int(entries.size())), file});
+    }
+    return ReplaceSection(ini, S(RecentSection), entries);
+}
+
 } // namespace Settings

@@ -89,4 +89,14 @@ QString ReadLanguage(const TIniFile &ini);
 // Refuses (false, nothing written) a language other than the two above.
 [[nodiscard]] bool WriteLanguage(TIniFile &ini, const QString &language);
 
+// The profiles used last, the most recent first: section "Recent", keys "File1" to "File8".
+inline constexpr const char *RecentSection = "Recent";
+inline constexpr int MaxRecentFiles = 8;
+// The paths of "File1" ... "File8" in that order; empty values and repeats are skipped, further
+// keys ignored.
+QStringList ReadRecentFiles(const TIniFile &ini);
+// Replaces the section with the first MaxRecentFiles paths. A path Big5 cannot hold is left
+// out (the file is simply not remembered), as the whole write would otherwise be refused.
+[[nodiscard]] bool WriteRecentFiles(TIniFile &ini, const QStringList &files);
+
 } // namespace Settings
