@@ -127,6 +127,8 @@ void TestLanguageWalk::initTestCase()
     qputenv("ORVEL_SETTINGS", ini.toLocal8Bit());
     // A port that cannot be opened: the transmit window says so and brings up the chooser.
     qputenv("ORVEL_SERIAL_PORTS", m_dir.filePath(QStringLiteral("ttyNONE")).toLocal8Bit());
+    // The history page names its file: one under the walk's own folder, wherever it runs.
+    qputenv("ORVEL_DATA_DIR", m_dir.filePath(QStringLiteral("data")).toLocal8Bit());
     QVERIFY(
         WriteAll(ini, "[Nodes]\r\n1=Gate\r\n[SerialComm]\r\nComNumber=1\r\n[Tone]\r\nbell=\r\n"));
 }
