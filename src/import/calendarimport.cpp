@@ -171,6 +171,8 @@ TCalendarImport PreviewCalendarImport(const TCalendarSource &source, const Profi
             import.Unplaced << day.Date;
             continue;
         }
+        if (known && day.KeepListed && record->DayType == dtCustom)
+            continue;
         TPlanChange change;
         change.Date = day.Date;
         change.Column = slot.Column;

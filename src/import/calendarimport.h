@@ -39,6 +39,9 @@ struct TSourceDay
     QString Remark;
     // No remark in the source: the date keeps the remark it has.
     bool KeepRemark = false;
+    // A work day of the government calendar: a date the site made a listed day (an examination,
+    // a school event) stays as it is, since that calendar knows nothing of the site's own days.
+    bool KeepListed = false;
     int Line = 0;
 };
 

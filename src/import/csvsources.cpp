@@ -115,6 +115,7 @@ bool ReadGovernmentRow(const TCsvRecord &record, TCalendarSource *source, QHash<
     day.Line = record.Line;
     day.DayType = off == QLatin1String("2") ? dtHoliday : dtWork;
     day.Remark = fields.value(3);
+    day.KeepListed = day.DayType == dtWork;
     // Without a reason a weekend day off is the default plan's weekend, a weekday off keeps its
     // remark, and a work day has none.
     if (day.Remark.isEmpty() && day.DayType == dtHoliday) {

@@ -235,12 +235,21 @@ void TestCalendarImport::governmentRowsWithoutRemark()
     profile.Plan.SetCaption(newYear.Column, newYear.Row, QStringLiteral("元旦"));
     const TSlot sunday = SlotOfDate(2026, 1, 4);
     profile.Plan.SetCaption(sunday.Column, sunday.Row, QString());
-    // A weekday off keeps its remark, a weekend day off gets the weekend's, a work day none; the
-    // dates without a row keep everything and are listed.
+    // The site's own listed days: one the calendar calls a work day, one a day off.
+    for (const int day : {7, 8}) {
+        const TSlot slot = SlotOfDate(2026, 1, day);
+        profile.Plan.SetDayType(slot.Column, slot.Row, dtCustom);
+        profile.Plan.SetCaption(slot.Column, slot.Row, QStringLiteral("段考"));
+    }
+    // A weekday off keeps its remark, a weekend day off gets the weekend's, a work day none, a
+    // listed day stays listed on a work day; the dates without a row keep everything and are
+    // listed.
     const TCalendarImport import = PreviewBytes("西元日期,星期,是否放假,備註\n"
                                                 "20260101,四,2,\n"
                                                 "20260103,六,2,\n"
                                                 "20260104,日,2,\n"
+                                                "20260107,三,0,\n"
+                                                "20260108,四,2,\n"
                                                 "20260110,六,0,\n",
                                                 profile);
     QVERIFY2(import.Ok(), qPrintable(import.Error));
@@ -248,8 +257,9 @@ void TestCalendarImport::governmentRowsWithoutRemark()
     QCOMPARE(ChangeLines(import),
              QStringList({QStringLiteral("2026-01-01 四 工作日 -> 休假日 「元旦」 -> 「元旦」"),
                           QStringLiteral("2026-01-04 日 休假日 -> 休假日 「」 -> 「週休二日」"),
+                          QStringLiteral("2026-01-08 四 列舉日 -> 休假日 「段考」 -> 「段考」"),
                           QStringLiteral("2026-01-10 六 休假日 -> 工作日 「週休二日」 -> 「」")}));
-    QCOMPARE(import.MissingDates.size(), 365 - 4);
+    QCOMPARE(import.MissingDates.size(), 365 - 6);
     QCOMPARE(import.MissingDates.first(), QDate(2026, 1, 2));
     QCOMPARE(import.MissingDates.last(), QDate(2026, 12, 31));
 }
