@@ -573,6 +573,18 @@
         <source>不同的區塊 %1</source>
         <translation>blocks that differed: %1</translation>
     </message>
+    <message>
+        <source>傳輸成功</source>
+        <translation>transmitted</translation>
+    </message>
+    <message>
+        <source>傳輸失敗</source>
+        <translation>transmission failed</translation>
+    </message>
+    <message>
+        <source>傳輸中斷</source>
+        <translation>transmission interrupted</translation>
+    </message>
 </context>
 <context>
     <name>TLanguageBox</name>

@@ -181,6 +181,10 @@ TCalendarImport PreviewCalendarImport(const TCalendarSource &source, const Profi
         change.OldRemark = known ? record->Caption : QString();
         change.NewType = day.Event ? options.EventType : day.DayType;
         change.NewRemark = day.KeepRemark ? change.OldRemark : day.Remark;
+        if (day.WeekendRemark)
+            change.NewRemark = change.OldType == dtHoliday && !change.OldRemark.isEmpty()
+                                   ? change.OldRemark
+                                   : WeekendCaption();
         if (change.OldType != change.NewType || change.OldRemark != change.NewRemark)
             import.Changes.push_back(std::move(change));
     }

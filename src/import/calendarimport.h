@@ -42,6 +42,10 @@ struct TSourceDay
     // A work day of the government calendar: a date the site made a listed day (an examination,
     // a school event) stays as it is, since that calendar knows nothing of the site's own days.
     bool KeepListed = false;
+    // A weekend day off without a reason: a date that is a holiday with a remark keeps it (the
+    // weekend's remark written in the other language, or the site's own), any other gets the
+    // default plan's weekend remark.
+    bool WeekendRemark = false;
     int Line = 0;
 };
 

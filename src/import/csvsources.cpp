@@ -120,7 +120,7 @@ bool ReadGovernmentRow(const TCsvRecord &record, TCalendarSource *source, QHash<
     // remark, and a work day has none.
     if (day.Remark.isEmpty() && day.DayType == dtHoliday) {
         if (weekday == 0 || weekday == 6)
-            day.Remark = WeekendCaption();
+            day.WeekendRemark = true;
         else
             day.KeepRemark = true;
     }

@@ -241,25 +241,36 @@ void TestCalendarImport::governmentRowsWithoutRemark()
         profile.Plan.SetDayType(slot.Column, slot.Row, dtCustom);
         profile.Plan.SetCaption(slot.Column, slot.Row, QStringLiteral("段考"));
     }
-    // A weekday off keeps its remark, a weekend day off gets the weekend's, a work day none, a
-    // listed day stays listed on a work day; the dates without a row keep everything and are
-    // listed.
+    // A weekend holiday with a remark of its own (here the weekend's, written in English), and a
+    // Saturday that was a make-up work day.
+    const TSlot english = SlotOfDate(2026, 1, 11);
+    profile.Plan.SetCaption(english.Column, english.Row, QStringLiteral("Weekend"));
+    const TSlot madeUp = SlotOfDate(2026, 1, 17);
+    profile.Plan.SetDayType(madeUp.Column, madeUp.Row, dtWork);
+    profile.Plan.SetCaption(madeUp.Column, madeUp.Row, QStringLiteral("補行上班"));
+    // A weekday off keeps its remark, a weekend day off keeps a holiday's remark or gets the
+    // weekend's, a work day has none, a listed day stays listed on a work day; the dates without
+    // a row keep everything and are listed.
     const TCalendarImport import = PreviewBytes("西元日期,星期,是否放假,備註\n"
                                                 "20260101,四,2,\n"
                                                 "20260103,六,2,\n"
                                                 "20260104,日,2,\n"
                                                 "20260107,三,0,\n"
                                                 "20260108,四,2,\n"
-                                                "20260110,六,0,\n",
+                                                "20260110,六,0,\n"
+                                                "20260111,日,2,\n"
+                                                "20260117,六,2,\n",
                                                 profile);
     QVERIFY2(import.Ok(), qPrintable(import.Error));
     QCOMPARE(import.Encoding, TTextEncoding::Utf8);
     QCOMPARE(ChangeLines(import),
-             QStringList({QStringLiteral("2026-01-01 四 工作日 -> 休假日 「元旦」 -> 「元旦」"),
-                          QStringLiteral("2026-01-04 日 休假日 -> 休假日 「」 -> 「週休二日」"),
-                          QStringLiteral("2026-01-08 四 列舉日 -> 休假日 「段考」 -> 「段考」"),
-                          QStringLiteral("2026-01-10 六 休假日 -> 工作日 「週休二日」 -> 「」")}));
-    QCOMPARE(import.MissingDates.size(), 365 - 6);
+             QStringList(
+                 {QStringLiteral("2026-01-01 四 工作日 -> 休假日 「元旦」 -> 「元旦」"),
+                  QStringLiteral("2026-01-04 日 休假日 -> 休假日 「」 -> 「週休二日」"),
+                  QStringLiteral("2026-01-08 四 列舉日 -> 休假日 「段考」 -> 「段考」"),
+                  QStringLiteral("2026-01-10 六 休假日 -> 工作日 「週休二日」 -> 「」"),
+                  QStringLiteral("2026-01-17 六 工作日 -> 休假日 「補行上班」 -> 「週休二日」")}));
+    QCOMPARE(import.MissingDates.size(), 365 - 8);
     QCOMPARE(import.MissingDates.first(), QDate(2026, 1, 2));
     QCOMPARE(import.MissingDates.last(), QDate(2026, 12, 31));
 }
