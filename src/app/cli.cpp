@@ -12,53 +12,111 @@
 #include <QGuiApplication>
 #endif
 
+#include <climits>
 #include <memory>
+#include <optional>
 
 namespace {
 
-// Every command with its argument and what it does: the help's list and its "command" line are
-// both made from this table, so a new command shows up in both.
+// Every command: its arguments, what it does, how many arguments follow it (Files, and up to
+// MoreFiles optional ones) and the options it takes. The help's list, the check of a command line
+// and the message for an option given to the wrong command all come from here.
 struct TCommandHelp
 {
     const char *Name;
     const char *Argument;
     const char *Summary;
+    int Files;
+    int MoreFiles;
+    const char *Takes;   // what the arguments are, for the message when their number is wrong
+    const char *Options; // the options it takes, separated by spaces
 };
 
 constexpr TCommandHelp Commands[] = {
-    {"export", "PROFILE.xml", "print the profile as one JSON object"},
-    {"stats", "PROFILE.xml", "print the counts of work days, holidays and listed days"},
-    {"image", "PROFILE.xml", "print the nine blocks of the station image"},
+    {"export", "PROFILE.xml", "print the profile as one JSON object", 1, 0, "exactly one file", ""},
+    {"stats", "PROFILE.xml", "print the counts of work days, holidays and listed days", 1, 0,
+     "exactly one file", ""},
+    {"image", "PROFILE.xml", "print the nine blocks of the station image", 1, 0, "exactly one file",
+     ""},
     {"day", "PROFILE.xml [DATE|today]",
-     "print what the stations ring on a date [--days N] [--json]"},
+     "print what the stations ring on a date [--days N] [--json]", 1, 1,
+     "a profile and at most one date", "days json"},
 #ifdef ORVEL_CLI_PDF
-    {"pdf", "PROFILE.xml OUT.pdf", "write the printed programme as a PDF file"},
+    {"pdf", "PROFILE.xml OUT.pdf", "write the printed programme as a PDF file", 2, 0,
+     "a profile and the PDF file to write", ""},
 #endif
     {"import", "PROFILE.xml SOURCE",
-     "import a calendar file into the plan [--as holiday|listed] [--dry-run]"},
-    {"new", "OUT.xml", "write a new profile [--year Y] [--from PROFILE.xml] [--force]"},
+     "import a calendar file into the plan [--as holiday|listed] [--dry-run]", 2, 0,
+     "a profile and a calendar file", "as dry-run"},
+    {"new", "OUT.xml", "write a new profile [--year Y] [--from PROFILE.xml] [--force]", 1, 0,
+     "exactly one file", "year from force"},
     {"send", "PROFILE.xml",
-     "load the profile into the stations [--port P | --tcp HOST:PORT] [--stations K1,K2] "
-     "[--settings INI] [--broadcast]"},
+     "load the profile into the stations [--port P] [--stations K1,K2] [--settings INI]", 1, 0,
+     "exactly one file", "port tcp stations settings broadcast"},
     {"verify", "PROFILE.xml",
-     "read every block back and tell whether each station holds the profile"},
+     "read every block back and tell whether each station holds the profile", 1, 0,
+     "exactly one file", "port tcp stations settings"},
     {"sync-clock", "",
      "set every station's clock from this computer's [--port P] [--settings INI]"
-     " [--require-ntp]"},
-    {"history", "", "print the transmission history, newest first [--last N] [--json]"},
+     " [--require-ntp]",
+     0, 0, "no file", "port tcp settings require-ntp"},
+    {"history", "", "print the transmission history, newest first [--last N] [--json]", 0, 0,
+     "no file", "last json"},
+};
+
+struct TOptionHelp
+{
+    const char *Name;
+    const char *Description;
+    const char *ValueName; // empty for a switch
+};
+
+constexpr TOptionHelp Options[] = {
+    {"year", "Year of the new profile (default: this year).", "Y"},
+    {"from", "Keep the alarm tables and chime hours of this profile.", "PROFILE"},
+    {"force", "Replace an existing file.", ""},
+    {"port", "Serial port: a device path, a number or COMn (default: the remembered one).", "P"},
+    {"stations", "Keys of the stations (default: every station of the settings).", "K1,K2"},
+    {"settings", "The settings file to use.", "INI"},
+    {"tcp", "The stations are behind this network gateway (instead of a serial port).",
+     "HOST:PORT"},
+    {"broadcast",
+     "send: write the blocks once to every station on the line, then read each station back "
+     "(every station of the settings must be sent to).",
+     ""},
+    {"days", "day: number of dates from DATE on (default 1).", "N"},
+    {"json", "day, history: print JSON for scripts.", ""},
+    {"require-ntp",
+     "sync-clock: send nothing unless this computer's clock is synchronised by network time.", ""},
+    {"last", "history: only the N newest runs.", "N"},
+    {"as", "What calendar events become: holiday or listed.", "TYPE"},
+    {"dry-run", "Print the changes, write nothing.", ""},
 };
 
 QString CommandList()
 {
+    const auto call = [](const TCommandHelp &command) {
+        return QStringLiteral("%1 %2")
+            .arg(QLatin1String(command.Name), QLatin1String(command.Argument))
+            .trimmed();
+    };
+    qsizetype width = 0;
+    for (const TCommandHelp &command : Commands)
+        width = qMax(width, call(command).size());
     QString text = QStringLiteral("Commands:");
-    for (const TCommandHelp &command : Commands) {
-        const QString call = QStringLiteral("%1 %2").arg(QLatin1String(command.Name),
-                                                         QLatin1String(command.Argument));
-        text += QStringLiteral("\n  %1 %2")
-                    .arg(call.trimmed(), -22)
+    for (const TCommandHelp &command : Commands)
+        text += QStringLiteral("\n  %1  %2")
+                    .arg(call(command), -int(width))
                     .arg(QLatin1String(command.Summary));
-    }
     return text;
+}
+
+QString JoinedWithOr(QStringList names, const QString &last)
+{
+    const QString final = names.takeLast();
+    return names.isEmpty() ? final
+                           : names.join(QStringLiteral(", ")) + QLatin1Char(' ') + last +
+                                 QLatin1Char(' ') + final;
 }
 
 QString CommandNames()
@@ -66,14 +124,123 @@ QString CommandNames()
     QStringList names;
     for (const TCommandHelp &command : Commands)
         names << QLatin1String(command.Name);
-    const QString last = names.takeLast();
-    return names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+    return JoinedWithOr(names, QStringLiteral("or"));
+}
+
+QStringList OptionsOf(const TCommandHelp &command)
+{
+    return QString::fromLatin1(command.Options).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+const TCommandHelp *FindCommand(const QString &name)
+{
+    for (const TCommandHelp &command : Commands)
+        if (name == QLatin1String(command.Name))
+            return &command;
+    return nullptr;
 }
 
 int BadUsage(QTextStream &err, const QString &message)
 {
     err << message << Qt::endl << "Run orvel-cli --help for the commands." << Qt::endl;
     return Cli::BadInput;
+}
+
+// What is wrong with the command line for this command; empty when nothing is.
+QString CheckCommandLine(const TCommandHelp &command, const QStringList &args,
+                         const QCommandLineParser &parser)
+{
+    const int files = int(args.size()) - 1;
+    if (files < command.Files || files > command.Files + command.MoreFiles)
+        return QStringLiteral("%1 takes %2.").arg(args.first(), QLatin1String(command.Takes));
+    const QStringList allowed = OptionsOf(command);
+    for (const QString &option : parser.optionNames()) {
+        if (allowed.contains(option))
+            continue;
+        QStringList owners;
+        for (const TCommandHelp &other : Commands)
+            if (OptionsOf(other).contains(option))
+                owners << QLatin1String(other.Name);
+        return QStringLiteral("--%1 belongs to %2.")
+            .arg(option, JoinedWithOr(owners, QStringLiteral("and")));
+    }
+    if (parser.isSet(QStringLiteral("port")) && parser.isSet(QStringLiteral("tcp")))
+        return QStringLiteral("Give either --port or --tcp, not both.");
+    return QString();
+}
+
+// A positive whole number option, or the default when it is not given; nothing when it is bad.
+std::optional<qint64> NumberOption(const QCommandLineParser &parser, const QString &name,
+                                   qint64 fallback)
+{
+    if (!parser.isSet(name))
+        return fallback;
+    bool ok = false;
+    const qint64 value = parser.value(name).toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+int RunStationCommand(const QString &command, const QStringList &args,
+                      const QCommandLineParser &parser, QTextStream &out, QTextStream &err)
+{
+    Cli::TStationOptions station;
+    station.port = parser.value(QStringLiteral("port"));
+    station.stations =
+        parser.value(QStringLiteral("stations")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (parser.isSet(QStringLiteral("stations")) && station.stations.isEmpty())
+        return BadUsage(err, QStringLiteral("--stations names no station: give keys such as 1,2."));
+    station.settings = parser.value(QStringLiteral("settings"));
+    station.tcp = parser.value(QStringLiteral("tcp"));
+    station.broadcast = parser.isSet(QStringLiteral("broadcast"));
+    station.requireNtp = parser.isSet(QStringLiteral("require-ntp"));
+    if (command == QLatin1String("send"))
+        return Cli::Send(args[1], station, out, err);
+    if (command == QLatin1String("verify"))
+        return Cli::Verify(args[1], station, out, err);
+    return Cli::SyncClock(station, out, err);
+}
+
+int RunCommand(const QString &command, const QStringList &args, const QCommandLineParser &parser,
+               QTextStream &out, QTextStream &err)
+{
+    const QString file = args.value(1);
+    if (command == QLatin1String("export"))
+        return Cli::Export(file, out, err);
+    if (command == QLatin1String("stats"))
+        return Cli::Stats(file, out, err);
+    if (command == QLatin1String("image"))
+        return Cli::Image(file, out, err);
+    if (command == QLatin1String("day")) {
+        const auto days = NumberOption(parser, QStringLiteral("days"), 1);
+        if (!days || *days < 1 || *days > 366)
+            return BadUsage(err, QStringLiteral("--days takes a number from 1 to 366."));
+        return Cli::Day(file, args.value(2), int(*days), parser.isSet(QStringLiteral("json")), out,
+                        err);
+    }
+#ifdef ORVEL_CLI_PDF
+    if (command == QLatin1String("pdf"))
+        return Cli::Pdf(file, args[2], out, err);
+#endif
+    if (command == QLatin1String("import"))
+        return Cli::Import(file, args[2], parser.value(QStringLiteral("as")),
+                           parser.isSet(QStringLiteral("dry-run")), out, err);
+    if (command == QLatin1String("new")) {
+        const auto year = NumberOption(parser, QStringLiteral("year"), QDate::currentDate().year());
+        if (!year)
+            return BadUsage(
+                err,
+                QStringLiteral("\"%1\" is no year.").arg(parser.value(QStringLiteral("year"))));
+        return Cli::New(file, *year, parser.value(QStringLiteral("from")),
+                        parser.isSet(QStringLiteral("force")), err);
+    }
+    if (command == QLatin1String("history")) {
+        const auto last = NumberOption(parser, QStringLiteral("last"), 0);
+        if (!last || (parser.isSet(QStringLiteral("last")) && *last < 1))
+            return BadUsage(err, QStringLiteral("--last takes a number of runs from 1 up."));
+        return Cli::History(int(qMin<qint64>(*last, INT_MAX)), parser.isSet(QStringLiteral("json")),
+                            out, err);
+    }
+    return RunStationCommand(command, args, parser, out, err);
 }
 
 } // namespace
@@ -109,62 +276,16 @@ int main(int argc, char *argv[])
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("command"), CommandNames());
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("the profile file"));
-    const QCommandLineOption yearOption(
-        QStringLiteral("year"), QStringLiteral("Year of the new profile (default: this year)."),
-        QStringLiteral("Y"));
-    const QCommandLineOption fromOption(
-        QStringLiteral("from"),
-        QStringLiteral("Keep the alarm tables and chime hours of this profile."),
-        QStringLiteral("PROFILE"));
-    const QCommandLineOption forceOption(QStringLiteral("force"),
-                                         QStringLiteral("Replace an existing file."));
-    const QCommandLineOption portOption(
-        QStringLiteral("port"),
-        QStringLiteral(
-            "Serial port: a device path, a number or COMn (default: the remembered one)."),
-        QStringLiteral("P"));
-    const QCommandLineOption stationsOption(
-        QStringLiteral("stations"),
-        QStringLiteral("Keys of the stations (default: every station of the settings)."),
-        QStringLiteral("K1,K2"));
-    const QCommandLineOption settingsOption(QStringLiteral("settings"),
-                                            QStringLiteral("The settings file to use."),
-                                            QStringLiteral("INI"));
-    const QCommandLineOption tcpOption(
-        QStringLiteral("tcp"),
-        QStringLiteral("The stations are behind this network gateway (instead of a serial port)."),
-        QStringLiteral("HOST:PORT"));
-    const QCommandLineOption broadcastOption(
-        QStringLiteral("broadcast"),
-        QStringLiteral("send: write the blocks once to every station on the line, then read "
-                       "each station back (every station of the settings must be sent to)."));
-    const QCommandLineOption daysOption(
-        QStringLiteral("days"), QStringLiteral("day: number of dates from DATE on (default 1)."),
-        QStringLiteral("N"));
-    const QCommandLineOption jsonOption(QStringLiteral("json"),
-                                        QStringLiteral("day, history: print JSON for scripts."));
-    const QCommandLineOption requireNtpOption(
-        QStringLiteral("require-ntp"),
-        QStringLiteral("sync-clock: send nothing unless this computer's clock is synchronised by "
-                       "network time."));
-    const QCommandLineOption lastOption(QStringLiteral("last"),
-                                        QStringLiteral("history: only the N newest runs."),
-                                        QStringLiteral("N"));
-    parser.addOptions({yearOption, fromOption, forceOption, portOption, stationsOption,
-                       settingsOption, daysOption, jsonOption, requireNtpOption, lastOption,
-                       tcpOption, broadcastOption});
-    const QCommandLineOption asOption(
-        QStringLiteral("as"), QStringLiteral("What calendar events become: holiday or listed."),
-        QStringLiteral("TYPE"));
-    const QCommandLineOption dryRunOption(QStringLiteral("dry-run"),
-                                          QStringLiteral("Print the changes, write nothing."));
-    parser.addOptions({asOption, dryRunOption});
+    for (const TOptionHelp &option : Options)
+        parser.addOption(QCommandLineOption(QLatin1String(option.Name),
+                                            QLatin1String(option.Description),
+                                            QLatin1String(option.ValueName)));
 
     if (!parser.parse(app.arguments()))
         return BadUsage(err, parser.errorText());
     // Messages and log lines in the language of the settings file used (or of ORVEL_LANG).
-    InstallTranslators(ChosenLanguage(parser.isSet(settingsOption) ? parser.value(settingsOption)
-                                                                   : SettingsFilePath()));
+    const QString settings = parser.value(QStringLiteral("settings"));
+    InstallTranslators(ChosenLanguage(settings.isEmpty() ? SettingsFilePath() : settings));
     if (parser.isSet(QStringLiteral("help"))) {
         out << parser.helpText();
         out.flush();
@@ -178,122 +299,11 @@ int main(int argc, char *argv[])
     const QStringList args = parser.positionalArguments();
     if (args.isEmpty())
         return BadUsage(err, QStringLiteral("No command given."));
-    const QString command = args.first();
-    const bool importOptions = parser.isSet(asOption) || parser.isSet(dryRunOption);
-    if (command == QLatin1String("import")) {
-        if (args.size() != 3)
-            return BadUsage(err, QStringLiteral("import takes a profile and a calendar file."));
-        if (parser.optionNames().size() != parser.isSet(asOption) + parser.isSet(dryRunOption))
-            return BadUsage(err, QStringLiteral("import takes only --as and --dry-run."));
-        return Cli::Import(args[1], args[2], parser.value(asOption), parser.isSet(dryRunOption),
-                           out, err);
-    }
-    if (importOptions)
-        return BadUsage(err, QStringLiteral("--as and --dry-run belong to import."));
-    if (parser.isSet(requireNtpOption) && command != QLatin1String("sync-clock"))
-        return BadUsage(err, QStringLiteral("--require-ntp belongs to sync-clock."));
-    const bool history = command == QLatin1String("history");
-    if (parser.isSet(lastOption) && !history)
-        return BadUsage(err, QStringLiteral("--last belongs to history."));
-    if (history) {
-        if (args.size() != 1)
-            return BadUsage(err, QStringLiteral("history takes no file."));
-        int last = 0;
-        if (parser.isSet(lastOption)) {
-            bool ok = false;
-            last = parser.value(lastOption).toInt(&ok);
-            if (!ok || last < 1)
-                return BadUsage(err, QStringLiteral("--last takes a number of runs from 1 up."));
-        }
-        return Cli::History(last, parser.isSet(jsonOption), out, err);
-    }
-    const bool clock = command == QLatin1String("sync-clock");
-    const bool day = command == QLatin1String("day");
-    if (!day && parser.isSet(daysOption))
-        return BadUsage(err, QStringLiteral("--days belongs to day."));
-    if (!day && parser.isSet(jsonOption))
-        return BadUsage(err, QStringLiteral("--json belongs to day and history."));
-        // Drawing the PDF needs the windows' libraries; a build without them has no such command.
-#ifdef ORVEL_CLI_PDF
-    const bool pdf = command == QLatin1String("pdf");
-#else
-    const bool pdf = false;
-#endif
-    if (day && args.size() != 2 && args.size() != 3)
-        return BadUsage(err, QStringLiteral("day takes a profile and at most one date."));
-    if (pdf && args.size() != 3)
-        return BadUsage(err, QStringLiteral("pdf takes a profile and the PDF file to write."));
-    if (!day && !pdf && args.size() != (clock ? 1 : 2))
-        return BadUsage(err, clock ? QStringLiteral("sync-clock takes no file.")
-                                   : QStringLiteral("%1 takes exactly one file.").arg(command));
-    const QString file = clock ? QString() : args[1];
-    const bool newOptions =
-        parser.isSet(yearOption) || parser.isSet(fromOption) || parser.isSet(forceOption);
-    if (command != QLatin1String("new") && newOptions)
-        return BadUsage(err, QStringLiteral("--year, --from and --force belong to new."));
-    const bool stationCommand =
-        clock || command == QLatin1String("send") || command == QLatin1String("verify");
-    const bool lineOptions = parser.isSet(portOption) || parser.isSet(stationsOption) ||
-                             parser.isSet(settingsOption) || parser.isSet(tcpOption);
-    if (!stationCommand && lineOptions)
-        return BadUsage(
-            err,
-            QStringLiteral("--port, --tcp, --stations and --settings belong to send, verify and "
-                           "sync-clock."));
-    if (parser.isSet(portOption) && parser.isSet(tcpOption))
-        return BadUsage(err, QStringLiteral("Give either --port or --tcp, not both."));
-    if (parser.isSet(broadcastOption) && command != QLatin1String("send"))
-        return BadUsage(err, QStringLiteral("--broadcast belongs to send."));
-    if (clock && parser.isSet(stationsOption))
-        return BadUsage(
-            err,
-            QStringLiteral("sync-clock speaks to every station at once; it takes no --stations."));
-    Cli::TStationOptions station;
-    station.port = parser.value(portOption);
-    station.stations = parser.value(stationsOption).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    if (parser.isSet(stationsOption) && station.stations.isEmpty())
-        return BadUsage(err, QStringLiteral("--stations names no station: give keys such as 1,2."));
-    station.settings = parser.value(settingsOption);
-    station.tcp = parser.value(tcpOption);
-    station.broadcast = parser.isSet(broadcastOption);
-    if (day) {
-        int days = 1;
-        if (parser.isSet(daysOption)) {
-            bool ok = false;
-            days = parser.value(daysOption).toInt(&ok);
-            if (!ok || days < 1 || days > 366)
-                return BadUsage(err, QStringLiteral("--days takes a number from 1 to 366."));
-        }
-        return Cli::Day(file, args.value(2), days, parser.isSet(jsonOption), out, err);
-    }
-#ifdef ORVEL_CLI_PDF
-    if (pdf)
-        return Cli::Pdf(file, args[2], out, err);
-#endif
-    station.requireNtp = parser.isSet(requireNtpOption);
-    if (command == QLatin1String("send"))
-        return Cli::Send(file, station, out, err);
-    if (command == QLatin1String("verify"))
-        return Cli::Verify(file, station, out, err);
-    if (clock)
-        return Cli::SyncClock(station, out, err);
-
-    if (command == QLatin1String("export"))
-        return Cli::Export(file, out, err);
-    if (command == QLatin1String("stats"))
-        return Cli::Stats(file, out, err);
-    if (command == QLatin1String("image"))
-        return Cli::Image(file, out, err);
-    if (command == QLatin1String("new")) {
-        qint64 year = QDate::currentDate().year();
-        if (parser.isSet(yearOption)) {
-            bool ok = false;
-            year = parser.value(yearOption).toLongLong(&ok);
-            if (!ok)
-                return BadUsage(err,
-                                QStringLiteral("\"%1\" is no year.").arg(parser.value(yearOption)));
-        }
-        return Cli::New(file, year, parser.value(fromOption), parser.isSet(forceOption), err);
-    }
-    return BadUsage(err, QStringLiteral("Unknown command \"%1\".").arg(command));
+    const TCommandHelp *command = FindCommand(args.first());
+    if (!command)
+        return BadUsage(err, QStringLiteral("Unknown command \"%1\".").arg(args.first()));
+    const QString wrong = CheckCommandLine(*command, args, parser);
+    if (!wrong.isEmpty())
+        return BadUsage(err, wrong);
+    return RunCommand(args.first(), args, parser, out, err);
 }

@@ -134,7 +134,7 @@ void TestCli::commands_data()
                                            << "exactly one file";
     QTest::newRow("option of another command")
         << QStringList{"stats", example, "--year", "2003"} << 2 << ""
-        << "belong to new";
+        << "--year belongs to new";
     QTest::newRow("unknown option") << QStringList{"stats", example, "--colour"} << 2 << ""
                                     << "Unknown option";
     QTest::newRow("version") << QStringList{"--version"} << 0 << "orvel-cli "

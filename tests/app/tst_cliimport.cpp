@@ -130,7 +130,7 @@ void TestCliImport::failures_data()
                                   << 2 << QStringLiteral("--as");
     QTest::newRow("--dry-run on another command")
         << QStringList{QStringLiteral("stats"), profile, QStringLiteral("--dry-run")} << 2
-        << QStringLiteral("belong to import");
+        << QStringLiteral("--dry-run belongs to import");
 }
 
 void TestCliImport::failures()
