@@ -389,10 +389,7 @@ TSerialLine::~TSerialLine()
 
 TSerialLine::OpenResult TSerialLine::Open(const QString &device, QString *error)
 {
-    {
-        QMutexLocker lock(&m_replyMutex);
-        m_failure.clear();
-    }
+    m_reply.ClearFailure();
     QString message;
     int result = int(OpenResult::Failed);
     QMetaObject::invokeMethod(
@@ -450,12 +447,7 @@ ILine::Reply TSerialLine::RequestReply(const QByteArray &frame, QByteArray *answ
     // the collector's 91 ticks: silence is an unanswered request even when this thread is slow
     // to wake, never an answer with empty data.
     const QDeadlineTimer deadline(ReplyWaitMs);
-    {
-        QMutexLocker lock(&m_replyMutex);
-        m_replyText.clear();
-        m_signalled = false;
-        m_collectorTimedOut = false;
-    }
+    m_reply.Reset();
     // Armed and sent in one call to the receiving thread: every hand-over between the threads
     // costs time on a loaded computer, and a run makes one request per block and station.
     QMetaObject::invokeMethod(
@@ -466,22 +458,8 @@ ILine::Reply TSerialLine::RequestReply(const QByteArray &frame, QByteArray *answ
         },
         Qt::BlockingQueuedConnection);
 
-    Reply reply = Reply::TimedOut;
     QByteArray text;
-    {
-        QMutexLocker lock(&m_replyMutex);
-        // Waited in slices, so that a stop request (a signal) ends the wait soon.
-        const auto stopped = [this] { return m_stop && m_stop->load() != 0; };
-        while (!m_signalled && m_failure.isEmpty() && !stopped() && !deadline.hasExpired())
-            m_replyEvent.wait(&m_replyMutex,
-                              QDeadlineTimer(qMin<qint64>(deadline.remainingTime(), 50)));
-        // Decided and copied under the lock: a packet arriving from now on changes neither.
-        if (!m_failure.isEmpty())
-            reply = Reply::PortFailed;
-        else if (m_signalled && !(m_collectorTimedOut && deadline.hasExpired()))
-            reply = Reply::Answered;
-        text = m_replyText;
-    }
+    const Reply reply = ReplyOf(m_reply.Wait(deadline, m_stop, &text));
     // A collector that delivered (a packet or its own time-out) has disarmed itself already.
     if (reply != Reply::Answered)
         QMetaObject::invokeMethod(
@@ -493,8 +471,7 @@ ILine::Reply TSerialLine::RequestReply(const QByteArray &frame, QByteArray *answ
 
 QString TSerialLine::FailureText() const
 {
-    QMutexLocker lock(&m_replyMutex);
-    return m_failure;
+    return m_reply.Failure();
 }
 
 qint64 TSerialLine::BytesSent() const
@@ -515,22 +492,12 @@ qint64 TSerialLine::BytesReceived() const
 
 void TSerialLine::Deliver(const QByteArray *packet)
 {
-    QMutexLocker lock(&m_replyMutex);
-    if (packet)
-        m_replyText = *packet;
-    else
-        m_collectorTimedOut = true;
-    m_signalled = true;
-    m_replyEvent.wakeAll();
+    m_reply.Deliver(packet);
 }
 
 void TSerialLine::Fail(const QString &cause)
 {
-    {
-        QMutexLocker lock(&m_replyMutex);
-        m_failure = cause.isEmpty() ? QStringLiteral("the serial port stopped working") : cause;
-        m_replyEvent.wakeAll();
-    }
+    m_reply.Fail(cause.isEmpty() ? QStringLiteral("the serial port stopped working") : cause);
     emit PortFailed(cause);
 }
 

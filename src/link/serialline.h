@@ -7,13 +7,12 @@
 // so the caller sees either the whole answer or none. Every call below may be made from any one
 // thread other than the receiving thread (the run's thread); nothing here shows a dialog.
 
+#include "replyslot.h"
 #include "serialtrace.h"
 
 #include <QByteArray>
-#include <QMutex>
 #include <QObject>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <atomic>
 
@@ -54,6 +53,20 @@ public:
     // Whether the stations are reached through a network gateway rather than a serial port.
     virtual bool OverNetwork() const { return false; }
 };
+
+// How a line reports what its reply slot saw.
+inline ILine::Reply ReplyOf(TReplySlot::Outcome outcome)
+{
+    switch (outcome) {
+    case TReplySlot::Outcome::Answered:
+        return ILine::Reply::Answered;
+    case TReplySlot::Outcome::Failed:
+        return ILine::Reply::PortFailed;
+    case TReplySlot::Outcome::TimedOut:
+        break;
+    }
+    return ILine::Reply::TimedOut;
+}
 
 class TSerialLine : public QObject, public ILine
 {
@@ -114,12 +127,7 @@ private:
     TPortWorker *m_worker = nullptr;
     TSerialTrace m_trace;
 
-    mutable QMutex m_replyMutex;
-    QWaitCondition m_replyEvent; // manual reset: m_signalled stays set until the next request
-    bool m_signalled = false;
-    bool m_collectorTimedOut = false; // the collector's own time-out signalled, not a packet
-    QByteArray m_replyText;
-    QString m_failure;
+    TReplySlot m_reply;
     const std::atomic<int> *m_stop = nullptr;
     QString m_device; // as opened; read and written on the caller's thread only
 };

@@ -184,10 +184,7 @@ template <typename F> void TTcpLine::OnWorker(F &&call) const
 
 bool TTcpLine::Open(const QString &host, quint16 port, QString *error)
 {
-    {
-        QMutexLocker lock(&m_replyMutex);
-        m_failure.clear();
-    }
+    m_reply.ClearFailure();
     QString message;
     OnWorker([&] { message = m_worker->open(host, port); });
     if (error)
@@ -230,31 +227,14 @@ ILine::Reply TTcpLine::RequestReply(const QByteArray &frame, QByteArray *answer)
 {
     // As on the serial line: the wait is counted from before the collector is armed.
     const QDeadlineTimer deadline(TSerialLine::ReplyWaitMs);
-    {
-        QMutexLocker lock(&m_replyMutex);
-        m_replyText.clear();
-        m_signalled = false;
-        m_collectorTimedOut = false;
-    }
+    m_reply.Reset();
     OnWorker([&] {
         m_worker->arm();
         m_worker->send(frame);
     });
 
-    Reply reply = Reply::TimedOut;
     QByteArray text;
-    {
-        QMutexLocker lock(&m_replyMutex);
-        const auto stopped = [this] { return m_stop && m_stop->load() != 0; };
-        while (!m_signalled && m_failure.isEmpty() && !stopped() && !deadline.hasExpired())
-            m_replyEvent.wait(&m_replyMutex,
-                              QDeadlineTimer(qMin<qint64>(deadline.remainingTime(), 50)));
-        if (!m_failure.isEmpty())
-            reply = Reply::PortFailed;
-        else if (m_signalled && !(m_collectorTimedOut && deadline.hasExpired()))
-            reply = Reply::Answered;
-        text = m_replyText;
-    }
+    const Reply reply = ReplyOf(m_reply.Wait(deadline, m_stop, &text));
     if (reply != Reply::Answered) // else the collector has disarmed itself
         OnWorker([&] { m_worker->disarm(); });
     if (answer)
@@ -264,8 +244,7 @@ ILine::Reply TTcpLine::RequestReply(const QByteArray &frame, QByteArray *answer)
 
 QString TTcpLine::FailureText() const
 {
-    QMutexLocker lock(&m_replyMutex);
-    return m_failure;
+    return m_reply.Failure();
 }
 
 qint64 TTcpLine::BytesSent() const
@@ -284,20 +263,12 @@ qint64 TTcpLine::BytesReceived() const
 
 void TTcpLine::Deliver(const QByteArray *packet)
 {
-    QMutexLocker lock(&m_replyMutex);
-    if (packet)
-        m_replyText = *packet;
-    else
-        m_collectorTimedOut = true;
-    m_signalled = true;
-    m_replyEvent.wakeAll();
+    m_reply.Deliver(packet);
 }
 
 void TTcpLine::Fail(const QString &cause)
 {
-    QMutexLocker lock(&m_replyMutex);
-    m_failure = cause;
-    m_replyEvent.wakeAll();
+    m_reply.Fail(cause);
 }
 
 #include "tcpline.moc"

@@ -8,10 +8,8 @@
 
 #include "serialline.h"
 
-#include <QMutex>
 #include <QObject>
 #include <QThread>
-#include <QWaitCondition>
 
 class TTcpWorker;
 
@@ -57,11 +55,6 @@ private:
     TTcpWorker *m_worker = nullptr;
     TSerialTrace m_trace;
 
-    mutable QMutex m_replyMutex;
-    QWaitCondition m_replyEvent;
-    bool m_signalled = false;
-    bool m_collectorTimedOut = false;
-    QByteArray m_replyText;
-    QString m_failure;
+    TReplySlot m_reply;
     const std::atomic<int> *m_stop = nullptr;
 };
