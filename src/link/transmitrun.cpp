@@ -143,8 +143,18 @@ void TTransmitRun::PortFailed(TTransmitResult &result)
                             .arg(Stamp(), result.PortError));
 }
 
-void TTransmitRun::SendSequential(const Profile &profile, const QList<TStation> &stations,
-                                  TTransmitResult &result)
+// How the blocks of one station went.
+struct TBlocksOutcome
+{
+    bool Answered = true;
+    bool Equal = true;
+    bool PortFailed = false;
+    bool Interrupted = false; // a stop request came while they ran
+};
+
+template <typename Blocks>
+void TTransmitRun::ForEachStation(const Profile &profile, const QList<TStation> &stations,
+                                  TTransmitResult &result, Blocks blocks)
 {
     TAscp2 ascp(255);
     for (const TStation &station : stations) {
@@ -156,43 +166,55 @@ void TTransmitRun::SendSequential(const Profile &profile, const QList<TStation> 
         }
         const TFrames frames = BeginStation(m_report, ascp, station, profile);
         TStationOutcome outcome{station.Key, station.Description, {}, {}};
-        bool answered = true;
-        bool portFailed = false;
-        for (int k = 0; k < StationBlockCount && answered; ++k) {
-            m_report.SetNoteText(1, ProgressText(k + 1));
-            QByteArray data;
-            ILine::Reply reply = ILine::Reply::PortFailed;
-            if (!StopRequested() && m_line.SendFrame(frames.write[k]) != ILine::Sent::NotOpen &&
-                !StopRequested())
-                reply = ReadBack(m_line, frames.read[k], &data);
-            if (StopRequested()) {
-                result.Interrupted = true;
-                break;
-            }
-            if (reply == ILine::Reply::PortFailed) {
-                portFailed = true;
-                break;
-            }
-            answered = reply == ILine::Reply::Answered;
-            if (answered && data != frames.content[k])
-                outcome.DifferingBlocks << BlockName(frames.address[k]);
-        }
-        if (result.Interrupted) {
+        const TBlocksOutcome got = blocks(station, frames, outcome);
+        if (got.Interrupted) {
+            result.Interrupted = true;
             LogInterrupted(station);
             outcome.Result = QStringLiteral("傳輸中斷");
             result.Stations << outcome;
             break;
         }
-        const bool success = answered && outcome.DifferingBlocks.isEmpty() && !portFailed;
+        const bool success = got.Answered && got.Equal && !got.PortFailed;
         LogStation(station, success);
         ++(success ? result.Succeeded : result.Failed);
         outcome.Result = success ? QStringLiteral("傳輸成功") : QStringLiteral("傳輸失敗");
         result.Stations << outcome;
-        if (portFailed) {
+        if (got.PortFailed) {
             PortFailed(result);
             break;
         }
     }
+}
+
+void TTransmitRun::SendSequential(const Profile &profile, const QList<TStation> &stations,
+                                  TTransmitResult &result)
+{
+    ForEachStation(profile, stations, result,
+                   [this](const TStation &, const TFrames &frames, TStationOutcome &outcome) {
+                       TBlocksOutcome got;
+                       for (int k = 0; k < StationBlockCount && got.Answered; ++k) {
+                           m_report.SetNoteText(1, ProgressText(k + 1));
+                           QByteArray data;
+                           ILine::Reply reply = ILine::Reply::PortFailed;
+                           if (!StopRequested() &&
+                               m_line.SendFrame(frames.write[k]) != ILine::Sent::NotOpen &&
+                               !StopRequested())
+                               reply = ReadBack(m_line, frames.read[k], &data);
+                           if (StopRequested()) {
+                               got.Interrupted = true;
+                               break;
+                           }
+                           if (reply == ILine::Reply::PortFailed) {
+                               got.PortFailed = true;
+                               break;
+                           }
+                           got.Answered = reply == ILine::Reply::Answered;
+                           if (got.Answered && data != frames.content[k])
+                               outcome.DifferingBlocks << BlockName(frames.address[k]);
+                       }
+                       got.Equal = outcome.DifferingBlocks.isEmpty();
+                       return got;
+                   });
 }
 
 void TTransmitRun::SendBroadcast(const Profile &profile, const QList<TStation> &stations,
@@ -227,63 +249,44 @@ void TTransmitRun::SendBroadcast(const Profile &profile, const QList<TStation> &
         QCoreApplication::translate("TTransmitRun", "[%1] 已廣播寫入全部站台, 逐站讀回核對")
             .arg(Stamp()));
 
-    TAscp2 ascp(255);
-    for (const TStation &station : stations) {
-        if (!station.Ticked)
-            continue;
-        if (StopRequested()) {
-            result.Interrupted = true;
-            break;
-        }
-        const TFrames frames = BeginStation(m_report, ascp, station, profile);
-        TStationOutcome outcome{station.Key, station.Description, {}, {}};
-        bool answered = true;
-        bool equal = true;
-        bool portFailed = false;
-        for (int k = 0; k < StationBlockCount && answered && !portFailed; ++k) {
-            m_report.SetNoteText(
-                1, QCoreApplication::translate("TTransmitRun", "讀回第 %1 筆資料...").arg(k + 1));
-            QByteArray data;
-            ILine::Reply reply = ILine::Reply::PortFailed;
-            if (!StopRequested())
-                reply = ReadBack(m_line, frames.read[k], &data);
-            if (reply == ILine::Reply::Answered && data != frames.content[k] && !StopRequested()) {
-                // The ordinary write-and-read of the block, to this station alone.
-                outcome.DifferingBlocks << BlockName(frames.address[k]);
-                m_report.SetNoteText(1, ProgressText(k + 1));
-                reply = ILine::Reply::PortFailed;
-                if (m_line.SendFrame(frames.write[k]) != ILine::Sent::NotOpen && !StopRequested())
+    // Then every block of each station is read back; a block that differs gets the ordinary
+    // write-and-read, to this station alone.
+    ForEachStation(
+        profile, stations, result,
+        [this](const TStation &station, const TFrames &frames, TStationOutcome &outcome) {
+            TBlocksOutcome got;
+            for (int k = 0; k < StationBlockCount && got.Answered && !got.PortFailed; ++k) {
+                m_report.SetNoteText(
+                    1,
+                    QCoreApplication::translate("TTransmitRun", "讀回第 %1 筆資料...").arg(k + 1));
+                QByteArray data;
+                ILine::Reply reply = ILine::Reply::PortFailed;
+                if (!StopRequested())
                     reply = ReadBack(m_line, frames.read[k], &data);
+                if (reply == ILine::Reply::Answered && data != frames.content[k] &&
+                    !StopRequested()) {
+                    outcome.DifferingBlocks << BlockName(frames.address[k]);
+                    m_report.SetNoteText(1, ProgressText(k + 1));
+                    reply = ILine::Reply::PortFailed;
+                    if (m_line.SendFrame(frames.write[k]) != ILine::Sent::NotOpen &&
+                        !StopRequested())
+                        reply = ReadBack(m_line, frames.read[k], &data);
+                }
+                if (StopRequested()) {
+                    got.Interrupted = true;
+                    break;
+                }
+                got.PortFailed = reply == ILine::Reply::PortFailed;
+                got.Answered = reply == ILine::Reply::Answered;
+                got.Equal = got.Equal && got.Answered && data == frames.content[k];
             }
-            if (StopRequested()) {
-                result.Interrupted = true;
-                break;
-            }
-            portFailed = reply == ILine::Reply::PortFailed;
-            answered = reply == ILine::Reply::Answered;
-            equal = equal && answered && data == frames.content[k];
-        }
-        if (result.Interrupted) {
-            LogInterrupted(station);
-            outcome.Result = QStringLiteral("傳輸中斷");
-            result.Stations << outcome;
-            break;
-        }
-        if (!outcome.DifferingBlocks.isEmpty())
-            m_report.AddLogLine(
-                QCoreApplication::translate("TTransmitRun", "[%1] %2 讀回不符, 重寫區塊 %3")
-                    .arg(Stamp(), station.Description,
-                         outcome.DifferingBlocks.join(QStringLiteral(", "))));
-        const bool success = answered && equal && !portFailed;
-        LogStation(station, success);
-        ++(success ? result.Succeeded : result.Failed);
-        outcome.Result = success ? QStringLiteral("傳輸成功") : QStringLiteral("傳輸失敗");
-        result.Stations << outcome;
-        if (portFailed) {
-            PortFailed(result);
-            break;
-        }
-    }
+            if (!got.Interrupted && !outcome.DifferingBlocks.isEmpty())
+                m_report.AddLogLine(
+                    QCoreApplication::translate("TTransmitRun", "[%1] %2 讀回不符, 重寫區塊 %3")
+                        .arg(Stamp(), station.Description,
+                             outcome.DifferingBlocks.join(QStringLiteral(", "))));
+            return got;
+        });
 }
 
 bool TTransmitRun::Verify(const Profile &profile, const QList<TStation> &stations,

@@ -132,6 +132,12 @@ private:
     QString Stamp() const;
     void LogStation(const TStation &station, bool success);
     void LogInterrupted(const TStation &station);
+    // Runs the blocks of every ticked station in turn and logs, counts and records each one's
+    // outcome; stops at a stop request or a failed port. Blocks is called with the station, its
+    // frames and its outcome, and says how its blocks went (TBlocksOutcome, in the source).
+    template <typename Blocks>
+    void ForEachStation(const Profile &profile, const QList<TStation> &stations,
+                        TTransmitResult &result, Blocks blocks);
     void SendSequential(const Profile &profile, const QList<TStation> &stations,
                         TTransmitResult &result);
     void SendBroadcast(const Profile &profile, const QList<TStation> &stations,
