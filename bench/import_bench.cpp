@@ -4,6 +4,7 @@
 // file that changes every date of the year (the longest list). Target: under 50 ms.
 
 #include "editor/calendarimportdialog.h"
+#include "files/big5.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTextCodec>
 
 #include <algorithm>
 #include <cstdio>
@@ -41,7 +41,11 @@ QByteArray GovernmentCsv(int year, bool everyDate)
                     .arg(date.toString(QStringLiteral("yyyyMMdd")), weekdays.mid(weekday, 1),
                          off ? QStringLiteral("2") : QStringLiteral("0"), remark);
     }
-    return QTextCodec::codecForName("Big5")->fromUnicode(text);
+    QByteArray bytes;
+    QString error;
+    if (!EncodeBig5(text, &bytes, &error))
+        qFatal("no Big5: %s", qPrintable(error));
+    return bytes;
 }
 
 } // namespace

@@ -1,3 +1,9 @@
+# The package of the platform: the Windows installer (cmake/windows/installer.cmake), or the
+# Debian package below.
+if(WIN32)
+    include(${CMAKE_CURRENT_LIST_DIR}/windows/installer.cmake)
+    return()
+endif()
 # The Debian package, built by `cpack` in a configured build folder (scripts/package does it in a
 # Release build of its own). Its library dependencies are found by dpkg-shlibdeps from the
 # programs themselves; only what the programs load at run time is named here.

@@ -1,6 +1,7 @@
 // orvel-cli: the profile and station commands without windows, for scripts and unattended work.
 
 #include "clicommands.h"
+#include "consoletext.h"
 
 #include "language/language.h"
 #include "settings/settingspath.h"
@@ -9,6 +10,8 @@
 #include <QCoreApplication>
 #include <QDate>
 #ifdef ORVEL_CLI_PDF
+#include "offscreenfonts.h"
+
 #include <QGuiApplication>
 #endif
 
@@ -253,6 +256,7 @@ std::unique_ptr<QCoreApplication> MakeApplication(int &argc, char *argv[])
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "pdf") == 0) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
+            UseSystemFontsOffscreen();
             return std::make_unique<QGuiApplication>(argc, argv);
         }
     }
@@ -262,6 +266,7 @@ std::unique_ptr<QCoreApplication> MakeApplication(int &argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    const TConsoleText console;
     const auto application = MakeApplication(argc, argv);
     QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("orvel-cli"));

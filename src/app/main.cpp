@@ -38,11 +38,12 @@ int main(int argc, char *argv[])
     QCommandLineParser commandLine;
     DescribeCommandLine(&commandLine);
     commandLine.process(app);
-    // 新細明體 where Windows has it; a Traditional Chinese font of the system elsewhere.
+    // 新細明體 where Windows has it (Microsoft JhengHei where only that is installed); a
+    // Traditional Chinese font of the system elsewhere.
     QFont font(QStringLiteral("新細明體"), 9);
     font.setFamilies({QStringLiteral("新細明體"), QStringLiteral("PMingLiU"),
-                      QStringLiteral("Noto Sans CJK TC"), QStringLiteral("Noto Serif CJK TC"),
-                      QStringLiteral("AR PL UMing TW")});
+                      QStringLiteral("Microsoft JhengHei"), QStringLiteral("Noto Sans CJK TC"),
+                      QStringLiteral("Noto Serif CJK TC"), QStringLiteral("AR PL UMing TW")});
     app.setFont(font);
     TMainForm frame;
     frame.show();

@@ -63,7 +63,7 @@ QString ProfileFileFilter()
 QString ProfileFolder()
 {
     const QString program = QCoreApplication::applicationDirPath();
-    if (QFileInfo(program).isWritable())
+    if (FolderAcceptsFiles(program))
         return program;
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }

@@ -4,12 +4,18 @@
 #include <QStandardPaths>
 
 #ifdef Q_OS_WIN
+#include <QDesktopServices>
+#include <QUrl>
+
 #include <windows.h>
 #endif
 
 bool StartDateTimeSettings(QString *error)
 {
 #ifdef Q_OS_WIN
+    // The Settings app's page on Windows 10 and 11, else the control panel's applet.
+    if (QDesktopServices::openUrl(QUrl(QStringLiteral("ms-settings:dateandtime"))))
+        return true;
     wchar_t folder[MAX_PATH] = {};
     GetSystemDirectoryW(folder, MAX_PATH);
     const QString applet = QString::fromWCharArray(folder) + QStringLiteral("\\timedate.cpl");

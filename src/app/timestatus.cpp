@@ -7,6 +7,9 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <optional>
+#include <vector>
+
 namespace {
 
 QString Tr(const char *text)
@@ -49,7 +52,9 @@ bool RunCommand(const QString &program, const QStringList &arguments, QString *o
     }
     *output = QString::fromLocal8Bit(process.readAllStandardOutput());
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        const QString said = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+        QString said = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+        if (said.isEmpty()) // w32tm tells a stopped service on its standard output
+            said = output->trimmed();
         *reason = Tr("%1 失敗: %2").arg(call, said.section(QLatin1Char('\n'), 0, 0));
         return false;
     }
@@ -166,28 +171,76 @@ void ParseChronyTracking(const QString &text, TTimeStatus *status)
         status->LastSync = QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::UTC);
 }
 
+namespace {
+
+// One line of `w32tm /query /status`: its label and value, split at the first colon (the Chinese
+// editions write a full-width one).
+struct TW32tmLine
+{
+    QString Label, Value;
+};
+
+std::vector<TW32tmLine> W32tmLines(const QString &text)
+{
+    std::vector<TW32tmLine> lines;
+    static const QRegularExpression colon(QStringLiteral("[:\uFF1A]"));
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const qsizetype at = line.indexOf(colon);
+        if (at > 0)
+            lines.push_back({line.left(at).trimmed(), line.mid(at + 1).trimmed()});
+    }
+    return lines;
+}
+
+// The value of the line whose label is one of the names (English, Traditional and Simplified
+// Chinese). Where no label is known, w32tm's own order tells: it prints the same nine lines in
+// every language, the leap indicator first, the last synchronisation seventh, the source eighth.
+std::optional<QString> W32tmValue(const std::vector<TW32tmLine> &lines,
+                                  std::initializer_list<const char16_t *> names, size_t place)
+{
+    for (const TW32tmLine &line : lines)
+        for (const char16_t *name : names)
+            if (line.Label.compare(QString::fromUtf16(name), Qt::CaseInsensitive) == 0)
+                return line.Value;
+    if (lines.size() == 9)
+        return lines[place].Value;
+    return std::nullopt;
+}
+
+bool Unspecified(const QString &value)
+{
+    return value.isEmpty() || value == QLatin1String("unspecified") || value == u"未指定";
+}
+
+} // namespace
+
 TTimeStatus ParseW32tmStatus(const QString &text)
 {
-    const QHash<QString, QString> values = KeyValues(text, QLatin1Char(':'));
+    const std::vector<TW32tmLine> lines = W32tmLines(text);
     TTimeStatus status;
-    if (!values.contains(QStringLiteral("Source"))) {
-        status.Reason = text.trimmed().section(QLatin1Char('\n'), 0, 0);
+    const std::optional<QString> source = W32tmValue(lines, {u"Source", u"來源", u"来源"}, 7);
+    if (!source) {
+        status.Reason = text.trimmed().section(QLatin1Char('\n'), 0, 0).trimmed();
         if (status.Reason.isEmpty())
             status.Reason = Tr("w32tm 沒有說明時間來源");
         return status;
     }
-    const QString source = values.value(QStringLiteral("Source"));
-    const QString last = values.value(QStringLiteral("Last Successful Sync Time"));
-    // The local clock as its own source, or a leap indicator of 3, is no network time.
-    const bool local = source.contains(QLatin1String("Local CMOS Clock")) ||
-                       source.contains(QLatin1String("Free-running System Clock"));
-    const bool alarm = values.value(QStringLiteral("Leap Indicator")).startsWith(QLatin1Char('3'));
-    status.State = local || alarm || last == QLatin1String("unspecified")
-                       ? TTimeStatus::Sync::NotSynchronised
-                       : TTimeStatus::Sync::Synchronised;
+    const QString last =
+        W32tmValue(lines,
+                   {u"Last Successful Sync Time", u"上次成功同步處理時間", u"上次成功同步时间"}, 6)
+            .value_or(QString());
+    const QString leap = W32tmValue(lines, {u"Leap Indicator", u"躍進式指示器", u"闰秒指示符"}, 0)
+                             .value_or(QString());
+    // The local clock as its own source, or a leap indicator of 3, is no network time. Windows
+    // names these sources in English in every language.
+    const bool local = source->contains(QLatin1String("Local CMOS Clock")) ||
+                       source->contains(QLatin1String("Free-running System Clock"));
+    const bool alarm = leap.startsWith(QLatin1Char('3'));
+    status.State = local || alarm || Unspecified(last) ? TTimeStatus::Sync::NotSynchronised
+                                                       : TTimeStatus::Sync::Synchronised;
     status.NtpEnabled = !local;
-    status.Source = local ? QString() : source.section(QLatin1Char(','), 0, 0);
-    if (last != QLatin1String("unspecified"))
+    status.Source = local ? QString() : source->section(QLatin1Char(','), 0, 0);
+    if (!Unspecified(last))
         status.LastSyncText = last;
     return status;
 }

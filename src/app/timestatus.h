@@ -36,7 +36,7 @@ public:
 TTimeStatus ParseTimedatectl(const QString &text);
 // Adds what `chronyc -c tracking` (one line of comma-separated fields) says to status.
 void ParseChronyTracking(const QString &text, TTimeStatus *status);
-// Output of `w32tm /query /status` in English.
+// Output of `w32tm /query /status`, in English or Chinese (or by its lines' order).
 TTimeStatus ParseW32tmStatus(const QString &text);
 
 // The system's time source; with the environment variable ORVEL_TIME_STATUS set, a source that

@@ -2,25 +2,10 @@
 
 #include "calendarsources.h"
 
+#include "files/big5.h"
+
 #include <QCoreApplication>
 #include <QStringDecoder>
-#include <QTextCodec>
-
-namespace {
-
-// Qt's Big5 decoder counts no invalid byte: it gives NUL, the replacement character or a
-// private-use character (0xFF becomes U+F8F8). No calendar's text holds any of them, while a file
-// in another encoding is full of them.
-bool PlainBig5Text(const QString &text)
-{
-    for (const QChar c : text)
-        if (c.isNull() || c == QChar::ReplacementCharacter ||
-            c.category() == QChar::Other_PrivateUse)
-            return false;
-    return true;
-}
-
-} // namespace
 
 bool DecodeCalendarText(const QByteArray &data, QString *text, TTextEncoding *encoding,
                         QString *error)
@@ -43,13 +28,11 @@ bool DecodeCalendarText(const QByteArray &data, QString *text, TTextEncoding *en
     if (bom)
         return refuse(QCoreApplication::translate(
             "TCalendarImport", "這個檔案以 UTF-8 的位元組順序記號開頭,內容卻不是有效的 UTF-8。"));
-    QTextCodec *big5 = QTextCodec::codecForName("Big5");
-    QTextCodec::ConverterState state(QTextCodec::ConvertInvalidToNull);
-    decoded = big5 ? big5->toUnicode(data.constData(), int(data.size()), &state) : QString();
-    if (!big5 || state.invalidChars > 0 || state.remainingChars > 0 || !PlainBig5Text(decoded))
+    const std::optional<QString> big5 = DecodeBig5Strict(data);
+    if (!big5)
         return refuse(QCoreApplication::translate(
             "TCalendarImport", "這個檔案的文字既不是 UTF-8 也不是 Big5,無法讀取。"));
-    *text = decoded;
+    *text = *big5;
     *encoding = TTextEncoding::Big5;
     return true;
 }

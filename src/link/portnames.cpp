@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#ifndef Q_OS_WIN
 #include <QSerialPortInfo>
+#endif
 
 #include <algorithm>
 

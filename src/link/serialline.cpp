@@ -2,13 +2,13 @@
 
 #include "ascp2.h"
 #include "packetcollector.h"
+#include "serialport.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QSerialPort>
 #include <QTimer>
 
 #ifdef Q_OS_WIN
@@ -129,13 +129,13 @@ QString OpenErrorText(const QString &device, PortProblem problem, const QString 
     return cause.isEmpty() ? sentence : QStringLiteral("%1 (%2)").arg(sentence, cause);
 }
 
-// How QSerialPort's failure to open reads, after the device's own lock was taken.
-PortProblem ProblemOf(const QSerialPort &port)
+// How the port's failure to open reads, after the device's own lock was taken.
+PortProblem ProblemOf(const TSerialPort &port)
 {
     switch (port.error()) {
-    case QSerialPort::DeviceNotFoundError:
+    case TSerialPort::DeviceNotFoundError:
         return PortProblem::Missing;
-    case QSerialPort::PermissionError:
+    case TSerialPort::PermissionError:
 #ifdef Q_OS_WIN
         return PortProblem::InUse; // Windows denies a port that another program holds
 #else
@@ -186,9 +186,9 @@ public:
         m_collectorTimer.setSingleShot(true);
         // A coarse timer may fire up to 5 % early, before the run's 5000 ms wait has ended.
         m_collectorTimer.setTimerType(Qt::PreciseTimer);
-        connect(&m_port, &QSerialPort::readyRead, this, &TPortWorker::OnReadyRead);
-        connect(&m_port, &QSerialPort::bytesWritten, this, &TPortWorker::OnBytesWritten);
-        connect(&m_port, &QSerialPort::errorOccurred, this, &TPortWorker::OnError);
+        connect(&m_port, &TSerialPort::readyRead, this, &TPortWorker::OnReadyRead);
+        connect(&m_port, &TSerialPort::bytesWritten, this, &TPortWorker::OnBytesWritten);
+        connect(&m_port, &TSerialPort::errorOccurred, this, &TPortWorker::OnError);
         connect(&m_collectorTimer, &QTimer::timeout, this, &TPortWorker::OnCollectorTimeout);
     }
 
@@ -214,12 +214,12 @@ public:
 private:
     void OnReadyRead();
     void OnBytesWritten();
-    void OnError(QSerialPort::SerialPortError error);
+    void OnError(TSerialPort::SerialPortError error);
     void OnCollectorTimeout();
     void SetRts(bool on);
 
     TSerialLine *m_line;
-    QSerialPort m_port;
+    TSerialPort m_port;
     QTimer m_collectorTimer;
     TPacketCollector m_collector;
     qintptr m_lock = -1;     // the lock on the device while the port is open
@@ -233,11 +233,11 @@ int TPortWorker::open(const QString &device, QString *error)
 {
     close();
     m_port.setPortName(device);
-    m_port.setBaudRate(QSerialPort::Baud9600);
-    m_port.setDataBits(QSerialPort::Data8);
-    m_port.setParity(QSerialPort::NoParity);
-    m_port.setStopBits(QSerialPort::OneStop);
-    m_port.setFlowControl(QSerialPort::NoFlowControl);
+    m_port.setBaudRate(TSerialPort::Baud9600);
+    m_port.setDataBits(TSerialPort::Data8);
+    m_port.setParity(TSerialPort::NoParity);
+    m_port.setStopBits(TSerialPort::OneStop);
+    m_port.setFlowControl(TSerialPort::NoFlowControl);
     PortProblem problem = PortProblem::Other;
     QString cause;
     m_lock = LockDevice(device, &problem, &cause);
@@ -345,15 +345,15 @@ void TPortWorker::OnCollectorTimeout()
     m_line->Deliver(nullptr);
 }
 
-void TPortWorker::OnError(QSerialPort::SerialPortError error)
+void TPortWorker::OnError(TSerialPort::SerialPortError error)
 {
     switch (error) {
-    case QSerialPort::NoError:
-    case QSerialPort::UnsupportedOperationError: // RTS on a pseudo-terminal
-    case QSerialPort::TimeoutError:
+    case TSerialPort::NoError:
+    case TSerialPort::UnsupportedOperationError: // RTS on a pseudo-terminal
+    case TSerialPort::TimeoutError:
         return;
-    case QSerialPort::ReadError:
-    case QSerialPort::WriteError:
+    case TSerialPort::ReadError:
+    case TSerialPort::WriteError:
         // QSerialPort reports a read that found nothing (a spurious wake-up, common on
         // pseudo-terminals) as a read error too; only a line that hung up has failed.
         if (m_port.isOpen() && !PortHungUp(m_port.handle())) {

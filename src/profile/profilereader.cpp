@@ -1,5 +1,6 @@
 #include "profilefile.h"
 
+#include "files/big5.h"
 #include "files/safefile.h"
 
 #include <QCoreApplication>
@@ -483,8 +484,32 @@ TProfileReadResult TReader::Finish()
 
 namespace {
 
-TProfileReadResult ReadData(const QByteArray &data, const QString &path)
+// Qt's XML reader knows Big5 only where Qt carries ICU (Linux). Elsewhere a profile whose XML
+// declaration names Big5 is decoded here, with the same rules as every Big5 file of the program,
+// and handed to the reader as UTF-8 with its declaration saying so; lines and columns stay the
+// same.
+QByteArray ReadableEncoding(const QByteArray &data)
 {
+#ifdef Q_OS_WIN
+    static const QRegularExpression declaration(
+        QStringLiteral(R"(^<\?xml[^>]*?encoding\s*=\s*(["'])(big5|big-5|cp950|x-big5)\1)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString head = QString::fromLatin1(data.left(256));
+    const QRegularExpressionMatch match = declaration.match(head);
+    if (!match.hasMatch())
+        return data;
+    const QString text = DecodeBig5(data);
+    QString declared = text;
+    declared.replace(match.capturedStart(2), match.capturedLength(2), QStringLiteral("UTF-8"));
+    return declared.toUtf8();
+#else
+    return data;
+#endif
+}
+
+TProfileReadResult ReadData(const QByteArray &rawData, const QString &path)
+{
+    const QByteArray data = ReadableEncoding(rawData);
     if (const qint64 line = LineOfCrowdedElement(data)) {
         TProfileReadResult result;
         result.error = QStringLiteral("%1 is no profile file: the element on line %2 carries more "

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QTextCodec>
 
 #include <utility>
 
@@ -13,12 +12,6 @@ namespace {
 
 constexpr qsizetype ValueBufferChars = 2048;    // the Windows call's value buffer, with its NUL
 constexpr qsizetype SectionBufferBytes = 16384; // the Windows call's buffer for key names
-
-QTextCodec *Big5()
-{
-    static QTextCodec *const codec = QTextCodec::codecForName("Big5");
-    return codec;
-}
 
 bool Equal(const QString &a, const QString &b)
 {
@@ -42,45 +35,6 @@ bool HasLineBreak(const QString &text)
 }
 
 } // namespace
-
-QString DecodeBig5(const QByteArray &bytes)
-{
-    if (!Big5())
-        return QString::fromLatin1(bytes);
-    return Big5()->toUnicode(bytes);
-}
-
-bool EncodeBig5(const QString &text, QByteArray *bytes, QString *error)
-{
-    if (!Big5()) {
-        *error = QStringLiteral("this system has no Big5 converter");
-        return false;
-    }
-    QTextCodec::ConverterState state(QTextCodec::ConvertInvalidToNull);
-    QByteArray encoded = Big5()->fromUnicode(text.constData(), int(text.size()), &state);
-    if (state.invalidChars == 0) {
-        *bytes = std::move(encoded);
-        return true;
-    }
-    // Name the first character that Big5 cannot hold, whole (a surrogate pair is one character).
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        QTextCodec::ConverterState one(QTextCodec::ConvertInvalidToNull);
-        Big5()->fromUnicode(text.constData() + i, int(length), &one);
-        if (one.invalidChars > 0) {
-            const QString character = text.mid(i, length);
-            *error = QStringLiteral("the character \"%1\" (U+%2) cannot be stored in Big5")
-                         .arg(character)
-                         .arg(QString::number(character.toUcs4().value(0), 16)
-                                  .toUpper()
-                                  .rightJustified(4, QLatin1Char('0')));
-            return false;
-        }
-        i += length;
-    }
-    *error = QStringLiteral("the text cannot be stored in Big5");
-    return false;
-}
 
 TIniFile::TIniFile(const QString &path) : m_path(path)
 {

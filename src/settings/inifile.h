@@ -11,6 +11,8 @@
 // returns false and leaves its message in ErrorString(): "Unable to write to <path>", with the
 // cause after a colon. Nothing here shows a dialog. Used on one thread; no locking.
 
+#include "files/big5.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -96,8 +98,3 @@ private:
     bool m_pending = false;     // a write waits for EndUpdate
     std::vector<Line> m_before; // the lines at BeginUpdate
 };
-
-// Big5 (code page 950) conversion of the settings file. Encode refuses a text that Big5 cannot
-// hold: it returns false and names the first such character in *error.
-QString DecodeBig5(const QByteArray &bytes);
-[[nodiscard]] bool EncodeBig5(const QString &text, QByteArray *bytes, QString *error);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 QString UserSettingsFolder()
 {
@@ -12,13 +13,25 @@ QString UserSettingsFolder()
         .filePath(QStringLiteral("orvel"));
 }
 
+bool FolderAcceptsFiles(const QString &folder)
+{
+#ifdef Q_OS_WIN
+    if (!QFileInfo(folder).isDir())
+        return false;
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("orvel-XXXXXX.tmp")));
+    return probe.open();
+#else
+    return QFileInfo(folder).isWritable();
+#endif
+}
+
 QString SettingsFilePath()
 {
     const QString over = qEnvironmentVariable("ORVEL_SETTINGS");
     if (!over.isEmpty())
         return over;
     const QString programFolder = QCoreApplication::applicationDirPath();
-    if (!programFolder.isEmpty() && QFileInfo(programFolder).isWritable())
+    if (!programFolder.isEmpty() && FolderAcceptsFiles(programFolder))
         return QDir(programFolder).filePath(SettingsFileName);
     const QString folder = UserSettingsFolder();
     QDir().mkpath(folder);

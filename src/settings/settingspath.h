@@ -14,3 +14,7 @@ QString SettingsFilePath();
 
 // The per-user configuration folder of the program (platform dependent).
 QString UserSettingsFolder();
+
+// Whether this user may create files in the folder. On Windows the folder's attributes do not
+// tell (a program under Program Files looks writable and is not), so a file is tried there.
+bool FolderAcceptsFiles(const QString &folder);

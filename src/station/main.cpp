@@ -4,10 +4,11 @@
 
 #include "simulator.h"
 
+#include "link/serialport.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
-#include <QSerialPort>
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -218,16 +219,16 @@ bool ParseArguments(const QCoreApplication &app, TStationArguments *arguments, Q
 int RunOnDevice(QCoreApplication &app, const TStationArguments &arguments,
                 const TStationSimulator::Logger &logger, QString *error)
 {
-    auto *port = new QSerialPort(arguments.Device, &app);
+    auto *port = new TSerialPort(arguments.Device, &app);
     port->setBaudRate(arguments.Options.Baud);
-    port->setFlowControl(QSerialPort::NoFlowControl);
+    port->setFlowControl(TSerialPort::NoFlowControl);
     if (!port->open(QIODevice::ReadWrite)) {
         *error = QStringLiteral("cannot open %1: %2").arg(port->portName(), port->errorString());
         return 2;
     }
     auto *sim = new TStationSimulator(
         arguments.Options, [port](const QByteArray &b) { port->write(b); }, logger);
-    QObject::connect(port, &QSerialPort::readyRead, sim,
+    QObject::connect(port, &TSerialPort::readyRead, sim,
                      [port, sim] { sim->Receive(port->readAll()); });
     QTextStream(stdout) << port->portName() << Qt::endl;
     return app.exec();

@@ -118,6 +118,29 @@ void TestTimeStatus::w32tm_data()
                           "Last Successful Sync Time: unspecified\r\nSource: Local CMOS Clock\r\n")
         << Sync::NotSynchronised << ""
         << "";
+    // The Traditional Chinese edition: labels translated, a full-width colon on some lines.
+    QTest::newRow("Chinese, synchronised")
+        << QStringLiteral(
+               "躍進式指示器: 0(沒有警告)\r\n層次: 4 (次要參照 - 經由 (S)NTP 同步處理)\r\n"
+               "精確度: -23 (每個時刻 119.209ns)\r\n根延遲: 0.0312500s\r\n"
+               "根散佈: 7.8277254s\r\n參照識別碼: 0x14650039 (來源 IP:  20.101.57.9)\r\n"
+               "上次成功同步處理時間：2026/12/17 上午 07:40:02\r\n"
+               "來源: time.windows.com,0x9\r\n輪詢間隔: 10 (1024s)\r\n")
+        << Sync::Synchronised << "time.windows.com"
+        << "2026/12/17 上午 07:40:02";
+    QTest::newRow("Chinese, local clock")
+        << QStringLiteral("上次成功同步處理時間: 未指定\r\n來源: Local CMOS Clock\r\n")
+        << Sync::NotSynchronised << ""
+        << "";
+    // A language whose labels are not known: w32tm's nine lines in their order.
+    QTest::newRow("other language, by the lines' order")
+        << QStringLiteral("Sprungindikator: 0(keine Warnung)\r\nStratum: 3\r\nGenauigkeit: -23\r\n"
+                          "Stammverzögerung: 0.03s\r\nStammabweichung: 7.8s\r\n"
+                          "Referenz-ID: 0x14650039\r\nLetzte erfolgr. Synchronisierung: "
+                          "17.12.2026 07:40:02\r\nQuelle: ptbtime1.ptb.de,0x9\r\n"
+                          "Abrufintervall: 10 (1024s)\r\n")
+        << Sync::Synchronised << "ptbtime1.ptb.de"
+        << "17.12.2026 07:40:02";
     QTest::newRow("service stopped")
         << QStringLiteral("The following error occurred: The service has not been started. "
                           "(0x80070426)\r\n")

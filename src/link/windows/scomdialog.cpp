@@ -1,12 +1,12 @@
 #include "scomdialog.h"
 
 #include "link/portnames.h"
+#include "link/serialport.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPainter>
-#include <QSerialPort>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -61,9 +61,9 @@ void TScomDialogForm::Probe()
         const QString device = PortDeviceName(number);
         if (device.isEmpty())
             continue;
-        QSerialPort port(device);
+        TSerialPort port(device);
         const bool opened = port.open(QIODevice::ReadWrite);
-        if (!opened && port.error() == QSerialPort::DeviceNotFoundError)
+        if (!opened && port.error() == TSerialPort::DeviceNotFoundError)
             continue;
         port.close();
         // The device under the number, by its name below /dev ("ttyUSB0", "pts/3"); a by-id link

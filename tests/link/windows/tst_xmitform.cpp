@@ -1,5 +1,6 @@
 // The transmit window and the port chooser, over pseudo-terminal pairs against orvel-station.
 
+#include "link/serialport.h"
 #include "link/windows/historypage.h"
 #include "link/windows/scomdialog.h"
 #include "link/windows/xmitdlg.h"
@@ -18,7 +19,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSerialPort>
 #include <QStandardItemModel>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -219,7 +219,7 @@ void TestXmitForm::chooserWithOnePortInUse()
                              m_dir.filePath(QStringLiteral("second.log")));
     qputenv("ORVEL_SERIAL_PORTS",
             (first.Device() + QDir::listSeparator() + second.Device()).toLocal8Bit());
-    QSerialPort busy(first.Device());
+    TSerialPort busy(first.Device());
     QVERIFY(busy.open(QIODevice::ReadWrite)); // port 1 is in use elsewhere
     WriteSettings("[SerialComm]\r\nComNumber=0\r\n");
     TXmitForm form(&m_profile, [this](const QString &m) { m_errors << m; });

@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Checks the Windows programs under Wine from end to end, against the Linux build: the same export,
+# a load over a COM port (Wine's COM1 mapped to the Linux simulator's pseudo-terminal) and over the
+# gateway, each read back by the Linux orvel-cli, a profile in Big5, the PDF's text, and the
+# installer installing silently, its orvel-cli running, and its uninstaller removing it.
+# Called by scripts/windows with Wine's environment set.
+#   check-wine.sh WINDOWS_BUILD LINUX_BUILD
+set -euo pipefail
+win=$(cd "$1" && pwd)
+linux=$(cd "$2" && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
+top=$(mktemp -d)
+# Chinese and spaces in every path the programs are given: the profile, the settings, the folder
+# they write DATA.LOG and the PDF in.
+tmp="$top/鐘站 設定"
+mkdir -p "$tmp"
+sims=()
+cleanup() {
+    for pid in "${sims[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$top"
+}
+trap cleanup EXIT
+wcli() { wine "$win/src/app/orvel-cli.exe" "$@"; }
+lcli=$linux/src/app/orvel-cli
+station=$linux/src/station/orvel-station
+example="$tmp/學校 2027.xml"
+cp "$root/docs/example/school-2027.xml" "$example"
+cp "$root/docs/example/ORVEL.INI" "$tmp/ORVEL.INI"
+failed=0
+check() { # name, then the command; a failing check is said and the others still run
+    local name=$1
+    shift
+    if "$@" >"$tmp/out" 2>&1; then
+        echo "passed: $name"
+    else
+        echo "FAILED: $name"
+        sed 's/^/    /' "$tmp/out" | tail -15
+        failed=1
+    fi
+}
+
+same_export() { diff <(wcli export "$example" | tr -d '\r') <("$lcli" export "$example"); }
+check "export equals the Linux build's" same_export
+
+# A simulator of three stations; prints its device or address first.
+start_station() {
+    : >"$tmp/station.out"
+    "$station" --stations 1,2,3 --no-pacing "$@" >"$tmp/station.out" 2>&1 &
+    sims+=($!)
+    for _ in $(seq 50); do
+        [ -s "$tmp/station.out" ] && break
+        sleep 0.1
+    done
+    head -1 "$tmp/station.out"
+}
+
+serial_load() {
+    local device
+    device=$(start_station)
+    wine reg add 'HKLM\Software\Wine\Ports' /v COM1 /d "$device" /f >/dev/null
+    wineserver -k || true # the port mapping is read when Wine starts
+    (cd "$tmp" && wcli send "$example" --port COM1 --settings "$tmp/ORVEL.INI")
+    "$lcli" verify "$example" --port "$device" --settings "$tmp/ORVEL.INI"
+}
+check "send --port COM1, verified from Linux" serial_load
+
+# COM1 held by another program (the Windows simulator), and a port that does not exist.
+port_refusals() {
+    wine "$win/src/station/orvel-station.exe" --device COM1 --stations 9 >"$tmp/holder.out" 2>&1 &
+    local holder=$!
+    sims+=($holder)
+    sleep 3
+    local said status=0
+    said=$(cd "$tmp" && wcli send "$example" --port COM1 --settings "$tmp/ORVEL.INI" 2>&1) || status=$?
+    kill $holder 2>/dev/null || true
+    wineserver -k || true
+    echo "$said"
+    [ $status -ne 0 ] && grep -q 'COM1' <<<"$said" && grep -q '正被其他程式使用' <<<"$said" || return 1
+    said=$(cd "$tmp" && wcli send "$example" --port COM77 --settings "$tmp/ORVEL.INI" 2>&1) && return 1
+    echo "$said"
+    grep -q '找不到通訊埠 COM77' <<<"$said"
+}
+check "a port in use and a missing port are named" port_refusals
+
+tcp_load() {
+    local address
+    address=$(start_station --tcp 0)
+    (cd "$tmp" && wcli send "$example" --tcp "$address" --settings "$tmp/ORVEL.INI")
+    "$lcli" verify "$example" --tcp "$address" --settings "$tmp/ORVEL.INI"
+}
+check "send --tcp, verified from Linux" tcp_load
+
+big5_profile() {
+    sed 's/encoding="UTF-8"/encoding="Big5"/' "$example" | iconv -f UTF-8 -t BIG5 >"$tmp/big5.xml"
+    diff <(wcli stats "$tmp/big5.xml" | tr -d '\r') <("$lcli" stats "$example")
+}
+check "a profile in Big5 reads as on Linux" big5_profile
+
+pdf_text() {
+    wcli pdf "$example" "$tmp/plan.pdf"
+    pdftotext "$tmp/plan.pdf" - | tr -d ' ' >"$tmp/plan.txt"
+    grep -q 2027 "$tmp/plan.txt" && grep -q '上課' "$tmp/plan.txt"
+}
+check "orvel-cli pdf draws its text" pdf_text
+
+installer() {
+    local setup folder
+    setup=$(ls "$win"/ORVEL-*-win64.exe | head -1)
+    folder=$(winepath -u 'C:\Program Files\ORVEL')
+    wine "$setup" /S
+    [ -f "$folder/orvel.exe" ] && [ -f "$folder/platforms/qwindows.dll" ]
+    wine "$folder/orvel-cli.exe" --version
+    wine "$folder/Uninstall.exe" /S
+    # The uninstaller runs on as a copy of itself: wait until the folder is gone.
+    for _ in $(seq 60); do
+        [ -e "$folder/orvel.exe" ] || break
+        sleep 1
+    done
+    [ ! -e "$folder/orvel.exe" ]
+}
+check "the installer installs, runs and uninstalls silently" installer
+exit $failed

@@ -1,0 +1,71 @@
+# The Windows installer, made by CPack's NSIS generator (scripts/windows): ORVEL-<version>-win64.exe.
+# It installs for every user when the person installing may (an administrator: Program Files, the
+# machine's Start menu) and for that person alone otherwise (their local application folder, their
+# Start menu), offers a desktop shortcut and orvel-cli on the PATH, adds ORVEL to "Open with" of
+# .xml files without taking the type from the program that opens them, and uninstalls what it
+# installed. The settings (ORVEL.INI, the transmission history) are the user's and stay.
+set(CPACK_GENERATOR NSIS)
+# The values below reach the NSIS script as they are written here (backslashes, quotes, $).
+set(CPACK_VERBATIM_VARIABLES ON)
+set(CPACK_PACKAGE_NAME ORVEL)
+set(CPACK_PACKAGE_VENDOR ORVEL)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Time programmes for bell and clock stations")
+set(CPACK_PACKAGE_FILE_NAME "ORVEL-${PROJECT_VERSION}-win64")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY ORVEL)
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY ORVEL)
+# The install folder's root holds the programs; the Debian package's /usr must not leak in.
+set(CPACK_PACKAGING_INSTALL_PREFIX "")
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_EXECUTABLES orvel ORVEL)
+set(CPACK_CREATE_DESKTOP_LINKS orvel)
+set(CPACK_NSIS_MODIFY_PATH ON)
+set(CPACK_NSIS_DISPLAY_NAME ORVEL)
+set(CPACK_NSIS_PACKAGE_NAME ORVEL)
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_MUI_ICON "${PROJECT_SOURCE_DIR}/data/icons/org.orvel.Orvel.ico")
+set(CPACK_NSIS_MUI_UNIICON "${PROJECT_SOURCE_DIR}/data/icons/org.orvel.Orvel.ico")
+set(CPACK_NSIS_INSTALLED_ICON_NAME orvel.exe)
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
+# A 64-bit installer: the default 32-bit stub needs the 32-bit Windows layer, which 64-bit-only
+# Wine (and a Windows without it) does not have.
+set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS "-XTarget amd64-unicode")
+
+# "Open with ORVEL" for .xml: ORVEL's own type and the .xml type's list of other programs, in the
+# machine's or the user's classes as the installation is.
+string(JOIN "\n" CPACK_NSIS_EXTRA_INSTALL_COMMANDS
+    "WriteRegStr SHCTX 'Software\\Classes\\ORVEL.Profile' '' 'ORVEL profile'"
+    "WriteRegStr SHCTX 'Software\\Classes\\ORVEL.Profile\\DefaultIcon' '' '$INSTDIR\\orvel.exe,0'"
+    "WriteRegStr SHCTX 'Software\\Classes\\ORVEL.Profile\\shell\\open\\command' '' '\"$INSTDIR\\orvel.exe\" \"%1\"'"
+    "WriteRegStr SHCTX 'Software\\Classes\\.xml\\OpenWithProgids' 'ORVEL.Profile' ''"
+    "WriteRegStr SHCTX 'Software\\Classes\\Applications\\orvel.exe' 'FriendlyAppName' 'ORVEL'"
+    "WriteRegStr SHCTX 'Software\\Classes\\Applications\\orvel.exe\\SupportedTypes' '.xml' ''"
+    "WriteRegStr SHCTX 'Software\\Classes\\Applications\\orvel.exe\\shell\\open\\command' '' '\"$INSTDIR\\orvel.exe\" \"%1\"'"
+    "System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'")
+string(JOIN "\n" CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
+    "DeleteRegValue SHCTX 'Software\\Classes\\.xml\\OpenWithProgids' 'ORVEL.Profile'"
+    "DeleteRegKey SHCTX 'Software\\Classes\\ORVEL.Profile'"
+    "DeleteRegKey SHCTX 'Software\\Classes\\Applications\\orvel.exe'"
+    "System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'")
+
+# CPack's NSIS script always asks for an administrator and puts a per-user installation into the
+# documents folder. This project's copy asks for the most the person has and installs per user
+# into the local application folder, where Windows puts per-user programs.
+set(orvel_nsis_template "${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in")
+file(READ "${orvel_nsis_template}" orvel_nsis)
+foreach(pair "RequestExecutionLevel admin|RequestExecutionLevel highest"
+             "$DOCUMENTS\\@CPACK_PACKAGE_INSTALL_DIRECTORY@|$LOCALAPPDATA\\Programs\\@CPACK_PACKAGE_INSTALL_DIRECTORY@")
+    string(REPLACE "|" ";" pair "${pair}")
+    list(GET pair 0 from)
+    list(GET pair 1 to)
+    string(FIND "${orvel_nsis}" "${from}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "CPack's NSIS template has no '${from}': check cmake/windows/installer.cmake")
+    endif()
+    string(REPLACE "${from}" "${to}" orvel_nsis "${orvel_nsis}")
+endforeach()
+file(WRITE "${CMAKE_BINARY_DIR}/nsis/NSIS.template.in" "${orvel_nsis}")
+list(PREPEND CPACK_MODULE_PATH "${CMAKE_BINARY_DIR}/nsis")
+include(CPack)

@@ -1,0 +1,323 @@
+#include "winserialport.h"
+
+#include <QDeadlineTimer>
+#include <QWinEventNotifier>
+
+#include <utility>
+
+#include <windows.h>
+
+// The handle and the state of the two overlapped operations; kept out of the header so that only
+// this file includes windows.h.
+struct TWinSerialIo
+{
+    HANDLE Handle = INVALID_HANDLE_VALUE;
+    OVERLAPPED Read{};
+    OVERLAPPED Write{};
+    bool Reading = false;
+    bool Writing = false;
+    char Chunk[4096];
+};
+
+namespace {
+
+// A read returns as soon as a byte is there, with every byte that is; without one it returns
+// empty after ReadWaitMs and is started again. (Wine returns only after ReadWaitMs, with what has
+// come by then: short enough for the 5 s an answer may take.) A write never times out.
+constexpr DWORD ReadWaitMs = 50;
+
+QString DevicePath(const QString &name)
+{
+    return name.startsWith(QLatin1String("\\\\.\\")) ? name : QStringLiteral("\\\\.\\") + name;
+}
+
+} // namespace
+
+TWinSerialPort::TWinSerialPort(QObject *parent) : QObject(parent) {}
+
+TWinSerialPort::TWinSerialPort(const QString &name, QObject *parent) : QObject(parent), m_name(name)
+{
+}
+
+TWinSerialPort::~TWinSerialPort()
+{
+    close();
+}
+
+bool TWinSerialPort::setBaudRate(qint32 baud)
+{
+    m_baud = baud;
+    return !isOpen() || Configure();
+}
+
+bool TWinSerialPort::isOpen() const
+{
+    return m_io != nullptr;
+}
+
+qintptr TWinSerialPort::handle() const
+{
+    return m_io ? reinterpret_cast<qintptr>(m_io->Handle) : -1;
+}
+
+void TWinSerialPort::clearError()
+{
+    m_error = NoError;
+    m_errorText.clear();
+}
+
+void TWinSerialPort::SetError(SerialPortError error, unsigned long code)
+{
+    m_error = error;
+    m_errorText = qt_error_string(int(code));
+}
+
+bool TWinSerialPort::open(QIODevice::OpenMode mode)
+{
+    Q_UNUSED(mode); // always read and write
+    close();
+    clearError();
+    const QString path = DevicePath(m_name);
+    // No sharing: Windows gives a port to one opener at a time, so the port is this program's
+    // alone until it closes it.
+    const HANDLE handle =
+        CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()), GENERIC_READ | GENERIC_WRITE,
+                    0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        switch (code) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            SetError(DeviceNotFoundError, code);
+            break;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+            SetError(PermissionError, code);
+            break;
+        default:
+            SetError(OpenError, code);
+        }
+        return false;
+    }
+    m_io = new TWinSerialIo;
+    m_io->Handle = handle;
+    m_io->Read.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    m_io->Write.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!m_io->Read.hEvent || !m_io->Write.hEvent || !Configure()) {
+        const DWORD code = GetLastError();
+        close();
+        SetError(OpenError, code);
+        return false;
+    }
+    m_readDone = new QWinEventNotifier(m_io->Read.hEvent, this);
+    m_writeDone = new QWinEventNotifier(m_io->Write.hEvent, this);
+    connect(m_readDone, &QWinEventNotifier::activated, this, &TWinSerialPort::ReadDone);
+    connect(m_writeDone, &QWinEventNotifier::activated, this, &TWinSerialPort::WriteDone);
+    StartRead();
+    return isOpen();
+}
+
+// 8N1 at the chosen speed, no flow control of any kind, DTR on and RTS off at rest, queues of
+// 4096 bytes, and reads that return what has arrived.
+bool TWinSerialPort::Configure()
+{
+    const HANDLE handle = m_io->Handle;
+    DCB dcb{};
+    dcb.DCBlength = sizeof dcb;
+    if (!SetupComm(handle, 4096, 4096) || !GetCommState(handle, &dcb))
+        return false;
+    dcb.BaudRate = DWORD(m_baud);
+    dcb.ByteSize = 8;
+    dcb.Parity = NOPARITY;
+    dcb.StopBits = ONESTOPBIT;
+    dcb.fBinary = TRUE;
+    dcb.fParity = FALSE;
+    dcb.fOutxCtsFlow = FALSE;
+    dcb.fOutxDsrFlow = FALSE;
+    dcb.fDtrControl = DTR_CONTROL_ENABLE;
+    dcb.fDsrSensitivity = FALSE;
+    dcb.fOutX = FALSE;
+    dcb.fInX = FALSE;
+    dcb.fErrorChar = FALSE;
+    dcb.fNull = FALSE;
+    dcb.fRtsControl = RTS_CONTROL_DISABLE;
+    dcb.fAbortOnError = FALSE;
+    if (!SetCommState(handle, &dcb))
+        return false;
+    COMMTIMEOUTS timeouts{};
+    timeouts.ReadIntervalTimeout = MAXDWORD;
+    timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
+    timeouts.ReadTotalTimeoutConstant = ReadWaitMs;
+    if (!SetCommTimeouts(handle, &timeouts))
+        return false;
+    PurgeComm(handle, PURGE_RXCLEAR | PURGE_TXCLEAR);
+    return true;
+}
+
+void TWinSerialPort::close()
+{
+    if (!m_io)
+        return;
+    // Ends the operations in flight and waits until the system has let go of their buffers.
+    CancelIo(m_io->Handle);
+    DWORD ignored = 0;
+    if (m_io->Reading)
+        GetOverlappedResult(m_io->Handle, &m_io->Read, &ignored, TRUE);
+    if (m_io->Writing)
+        GetOverlappedResult(m_io->Handle, &m_io->Write, &ignored, TRUE);
+    // close() may run inside a notifier's own signal (a port failing as it is read).
+    for (QWinEventNotifier *notifier : {m_readDone, m_writeDone}) {
+        if (notifier) {
+            notifier->setEnabled(false);
+            notifier->deleteLater();
+        }
+    }
+    m_readDone = m_writeDone = nullptr;
+    if (m_io->Handle != INVALID_HANDLE_VALUE)
+        CloseHandle(m_io->Handle);
+    if (m_io->Read.hEvent)
+        CloseHandle(m_io->Read.hEvent);
+    if (m_io->Write.hEvent)
+        CloseHandle(m_io->Write.hEvent);
+    delete m_io;
+    m_io = nullptr;
+    m_readBuffer.clear();
+    m_writeBuffer.clear();
+    m_writing = 0;
+}
+
+// The port failed while open (an adapter pulled out). As with QSerialPort the error is told while
+// the port is still open, so that its owner can read the cause and close it; it is closed here when
+// the owner did not.
+void TWinSerialPort::FailWhileOpen(SerialPortError error, unsigned long code)
+{
+    SetError(error, code);
+    emit errorOccurred(error);
+    const QString text = m_errorText;
+    close();
+    m_error = error;
+    m_errorText = text;
+}
+
+void TWinSerialPort::StartRead()
+{
+    if (!m_io || m_io->Reading)
+        return;
+    m_io->Read.Offset = m_io->Read.OffsetHigh = 0;
+    // Started or finished at once, the end is told by the event either way.
+    if (!ReadFile(m_io->Handle, m_io->Chunk, DWORD(sizeof m_io->Chunk), nullptr, &m_io->Read) &&
+        GetLastError() != ERROR_IO_PENDING) {
+        FailWhileOpen(ReadError, GetLastError());
+        return;
+    }
+    m_io->Reading = true;
+}
+
+void TWinSerialPort::ReadDone()
+{
+    if (!m_io)
+        return;
+    if (!m_io->Reading) { // nothing in flight: the event was left set, clear it
+        ResetEvent(m_io->Read.hEvent);
+        return;
+    }
+    DWORD count = 0;
+    if (!GetOverlappedResult(m_io->Handle, &m_io->Read, &count, FALSE)) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_IO_INCOMPLETE) // a late wake-up from an earlier read
+            return;
+        m_io->Reading = false;
+        if (code != ERROR_OPERATION_ABORTED)
+            FailWhileOpen(ReadError, code);
+        return;
+    }
+    m_io->Reading = false;
+    ResetEvent(m_io->Read.hEvent);
+    if (count > 0)
+        m_readBuffer.append(m_io->Chunk, qsizetype(count));
+    StartRead();
+    if (count > 0)
+        emit readyRead();
+}
+
+QByteArray TWinSerialPort::readAll()
+{
+    return std::exchange(m_readBuffer, QByteArray());
+}
+
+qint64 TWinSerialPort::write(const QByteArray &data)
+{
+    if (!m_io) {
+        m_error = NotOpenError;
+        return -1;
+    }
+    m_writeBuffer += data;
+    StartWrite();
+    return data.size();
+}
+
+void TWinSerialPort::StartWrite()
+{
+    if (!m_io || m_io->Writing || m_writeBuffer.isEmpty())
+        return;
+    m_writing = m_writeBuffer.size();
+    m_io->Write.Offset = m_io->Write.OffsetHigh = 0;
+    if (!WriteFile(m_io->Handle, m_writeBuffer.constData(), DWORD(m_writing), nullptr,
+                   &m_io->Write) &&
+        GetLastError() != ERROR_IO_PENDING) {
+        FailWhileOpen(WriteError, GetLastError());
+        return;
+    }
+    m_io->Writing = true;
+}
+
+void TWinSerialPort::WriteDone()
+{
+    if (!m_io)
+        return;
+    if (!m_io->Writing) { // the end of the last write, taken by waitForBytesWritten already
+        ResetEvent(m_io->Write.hEvent);
+        return;
+    }
+    DWORD count = 0;
+    if (!GetOverlappedResult(m_io->Handle, &m_io->Write, &count, FALSE)) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_IO_INCOMPLETE)
+            return;
+        m_io->Writing = false;
+        if (code != ERROR_OPERATION_ABORTED)
+            FailWhileOpen(WriteError, code);
+        return;
+    }
+    m_io->Writing = false;
+    ResetEvent(m_io->Write.hEvent);
+    m_writeBuffer.remove(0, qMin(qsizetype(count), m_writeBuffer.size()));
+    m_writing = 0;
+    StartWrite();
+    if (count > 0)
+        emit bytesWritten(qint64(count));
+}
+
+bool TWinSerialPort::waitForBytesWritten(int msecs)
+{
+    if (!m_io || !m_io->Writing)
+        return false;
+    const QDeadlineTimer deadline(msecs);
+    if (WaitForSingleObject(m_io->Write.hEvent, DWORD(qMax<qint64>(0, deadline.remainingTime()))) !=
+        WAIT_OBJECT_0)
+        return false;
+    WriteDone();
+    return true;
+}
+
+bool TWinSerialPort::setRequestToSend(bool on)
+{
+    if (!m_io) {
+        m_error = NotOpenError;
+        return false;
+    }
+    if (EscapeCommFunction(m_io->Handle, on ? SETRTS : CLRRTS))
+        return true;
+    SetError(UnsupportedOperationError, GetLastError());
+    return false;
+}
