@@ -159,7 +159,8 @@ int OpenStationLine(std::unique_ptr<ILine> &line, const TStationOptions &options
     QString error;
     line = OpenLine(*address, &error);
     if (!line->IsOpen()) {
-        err << error << Qt::endl;
+        // Also a line that opened and failed since: it says why.
+        err << (error.isEmpty() ? line->FailureText() : error) << Qt::endl;
         return Failed;
     }
     return -1;

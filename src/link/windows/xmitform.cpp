@@ -296,8 +296,8 @@ void TXmitForm::OpenPort(int number)
         QString error;
         if (!device.isEmpty()) {
             m_line = OpenLine({device, {}, 0}, &error);
-            if (!m_line->IsOpen())
-                m_showError(error); // in use, no right to it: said before the chooser comes
+            if (!m_line->IsOpen()) // in use, no right to it: said before the chooser comes
+                m_showError(error.isEmpty() ? m_line->FailureText() : error);
         }
         if (m_line->IsOpen())
             return;
@@ -316,8 +316,8 @@ void TXmitForm::OpenGateway(const QString &host, const QString &portText)
     QString error;
     if (const auto address = GatewayFromSettings(host, portText, &error))
         m_line = OpenLine(*address, &error);
-    if (!m_line->IsOpen())
-        m_showError(error); // refused, no such host: said, and nothing can be sent
+    if (!m_line->IsOpen()) // refused, no such host, closed at once: said, nothing can be sent
+        m_showError(error.isEmpty() ? m_line->FailureText() : error);
 }
 
 bool TXmitForm::Reconnect()
