@@ -585,6 +585,10 @@
         <source>傳輸中斷</source>
         <translation>transmission interrupted</translation>
     </message>
+    <message>
+        <source>未傳輸</source>
+        <translation>Not transmitted</translation>
+    </message>
 </context>
 <context>
     <name>TLanguageBox</name>
@@ -610,6 +614,10 @@
     <message>
         <source>TCP/IP 通訊埠「%1」不是 1 到 65535 的數字</source>
         <translation>The TCP/IP port &quot;%1&quot; is no number from 1 to 65535</translation>
+    </message>
+    <message>
+        <source>無法開啟 %1</source>
+        <translation>Cannot open %1</translation>
     </message>
 </context>
 <context>
@@ -1156,6 +1164,10 @@ Week : %3</translation>
         <source>無法開啟通訊埠 %1</source>
         <translation>The serial port %1 could not be opened</translation>
     </message>
+    <message>
+        <source>通訊埠 %1 故障 (%2)</source>
+        <translation>The serial port %1 failed (%2)</translation>
+    </message>
 </context>
 <context>
     <name>TSoundNamesPage</name>
@@ -1253,16 +1265,8 @@ Week : %3</translation>
         <translation>[%1] %2 transmitted</translation>
     </message>
     <message>
-        <source>[%1] %2 傳輸失敗</source>
-        <translation>[%1] %2 transmission failed</translation>
-    </message>
-    <message>
         <source>[%1] %2 傳輸中斷</source>
         <translation>[%1] %2 transmission interrupted</translation>
-    </message>
-    <message>
-        <source>[%1] 通訊埠錯誤, 傳輸中止: %2</source>
-        <translation>[%1] Serial port error, transmission stopped: %2</translation>
     </message>
     <message>
         <source>全部站台</source>
@@ -1279,6 +1283,54 @@ Week : %3</translation>
     <message>
         <source>[%1] %2 讀回不符, 重寫區塊 %3</source>
         <translation>[%1] %2 read back different, blocks written again: %3</translation>
+    </message>
+    <message>
+        <source>站號「%1」無效: 站號必須是 1 到 254 的整數</source>
+        <translation>Station number &quot;%1&quot; is invalid: a station number is a whole number from 1 to 254</translation>
+    </message>
+    <message>
+        <source>[%1] %2 傳輸失敗: %3</source>
+        <translation>[%1] %2 transmission failed: %3</translation>
+    </message>
+    <message>
+        <source>[%1] %2 未傳輸</source>
+        <translation>[%1] %2 not transmitted</translation>
+    </message>
+    <message>
+        <source>[%1] 傳輸中止: %2</source>
+        <translation>[%1] Transmission stopped: %2</translation>
+    </message>
+    <message>
+        <source>收到停止要求</source>
+        <translation>a stop was requested</translation>
+    </message>
+    <message>
+        <source>閘道器 %1 中斷連線</source>
+        <translation>The gateway %1 dropped the connection</translation>
+    </message>
+    <message>
+        <source>通訊埠 %1 無法使用</source>
+        <translation>The serial port %1 cannot be used</translation>
+    </message>
+    <message>
+        <source>線路在第 %1 筆資料中斷</source>
+        <translation>the line failed at block %1</translation>
+    </message>
+    <message>
+        <source>第 %1 筆資料的回應是其他站台的 (%2)</source>
+        <translation>the answer to block %1 came from another station (%2)</translation>
+    </message>
+    <message>
+        <source>第 %1 筆資料沒有回應</source>
+        <translation>no answer to block %1</translation>
+    </message>
+    <message>
+        <source>讀回不符: 區塊 %1</source>
+        <translation>read back different: block %1</translation>
+    </message>
+    <message>
+        <source>廣播寫入第 %1 筆資料時線路中斷</source>
+        <translation>the line failed while block %1 was broadcast</translation>
     </message>
 </context>
 <context>
@@ -1385,6 +1437,14 @@ Port: %2</translation>
 %1</source>
         <translation>The transmission ended as usual (see the log page for the results), but it was not recorded in the history.
 %1</translation>
+    </message>
+    <message>
+        <source>%1 (站號無效)</source>
+        <translation>%1 (invalid station number)</translation>
+    </message>
+    <message>
+        <source>對時失敗: %1</source>
+        <translation>Clock setting failed: %1</translation>
     </message>
 </context>
 </TS>

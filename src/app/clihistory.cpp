@@ -51,6 +51,8 @@ void PrintRecord(const THistoryRecord &record, QTextStream &out)
         out << "  " << station.Description << " (" << station.Key << "): " << station.Result;
         if (!station.DifferingBlocks.isEmpty())
             out << Tr(", 不同的區塊 %1").arg(station.DifferingBlocks.join(QStringLiteral(", ")));
+        else if (!station.Reason.isEmpty())
+            out << " (" << station.Reason << ")";
         out << Qt::endl;
     }
     out << "  SHA-256 " << record.ImageSha256 << Qt::endl;

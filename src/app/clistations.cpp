@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <functional>
@@ -45,15 +46,15 @@ private:
     QString m_station;
 };
 
-// The stations named by keys, or every station of "Nodes"; each key once. Empty when there is no
-// station at all (the message then on err).
+// The stations named by keys, or every station of "Nodes"; each station once. Empty when there is
+// no station at all (the message then on err).
 QList<TStation> ChooseStations(const TIniFile &ini, const QStringList &keys, QTextStream &err)
 {
     const QList<TStation> nodes = StationsFromNodes(Settings::ReadNodeLines(ini));
     QList<TStation> chosen;
     const auto add = [&chosen](const TStation &station) {
         for (const TStation &known : chosen)
-            if (known.Key.compare(station.Key, Qt::CaseInsensitive) == 0)
+            if (SameStationKey(known.Key, station.Key))
                 return;
         chosen << station;
     };
@@ -64,7 +65,7 @@ QList<TStation> ChooseStations(const TIniFile &ini, const QStringList &keys, QTe
     for (const QString &key : keys) {
         TStation station{key, key, true}; // a key not in "Nodes" is its own description
         for (const TStation &node : nodes)
-            if (node.Key.compare(key, Qt::CaseInsensitive) == 0) {
+            if (SameStationKey(node.Key, key)) {
                 station = node;
                 break;
             }
@@ -158,7 +159,8 @@ int OpenStationLine(std::unique_ptr<ILine> &line, const TStationOptions &options
     QString error;
     line = OpenLine(*address, &error);
     if (!line->IsOpen()) {
-        err << error << Qt::endl;
+        // Also a line that opened and failed since: it says why.
+        err << (error.isEmpty() ? line->FailureText() : error) << Qt::endl;
         return Failed;
     }
     return -1;
@@ -172,7 +174,8 @@ QString CheckBroadcastStations(const TIniFile &ini, const QStringList &keys)
         return {};
     QStringList missing;
     for (const TStation &node : StationsFromNodes(Settings::ReadNodeLines(ini)))
-        if (!keys.contains(node.Key, Qt::CaseInsensitive))
+        if (std::none_of(keys.begin(), keys.end(),
+                         [&node](const QString &key) { return SameStationKey(node.Key, key); }))
             missing << node.Key;
     if (missing.isEmpty())
         return {};
@@ -204,6 +207,15 @@ int WithStations(const QString &path, const TStationOptions &options, QTextStrea
     const QList<TStation> stations = ChooseStations(*ini, options.stations, err);
     if (stations.isEmpty())
         return BadInput;
+    // A key that names no station (not 1 to 254) stops the command before anything is written.
+    bool invalid = false;
+    for (const TStation &station : stations)
+        if (!ValidStationKey(station.Key)) {
+            err << InvalidStationKeyMessage(station.Key) << Qt::endl;
+            invalid = true;
+        }
+    if (invalid)
+        return BadInput;
     if (options.broadcast) {
         if (const QString refusal = CheckBroadcastStations(*ini, options.stations);
             !refusal.isEmpty()) {
@@ -234,6 +246,8 @@ int Send(const QString &path, const TStationOptions &options, QTextStream &out, 
                             RecordTransmission(profile, path, result, err);
                             for (const QString &reason : result.Refused)
                                 err << reason << Qt::endl;
+                            if (!result.PortError.isEmpty())
+                                err << result.PortError << Qt::endl;
                             if (!result.TraceError.isEmpty())
                                 err << result.TraceError << Qt::endl;
                             if (result.Interrupted) {

@@ -3,6 +3,7 @@
 #include "languagebox.h"
 #include "soundnamespage.h"
 
+#include "link/transmitrun.h"
 #include "settings/settingskeys.h"
 #include "settings/settingspath.h"
 
@@ -25,10 +26,10 @@
 
 namespace {
 
-// The station number's cell editor: an "=" is refused as it is typed, a number that another row
-// has is refused when the edit ends. Neither shows its message from inside the edit: a modal box
-// there would close the editor under the view's feet. The message comes after, and a refused
-// number is then typed into the same cell again, as it was.
+// The station number's cell editor: an "=" is refused as it is typed; a number that another row
+// has, or one that names no station (not 1 to 254), is refused when the edit ends. Neither shows
+// its message from inside the edit: a modal box there would close the editor under the view's feet.
+// The message comes after, and a refused number is then typed into the same cell again, as it was.
 class TKeyDelegate : public QStyledItemDelegate
 {
 public:
@@ -67,12 +68,15 @@ public:
         if (index.column() == 0) {
             const QString typed = static_cast<QLineEdit *>(editor)->text();
             const QString key = typed.trimmed();
+            if (!key.isEmpty() && !ValidStationKey(key)) {
+                Refuse(QPersistentModelIndex(index), typed, InvalidStationKeyMessage(key));
+                return; // the refused number is not taken
+            }
             for (int row = 0; row < model->rowCount(); ++row) {
                 if (row != index.row() && !key.isEmpty() &&
-                    model->index(row, 0).data().toString().trimmed().compare(
-                        key, Qt::CaseInsensitive) == 0) {
-                    Refuse(QPersistentModelIndex(index), typed);
-                    return; // the refused number is not taken
+                    SameStationKey(model->index(row, 0).data().toString(), key)) {
+                    Refuse(QPersistentModelIndex(index), typed, RepeatedKeyMessage.arg(key));
+                    return;
                 }
             }
         }
@@ -80,10 +84,11 @@ public:
     }
 
 private:
-    void Refuse(const QPersistentModelIndex &index, const QString &typed) const
+    void Refuse(const QPersistentModelIndex &index, const QString &typed,
+                const QString &message) const
     {
-        QTimer::singleShot(0, m_form, [this, index, typed] {
-            m_showError(RepeatedKeyMessage.arg(typed.trimmed()));
+        QTimer::singleShot(0, m_form, [this, index, typed, message] {
+            m_showError(message);
             if (!index.isValid())
                 return;
             QTableWidget *nodes = m_form->NodesValueListEditor();
@@ -231,12 +236,30 @@ void TConfigForm::FormShow()
     }
     if (m_nodes->rowCount() == 0)
         AddRowAfterLast();
-    // A station number written twice by hand: every station is loaded so none is lost, the
-    // repeats are marked, and OK waits until they are mended.
-    const QList<int> repeated = RepeatedRows();
+    // A station number written twice by hand, or one that names no station: every station is
+    // loaded so none is lost, the faulty numbers are marked, and OK waits until they are mended.
     MarkRepeats();
-    if (!repeated.isEmpty())
-        m_showError(RepeatedKeyMessage.arg(Key(repeated.first())));
+    const QString fault = KeyFault();
+    if (!fault.isEmpty())
+        m_showError(fault);
+}
+
+QList<int> TConfigForm::InvalidRows() const
+{
+    QList<int> rows;
+    for (int row = 0; row < m_nodes->rowCount(); ++row)
+        if (!Key(row).isEmpty() && !ValidStationKey(Key(row)))
+            rows << row;
+    return rows;
+}
+
+QString TConfigForm::KeyFault() const
+{
+    if (const QList<int> invalid = InvalidRows(); !invalid.isEmpty())
+        return InvalidStationKeyMessage(Key(invalid.first()));
+    if (const QList<int> repeated = RepeatedRows(); !repeated.isEmpty())
+        return RepeatedKeyMessage.arg(Key(repeated.first()));
+    return {};
 }
 
 QList<int> TConfigForm::RepeatedRows() const
@@ -244,7 +267,7 @@ QList<int> TConfigForm::RepeatedRows() const
     QList<int> rows;
     for (int a = 0; a < m_nodes->rowCount(); ++a)
         for (int b = 0; b < m_nodes->rowCount(); ++b)
-            if (a != b && !Key(a).isEmpty() && Key(a).compare(Key(b), Qt::CaseInsensitive) == 0) {
+            if (a != b && !Key(a).isEmpty() && SameStationKey(Key(a), Key(b))) {
                 rows << a;
                 break;
             }
@@ -255,10 +278,14 @@ void TConfigForm::MarkRepeats()
 {
     const QSignalBlocker block(m_nodes);
     const QList<int> repeated = RepeatedRows();
+    const QList<int> invalid = InvalidRows();
     for (int row = 0; row < m_nodes->rowCount(); ++row)
-        if (QTableWidgetItem *item = m_nodes->item(row, 0))
-            item->setBackground(repeated.contains(row) ? QBrush(QColor(0xFF, 0xC0, 0xC0))
-                                                       : QBrush());
+        if (QTableWidgetItem *item = m_nodes->item(row, 0)) {
+            const bool faulty = repeated.contains(row) || invalid.contains(row);
+            item->setBackground(faulty ? QBrush(QColor(0xFF, 0xC0, 0xC0)) : QBrush());
+            item->setToolTip(invalid.contains(row) ? InvalidStationKeyMessage(Key(row))
+                                                   : QString());
+        }
 }
 
 void TConfigForm::MethodRadioGroupClick(int id)
@@ -344,9 +371,8 @@ void TConfigForm::done(int result)
 
 bool TConfigForm::StoreSettings()
 {
-    const QList<int> repeated = RepeatedRows();
-    if (!repeated.isEmpty()) {
-        m_showError(RepeatedKeyMessage.arg(Key(repeated.first())));
+    if (const QString fault = KeyFault(); !fault.isEmpty()) {
+        m_showError(fault);
         return false;
     }
     bool ok = false;

@@ -39,8 +39,11 @@ public:
     void AddRowAfterLast();
     void InsertRow();
     void DeleteRow();
-    // Rows whose station number another row has too (letter case not counting).
+    // Rows whose station number another row has too (the same number, or letter case not
+    // counting the same text).
     QList<int> RepeatedRows() const;
+    // Rows whose station number names no station (not a decimal 1 to 254).
+    QList<int> InvalidRows() const;
 
     void done(int result) override;
 
@@ -53,7 +56,10 @@ private:
     void FormShow();
     bool StoreSettings();
     void MethodRadioGroupClick(int id);
+    // Marks the rows of repeated and invalid station numbers.
     void MarkRepeats();
+    // The message for the first invalid, else the first repeated station number; empty if none.
+    QString KeyFault() const;
     void DropEmptyRow(int row);
     QString Key(int row) const;
 

@@ -115,7 +115,7 @@ bool SendClockFrameOnRememberedPort(QString *message)
     QString error;
     const auto line = OpenLine(*address, &error);
     if (!line->IsOpen()) {
-        *message = error;
+        *message = error.isEmpty() ? line->FailureText() : error; // also one closed at once
         return false;
     }
     const QDateTime now = QDateTime::currentDateTime();

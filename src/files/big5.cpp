@@ -1,5 +1,7 @@
 #include "big5.h"
 
+#include <QList>
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else

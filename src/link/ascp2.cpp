@@ -46,15 +46,23 @@ bool ParseHexText(const QByteArray &text, int *value)
 
 bool AnswerFitsRequest(const QByteArray &answer, const QByteArray &readFrame)
 {
-    const qsizetype stx = answer.indexOf(Frame::STX);
-    if (stx != 7 || answer[2] != 'R')
-        return true;
-    int station = 0, address = 0, asked = 0, askedAddress = 0;
-    if (!ParseHexText(answer.left(2), &station) || !ParseHexText(answer.mid(3, 4), &address))
-        return true; // not a read header: stations may send anything before the STX
     // A read frame: SOH, station, "R", address, STX, count, EOT.
+    int asked = 0, askedAddress = 0;
     if (readFrame.size() < 8 || !ParseHexText(readFrame.mid(1, 2), &asked) ||
         !ParseHexText(readFrame.mid(4, 4), &askedAddress))
         return true;
-    return station == asked && address == askedAddress;
+    const qsizetype stx = answer.indexOf(Frame::STX);
+    const QByteArray head = stx < 0 ? QByteArray() : answer.left(stx);
+    // Every place of the head that reads as a read header, in either case, must name what was
+    // asked: an answer that names another station anywhere before its data is that station's.
+    for (qsizetype i = 0; i + 7 <= head.size(); ++i) {
+        if (head[i + 2] != 'R' && head[i + 2] != 'r')
+            continue;
+        int station = 0, address = 0;
+        if (!ParseHexText(head.mid(i, 2), &station) || !ParseHexText(head.mid(i + 3, 4), &address))
+            continue;
+        if (station != asked || address != askedAddress)
+            return false;
+    }
+    return true;
 }

@@ -40,7 +40,8 @@ QByteArray AnswerData(const QByteArray &answer);
 
 // Whether a station's answer (the packet between SOH and EOT) may be taken as the answer to the
 // read frame. The text before the first STX is not examined, since stations may put anything
-// there, except where it has the form of a read header (two hex digits, "R", four hex digits):
-// then it must name the station and the address that the read frame asked for. An answer headed
-// by another station's header is that station's, not the one asked.
+// there (an answer without any header is taken as it is), except where it holds a read header
+// (two hex digits, "R", four hex digits; hex digits and the R in either case), anywhere in that
+// text: each such header must name the station and the address that the read frame asked for.
+// An answer naming another station is that station's, not the one asked.
 bool AnswerFitsRequest(const QByteArray &answer, const QByteArray &readFrame);

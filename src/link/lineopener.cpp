@@ -64,14 +64,28 @@ std::optional<TLineAddress> GatewayFromSettings(const QString &host, const QStri
 
 std::unique_ptr<ILine> OpenLine(const TLineAddress &address, QString *error)
 {
+    std::unique_ptr<ILine> line;
+    QString message;
     if (address.OverNetwork()) {
-        auto line = std::make_unique<TTcpLine>();
-        if (!line->Open(address.Host, address.Port, error))
-            line->Close();
-        return line;
+        auto tcp = std::make_unique<TTcpLine>();
+        if (!tcp->Open(address.Host, address.Port, &message))
+            tcp->Close();
+        line = std::move(tcp);
+    } else {
+        auto serial = std::make_unique<TSerialLine>();
+        if (serial->Open(address.Device, &message) != TSerialLine::OpenResult::Opened)
+            serial->Close();
+        line = std::move(serial);
     }
-    auto line = std::make_unique<TSerialLine>();
-    if (line->Open(address.Device, error) != TSerialLine::OpenResult::Opened)
-        line->Close();
+    // Opened, and gone again at once (a gateway that accepts and closes): said as the line says
+    // it, never with an empty message.
+    if (message.isEmpty() && !line->IsOpen()) {
+        message = line->FailureText();
+        if (message.isEmpty())
+            message =
+                QCoreApplication::translate("TLineAddress", "無法開啟 %1").arg(address.Text());
+    }
+    if (error)
+        *error = message;
     return line;
 }

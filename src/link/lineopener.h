@@ -31,5 +31,6 @@ std::optional<TLineAddress> ParseGateway(const QString &text, QString *error);
 std::optional<TLineAddress> GatewayFromSettings(const QString &host, const QString &portText,
                                                 QString *error);
 
-// The line to the address, open; or closed with *error (the port's or gateway's sentence).
+// The line to the address, open; or closed with *error (the port's or gateway's sentence, never
+// empty; also for a line that opened and failed at once).
 std::unique_ptr<ILine> OpenLine(const TLineAddress &address, QString *error);

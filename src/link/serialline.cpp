@@ -222,6 +222,7 @@ private:
     TSerialPort m_port;
     QTimer m_collectorTimer;
     TPacketCollector m_collector;
+    QString m_device;        // as opened
     qintptr m_lock = -1;     // the lock on the device while the port is open
     bool m_rtsWorks = false; // pseudo-terminals and some adapters cannot set RTS
     bool m_rtsRaised = false;
@@ -256,10 +257,11 @@ int TPortWorker::open(const QString &device, QString *error)
                                                    : TSerialLine::OpenResult::Failed);
     }
     // RTS low at rest. Where RTS cannot be set the adapter turns the line round by itself.
+    m_device = device;
     m_rtsWorks = m_port.setRequestToSend(false);
     m_port.clearError();
     m_rtsRaised = false;
-    m_collector.Disarm();
+    m_collector.Forget();
     m_sent = m_received = 0;
     return int(TSerialLine::OpenResult::Opened);
 }
@@ -292,6 +294,7 @@ int TPortWorker::send(const QByteArray &frame)
         return int(ILine::Sent::Dropped);
     SetRts(true);
     m_port.write(frame);
+    m_collector.Sent(frame);
     m_sent += frame.size();
     m_line->m_trace.Add(TSerialTrace::Sent, frame);
     return int(ILine::Sent::Queued);
@@ -366,9 +369,13 @@ void TPortWorker::OnError(TSerialPort::SerialPortError error)
     }
     if (!m_port.isOpen())
         return;
-    const QString cause = m_port.errorString();
+    QString cause = m_port.errorString();
+    if (cause.isEmpty())
+        cause = QStringLiteral("the serial port stopped working");
     close();
-    m_line->Fail(cause);
+    // Named for the line, as the run's log says it.
+    m_line->Fail(
+        QCoreApplication::translate("TSerialLine", "通訊埠 %1 故障 (%2)").arg(m_device, cause));
 }
 
 TSerialLine::TSerialLine(QObject *parent) : QObject(parent)
@@ -497,7 +504,7 @@ void TSerialLine::Deliver(const QByteArray *packet)
 
 void TSerialLine::Fail(const QString &cause)
 {
-    m_reply.Fail(cause.isEmpty() ? QStringLiteral("the serial port stopped working") : cause);
+    m_reply.Fail(cause);
     emit PortFailed(cause);
 }
 

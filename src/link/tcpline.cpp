@@ -32,11 +32,16 @@ public:
             m_socket.abort();
             return message;
         }
+        m_name = QStringLiteral("%1:%2").arg(host).arg(port);
+        if (m_socket.state() != QAbstractSocket::ConnectedState) {
+            // Accepted and closed again before the line was ready.
+            m_socket.abort();
+            return DroppedText(QStringLiteral("connection closed"));
+        }
         // Frames are small and a station waits for each: no coalescing of writes.
         m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        m_name = QStringLiteral("%1:%2").arg(host).arg(port);
         m_open = true;
-        m_collector.Disarm();
+        m_collector.Forget();
         m_sent = m_received = 0;
         return {};
     }
@@ -61,9 +66,14 @@ public:
     {
         if (!m_open)
             return int(ILine::Sent::NotOpen);
+        if (m_socket.state() != QAbstractSocket::ConnectedState) {
+            OnDropped(); // gone without a word yet: said now, with the gateway's name
+            return int(ILine::Sent::NotOpen);
+        }
         if (TSerialLine::OutputBufferSize - m_socket.bytesToWrite() < frame.size())
             return int(ILine::Sent::Dropped);
         m_socket.write(frame);
+        m_collector.Sent(frame);
         m_sent += frame.size();
         m_line->m_trace.Add(TSerialTrace::Sent, frame);
         return int(ILine::Sent::Queued);
@@ -145,10 +155,14 @@ private:
         const QString cause = m_socket.error() == QAbstractSocket::UnknownSocketError
                                   ? QStringLiteral("connection closed")
                                   : m_socket.errorString();
-        const QString name = m_name;
+        const QString text = DroppedText(cause);
         close();
-        m_line->Fail(
-            QStringLiteral("%1 (%2)").arg(TTcpLine::tr("閘道器 %1 中斷連線").arg(name), cause));
+        m_line->Fail(text);
+    }
+
+    QString DroppedText(const QString &cause) const
+    {
+        return QStringLiteral("%1 (%2)").arg(TTcpLine::tr("閘道器 %1 中斷連線").arg(m_name), cause);
     }
 
     TTcpLine *m_line;

@@ -40,10 +40,13 @@ QString CurrentUserName()
 
 QJsonObject StationJson(const TStationOutcome &station)
 {
-    return {{"key", station.Key},
-            {"description", station.Description},
-            {"result", station.Result},
-            {"differingBlocks", QJsonArray::fromStringList(station.DifferingBlocks)}};
+    QJsonObject json{{"key", station.Key},
+                     {"description", station.Description},
+                     {"result", station.Result},
+                     {"differingBlocks", QJsonArray::fromStringList(station.DifferingBlocks)}};
+    if (!station.Reason.isEmpty())
+        json.insert("reason", station.Reason); // why it failed or was not sent
+    return json;
 }
 
 TStationOutcome StationFromJson(const QJsonObject &json)
@@ -52,7 +55,7 @@ TStationOutcome StationFromJson(const QJsonObject &json)
     for (const QJsonValue &block : json.value("differingBlocks").toArray())
         blocks << block.toString();
     return {json.value("key").toString(), json.value("description").toString(),
-            json.value("result").toString(), blocks};
+            json.value("result").toString(), blocks, json.value("reason").toString()};
 }
 
 // The end of a list in read-back data: the length up to and including the first terminator on an

@@ -54,9 +54,14 @@ ILine::Reply ReadBack(ILine &line, const QByteArray &readFrame, QByteArray *data
 {
     QByteArray answer;
     ILine::Reply reply = line.RequestReply(readFrame, &answer);
+    if (foreignHeader)
+        foreignHeader->clear();
     if (reply == ILine::Reply::Answered && !AnswerFitsRequest(answer, readFrame)) {
-        if (foreignHeader)
-            *foreignHeader = answer.left(answer.indexOf(Frame::STX));
+        if (foreignHeader) {
+            // Shown in the log: printable characters only, and not too many of them.
+            for (const char c : answer.left(answer.indexOf(Frame::STX)).left(32))
+                *foreignHeader += c >= ' ' && c <= '~' ? c : '?';
+        }
         reply = ILine::Reply::TimedOut;
     }
     *data = reply == ILine::Reply::Answered ? AnswerData(answer) : QByteArray();
@@ -67,9 +72,29 @@ ILine::Reply ReadBack(ILine &line, const QByteArray &readFrame, QByteArray *data
 
 int StationNumber(const QString &key)
 {
+    const QString text = key.trimmed();
+    // Digits alone: no sign, no hex, no spaces inside.
+    if (text.isEmpty())
+        return 0;
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
     bool ok = false;
-    const int number = key.toInt(&ok, 10);
-    return ok ? number : 255;
+    const int number = text.toInt(&ok, 10);
+    return ok && number >= 1 && number <= 254 ? number : 0;
+}
+
+bool SameStationKey(const QString &a, const QString &b)
+{
+    const int number = StationNumber(a);
+    return number != 0 ? number == StationNumber(b)
+                       : a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+QString InvalidStationKeyMessage(const QString &key)
+{
+    return QCoreApplication::translate("TTransmitRun", "站號「%1」無效: 站號必須是 1 到 254 的整數")
+        .arg(key);
 }
 
 QList<TStation> StationsFromNodes(const QStringList &nodeLines)
@@ -94,17 +119,40 @@ QString TTransmitRun::Stamp() const
     return m_clock().toString(QStringLiteral("HH:mm:ss"));
 }
 
-void TTransmitRun::LogStation(const TStation &station, bool success)
+void TTransmitRun::LogStation(const TStation &station, bool success, const QString &reason)
 {
-    m_report.AddLogLine((success ? QCoreApplication::translate("TTransmitRun", "[%1] %2 傳輸成功")
-                                 : QCoreApplication::translate("TTransmitRun", "[%1] %2 傳輸失敗"))
-                            .arg(Stamp(), station.Description));
+    if (success)
+        m_report.AddLogLine(QCoreApplication::translate("TTransmitRun", "[%1] %2 傳輸成功")
+                                .arg(Stamp(), station.Description));
+    else
+        m_report.AddLogLine(QCoreApplication::translate("TTransmitRun", "[%1] %2 傳輸失敗: %3")
+                                .arg(Stamp(), station.Description, reason));
 }
 
 void TTransmitRun::LogInterrupted(const TStation &station)
 {
     m_report.AddLogLine(QCoreApplication::translate("TTransmitRun", "[%1] %2 傳輸中斷")
                             .arg(Stamp(), station.Description));
+}
+
+void TTransmitRun::NotSent(const TStation &station, const QString &cause, TTransmitResult &result)
+{
+    m_report.AddLogLine(QCoreApplication::translate("TTransmitRun", "[%1] %2 未傳輸")
+                            .arg(Stamp(), station.Description));
+    result.Stations << TStationOutcome{
+        station.Key, station.Description, QStringLiteral("未傳輸"), {}, cause};
+    ++result.NotSent;
+}
+
+void TTransmitRun::LogRunEnded(const QString &cause)
+{
+    m_report.AddLogLine(
+        QCoreApplication::translate("TTransmitRun", "[%1] 傳輸中止: %2").arg(Stamp(), cause));
+}
+
+QString TTransmitRun::StopCause() const
+{
+    return QCoreApplication::translate("TTransmitRun", "收到停止要求");
 }
 
 TTransmitResult TTransmitRun::Send(const Profile &profile, const QList<TStation> &stations,
@@ -115,6 +163,10 @@ TTransmitResult TTransmitRun::Send(const Profile &profile, const QList<TStation>
     result.OverNetwork = m_line.OverNetwork();
     result.LineName = m_line.Name();
     result.Refused = CheckStationImage(profile);
+    // A key that names no station is never sent to: not as FF, not cut to its low bits.
+    for (const TStation &station : stations)
+        if (station.Ticked && !ValidStationKey(station.Key))
+            result.Refused << InvalidStationKeyMessage(station.Key);
     if (!result.Refused.isEmpty())
         return result;
 
@@ -137,10 +189,15 @@ TTransmitResult TTransmitRun::Send(const Profile &profile, const QList<TStation>
 void TTransmitRun::PortFailed(TTransmitResult &result)
 {
     result.PortError = m_line.FailureText();
-    if (result.PortError.isEmpty())
-        result.PortError = QStringLiteral("the serial port is not open");
-    m_report.AddLogLine(QCoreApplication::translate("TTransmitRun", "[%1] 通訊埠錯誤, 傳輸中止: %2")
-                            .arg(Stamp(), result.PortError));
+    if (result.PortError.isEmpty()) {
+        // A line that says nothing of its end is still named.
+        const QString name = result.LineName.isEmpty() ? m_line.Name() : result.LineName;
+        result.PortError =
+            result.OverNetwork
+                ? QCoreApplication::translate("TTransmitRun", "閘道器 %1 中斷連線").arg(name)
+                : QCoreApplication::translate("TTransmitRun", "通訊埠 %1 無法使用").arg(name);
+    }
+    LogRunEnded(result.PortError);
 }
 
 // How the blocks of one station went.
@@ -150,38 +207,71 @@ struct TBlocksOutcome
     bool Equal = true;
     bool PortFailed = false;
     bool Interrupted = false; // a stop request came while they ran
+    int Block = 0;            // the block (1 to 9) where they ended, when they did
+    QByteArray Foreign;       // the header of another station's answer to it, if it was that
+    QStringList Unequal;      // the blocks read back different at the end
 };
+
+namespace {
+
+// Why a station failed, as its log line and the history say it.
+QString FailureReason(const TBlocksOutcome &got)
+{
+    if (got.PortFailed)
+        return QCoreApplication::translate("TTransmitRun", "線路在第 %1 筆資料中斷").arg(got.Block);
+    if (!got.Answered && !got.Foreign.isEmpty())
+        return QCoreApplication::translate("TTransmitRun", "第 %1 筆資料的回應是其他站台的 (%2)")
+            .arg(got.Block)
+            .arg(QString::fromLatin1(got.Foreign));
+    if (!got.Answered)
+        return QCoreApplication::translate("TTransmitRun", "第 %1 筆資料沒有回應").arg(got.Block);
+    return QCoreApplication::translate("TTransmitRun", "讀回不符: 區塊 %1")
+        .arg(got.Unequal.join(QStringLiteral(", ")));
+}
+
+} // namespace
 
 template <typename Blocks>
 void TTransmitRun::ForEachStation(const Profile &profile, const QList<TStation> &stations,
                                   TTransmitResult &result, Blocks blocks)
 {
     TAscp2 ascp(255);
+    QString ended; // why the run ended before the stations still to come
     for (const TStation &station : stations) {
         if (!station.Ticked)
             continue;
-        if (StopRequested()) {
+        if (ended.isEmpty() && StopRequested()) {
             result.Interrupted = true;
-            break;
+            ended = StopCause();
+            LogRunEnded(ended);
+        }
+        if (!ended.isEmpty()) {
+            NotSent(station, ended, result);
+            continue;
         }
         const TFrames frames = BeginStation(m_report, ascp, station, profile);
-        TStationOutcome outcome{station.Key, station.Description, {}, {}};
+        TStationOutcome outcome{station.Key, station.Description, {}, {}, {}};
         const TBlocksOutcome got = blocks(station, frames, outcome);
         if (got.Interrupted) {
             result.Interrupted = true;
             LogInterrupted(station);
             outcome.Result = QStringLiteral("傳輸中斷");
+            outcome.Reason = StopCause();
             result.Stations << outcome;
-            break;
+            ended = StopCause();
+            LogRunEnded(ended);
+            continue;
         }
         const bool success = got.Answered && got.Equal && !got.PortFailed;
-        LogStation(station, success);
+        if (!success)
+            outcome.Reason = FailureReason(got);
+        LogStation(station, success, outcome.Reason);
         ++(success ? result.Succeeded : result.Failed);
         outcome.Result = success ? QStringLiteral("傳輸成功") : QStringLiteral("傳輸失敗");
         result.Stations << outcome;
         if (got.PortFailed) {
             PortFailed(result);
-            break;
+            ended = result.PortError;
         }
     }
 }
@@ -193,13 +283,14 @@ void TTransmitRun::SendSequential(const Profile &profile, const QList<TStation> 
                    [this](const TStation &, const TFrames &frames, TStationOutcome &outcome) {
                        TBlocksOutcome got;
                        for (int k = 0; k < StationBlockCount && got.Answered; ++k) {
+                           got.Block = k + 1;
                            m_report.SetNoteText(1, ProgressText(k + 1));
                            QByteArray data;
                            ILine::Reply reply = ILine::Reply::PortFailed;
                            if (!StopRequested() &&
                                m_line.SendFrame(frames.write[k]) != ILine::Sent::NotOpen &&
                                !StopRequested())
-                               reply = ReadBack(m_line, frames.read[k], &data);
+                               reply = ReadBack(m_line, frames.read[k], &data, &got.Foreign);
                            if (StopRequested()) {
                                got.Interrupted = true;
                                break;
@@ -212,7 +303,8 @@ void TTransmitRun::SendSequential(const Profile &profile, const QList<TStation> 
                            if (got.Answered && data != frames.content[k])
                                outcome.DifferingBlocks << BlockName(frames.address[k]);
                        }
-                       got.Equal = outcome.DifferingBlocks.isEmpty();
+                       got.Unequal = outcome.DifferingBlocks;
+                       got.Equal = got.Unequal.isEmpty();
                        return got;
                    });
 }
@@ -224,14 +316,31 @@ void TTransmitRun::SendBroadcast(const Profile &profile, const QList<TStation> &
     // buffer waits until what is ahead of it has left; and the reads wait until every block has
     // left, so that no read's wait for its answer is spent behind writes.
     const TFrames everyone = BuildFrames(TAscp2(255), profile);
-    m_report.SetNoteText(0, QCoreApplication::translate("TTransmitRun", "全部站台"));
+    const QString all = QCoreApplication::translate("TTransmitRun", "全部站台");
+    m_report.SetNoteText(0, all);
+    // A broadcast cut short has reached every station, each with part of the profile: each
+    // ticked station gets that as its verdict.
+    const auto endEveryStation = [&](const QString &word, const QString &reason) {
+        for (const TStation &station : stations) {
+            if (!station.Ticked)
+                continue;
+            if (word == QStringLiteral("傳輸中斷")) {
+                LogInterrupted(station);
+            } else {
+                LogStation(station, false, reason);
+                ++result.Failed;
+            }
+            result.Stations << TStationOutcome{station.Key, station.Description, word, {}, reason};
+        }
+    };
     for (int k = 0; k < StationBlockCount; ++k) {
         m_report.SetNoteText(1, ProgressText(k + 1));
         if (StopRequested()) {
             result.Interrupted = true;
             m_report.AddLogLine(
-                QCoreApplication::translate("TTransmitRun", "[%1] %2 傳輸中斷")
-                    .arg(Stamp(), QCoreApplication::translate("TTransmitRun", "全部站台")));
+                QCoreApplication::translate("TTransmitRun", "[%1] %2 傳輸中斷").arg(Stamp(), all));
+            LogRunEnded(StopCause());
+            endEveryStation(QStringLiteral("傳輸中斷"), StopCause());
             return;
         }
         ILine::Sent sent = m_line.SendFrame(everyone.write[k]);
@@ -241,6 +350,10 @@ void TTransmitRun::SendBroadcast(const Profile &profile, const QList<TStation> &
         }
         if (sent != ILine::Sent::Queued) {
             PortFailed(result);
+            endEveryStation(
+                QStringLiteral("傳輸失敗"),
+                QCoreApplication::translate("TTransmitRun", "廣播寫入第 %1 筆資料時線路中斷")
+                    .arg(k + 1));
             return;
         }
     }
@@ -256,13 +369,14 @@ void TTransmitRun::SendBroadcast(const Profile &profile, const QList<TStation> &
         [this](const TStation &station, const TFrames &frames, TStationOutcome &outcome) {
             TBlocksOutcome got;
             for (int k = 0; k < StationBlockCount && got.Answered && !got.PortFailed; ++k) {
+                got.Block = k + 1;
                 m_report.SetNoteText(
                     1,
                     QCoreApplication::translate("TTransmitRun", "讀回第 %1 筆資料...").arg(k + 1));
                 QByteArray data;
                 ILine::Reply reply = ILine::Reply::PortFailed;
                 if (!StopRequested())
-                    reply = ReadBack(m_line, frames.read[k], &data);
+                    reply = ReadBack(m_line, frames.read[k], &data, &got.Foreign);
                 if (reply == ILine::Reply::Answered && data != frames.content[k] &&
                     !StopRequested()) {
                     outcome.DifferingBlocks << BlockName(frames.address[k]);
@@ -270,7 +384,7 @@ void TTransmitRun::SendBroadcast(const Profile &profile, const QList<TStation> &
                     reply = ILine::Reply::PortFailed;
                     if (m_line.SendFrame(frames.write[k]) != ILine::Sent::NotOpen &&
                         !StopRequested())
-                        reply = ReadBack(m_line, frames.read[k], &data);
+                        reply = ReadBack(m_line, frames.read[k], &data, &got.Foreign);
                 }
                 if (StopRequested()) {
                     got.Interrupted = true;
@@ -279,6 +393,8 @@ void TTransmitRun::SendBroadcast(const Profile &profile, const QList<TStation> &
                 got.PortFailed = reply == ILine::Reply::PortFailed;
                 got.Answered = reply == ILine::Reply::Answered;
                 got.Equal = got.Equal && got.Answered && data == frames.content[k];
+                if (got.Answered && data != frames.content[k])
+                    got.Unequal << BlockName(frames.address[k]);
             }
             if (!got.Interrupted && !outcome.DifferingBlocks.isEmpty())
                 m_report.AddLogLine(

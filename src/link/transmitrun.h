@@ -24,8 +24,19 @@ struct TStation
     bool Ticked = true;
 };
 
-// The station number of a key: the key as a decimal number, 255 (every station) when it is none.
+// The station number of a key: the key as a decimal number from 1 to 254 (digits alone, spaces
+// around it allowed); 0 when it is anything else. A key that gives 0 names no station: nothing
+// is ever sent to it (255, FF, is every station on the line, never one station's number).
 int StationNumber(const QString &key);
+inline bool ValidStationKey(const QString &key)
+{
+    return StationNumber(key) != 0;
+}
+// Whether two keys name the same station: the same number ("7" and "07"), else the same text
+// (letter case not counting).
+bool SameStationKey(const QString &a, const QString &b);
+// "站號「key」無效: ...": what the user is told of a key that names no station.
+QString InvalidStationKeyMessage(const QString &key);
 
 // Stations from the "key=value" lines of the settings section "Nodes", in file order.
 QList<TStation> StationsFromNodes(const QStringList &nodeLines);
@@ -44,13 +55,15 @@ public:
 inline const QString TraceFileName = QStringLiteral("DATA.LOG");
 
 // How one station came out of a run: its key and description, the result word of its log line
-// ("傳輸成功", "傳輸失敗", "傳輸中斷") and the blocks (as four hex digits) read back unequal.
+// ("傳輸成功", "傳輸失敗", "傳輸中斷", or "未傳輸" for one the run ended before), the blocks (as
+// four hex digits) read back unequal, and why it failed or was not sent (empty on success).
 struct TStationOutcome
 {
     QString Key;
     QString Description;
     QString Result;
     QStringList DifferingBlocks;
+    QString Reason;
 };
 
 // What Verify read from one station: the data of each block in order, as far as the station
@@ -74,6 +87,7 @@ struct TTransmitResult
     QStringList Refused;
     int Succeeded = 0;
     int Failed = 0;
+    int NotSent = 0; // ticked stations the run ended before
     // The port failed during the run; the run stopped there.
     QString PortError;
     // Writing the trace failed (the run itself is judged without it): the file and the cause.
@@ -81,7 +95,7 @@ struct TTransmitResult
     // The stop flag ended the run after the frame on the wire; the station then being sent got
     // the line "... 傳輸中斷".
     bool Interrupted = false;
-    // Every station the run reached, in order.
+    // Every ticked station, in order, each with its outcome.
     QList<TStationOutcome> Stations;
 
     bool AllSucceeded() const
@@ -98,14 +112,17 @@ public:
 
     TTransmitRun(ILine &line, ITransmitReport &report, Clock clock = {});
 
-    // The run. Checks the image first (a refused profile sends nothing), then for each ticked
-    // station in order: nine blocks written and read back, one log line: "[hh:nn:ss] name
-    // 傳輸成功" when all nine were answered and equal, "... 傳輸失敗" otherwise (an unanswered
-    // block ends that station). A block is read back with its terminator, so the read-back shows
-    // where the station's list ends. An answer whose header names another station or address
-    // counts as no answer. A port that fails ends the run at once with a line naming the cause; a
-    // stop request ends it after the frame on the wire, with "... 傳輸中斷" for the station. The
-    // trace of the run is written to tracePath when anything was traced.
+    // The run. Checks the image and the ticked stations' keys first (a refused profile, or a key
+    // that names no station, sends nothing), then for each ticked station in order: nine blocks
+    // written and read back, one log line: "[hh:nn:ss] name 傳輸成功" when all nine were answered
+    // and equal, "... 傳輸失敗: reason" otherwise (an unanswered block ends that station). A block
+    // is read back with its terminator, so the read-back shows where the station's list ends. An
+    // answer whose header names another station or address counts as no answer. A line that fails
+    // ends the run at once: the station then being sent fails, a line "... 傳輸中止: cause" names
+    // the line and its cause, and every ticked station after it gets "... name 未傳輸". A stop
+    // request ends it after the frame on the wire, with "... 傳輸中斷" for the station, the cause
+    // once and "未傳輸" for the rest. Every ticked station gets exactly one verdict line. The trace
+    // of the run is written to tracePath when anything was traced.
     //
     // With broadcast on, the nine blocks are first written once to every station on the line
     // (station FF, ticked or not), then each ticked station's blocks are read back one by one; a
@@ -130,8 +147,12 @@ public:
 private:
     bool StopRequested() const { return m_stop && m_stop->load() != 0; }
     QString Stamp() const;
-    void LogStation(const TStation &station, bool success);
+    void LogStation(const TStation &station, bool success, const QString &reason);
     void LogInterrupted(const TStation &station);
+    // The run ended before the station: its "未傳輸" line and outcome.
+    void NotSent(const TStation &station, const QString &cause, TTransmitResult &result);
+    // "... 傳輸中止: cause", once, where the run ends.
+    void LogRunEnded(const QString &cause);
     // Runs the blocks of every ticked station in turn and logs, counts and records each one's
     // outcome; stops at a stop request or a failed port. Blocks is called with the station, its
     // frames and its outcome, and says how its blocks went (TBlocksOutcome, in the source).
@@ -142,8 +163,9 @@ private:
                         TTransmitResult &result);
     void SendBroadcast(const Profile &profile, const QList<TStation> &stations,
                        TTransmitResult &result);
-    // Ends the run on a failed port: the cause in the result and the log.
+    // Ends the run on a failed line: the cause, naming the line, in the result and the log.
     void PortFailed(TTransmitResult &result);
+    QString StopCause() const;
 
     ILine &m_line;
     ITransmitReport &m_report;

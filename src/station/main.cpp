@@ -98,6 +98,7 @@ struct TStationArguments
     QString Log;        // where the frames received are written; "-" for stdout
     int TcpPort = -1;   // serve the stations as a network gateway on this port (0: any free one)
     int CloseAfter = 0; // over TCP: drop each connection after this many frames (0: never)
+    bool CloseAtAccept = false; // over TCP: close each connection as soon as it is accepted
 };
 
 // Reads the command line; false with the reason in *error.
@@ -108,8 +109,9 @@ bool ParseArguments(const QCoreApplication &app, TStationArguments *arguments, Q
         "Plays ORVEL bell and clock stations on a serial line, for tests and training.\n"
         "Without --device it creates a pseudo-terminal pair and prints the device to connect to."));
     parser.addHelpOption();
-    const QCommandLineOption stationsOpt("stations", "Station numbers, e.g. 1,2,5-8 (default 1).",
-                                         "LIST", "1");
+    const QCommandLineOption stationsOpt(
+        "stations", "Station numbers, e.g. 1,2,5-8 (default 1); none for a line without any.",
+        "LIST", "1");
     const QCommandLineOption deviceOpt(
         "device", "Use this serial device instead of a pseudo-terminal.", "PATH");
     const QCommandLineOption linkOpt(
@@ -135,6 +137,15 @@ bool ParseArguments(const QCoreApplication &app, TStationArguments *arguments, Q
     const QCommandLineOption headerOpt("extra-header",
                                        "Characters sent between SOH and the header.", "TEXT");
     const QCommandLineOption noiseOpt("noise", "Send stray bytes between frames.");
+    const QCommandLineOption echoOpt(
+        "echo", "Send every byte received straight back, as an echoing RS-485 adapter does.");
+    const QCommandLineOption answersAllOpt(
+        "answers-all",
+        "This station answers every read, whatever station it names, with its own header in "
+        "lower case.",
+        "STATION");
+    const QCommandLineOption closeAtAcceptOpt(
+        "close-at-accept", "Over TCP: accept each connection and close it at once.");
     const QCommandLineOption logOpt("log", "Write the frames received to this file (- for stdout).",
                                     "FILE");
     const QCommandLineOption tcpOpt(
@@ -144,15 +155,18 @@ bool ParseArguments(const QCoreApplication &app, TStationArguments *arguments, Q
         "PORT");
     const QCommandLineOption closeAfterOpt(
         "close-after", "Over TCP: drop the connection after this many frames.", "N", "0");
-    parser.addOptions({stationsOpt, deviceOpt, linkOpt, baudOpt, noPacingOpt, silentOpt, lowerOpt,
-                       corruptOpt, delayOpt, dropOpt, seedOpt, headerOpt, noiseOpt, logOpt, tcpOpt,
-                       closeAfterOpt, missOpt});
+    parser.addOptions({stationsOpt,   deviceOpt, linkOpt,    baudOpt,       noPacingOpt,
+                       silentOpt,     lowerOpt,  corruptOpt, delayOpt,      dropOpt,
+                       seedOpt,       headerOpt, noiseOpt,   logOpt,        tcpOpt,
+                       closeAfterOpt, missOpt,   echoOpt,    answersAllOpt, closeAtAcceptOpt});
     parser.process(app);
 
     TSimOptions &options = arguments->Options;
     bool ok = false;
-    options.Stations = ParseStations(parser.value(stationsOpt), &ok);
-    if (!ok || options.Stations.isEmpty()) {
+    // "none": a line without any station (with --echo, an echoing adapter alone).
+    const bool none = parser.value(stationsOpt) == QLatin1String("none");
+    options.Stations = none ? QList<int>{} : ParseStations(parser.value(stationsOpt), &ok);
+    if (!none && (!ok || options.Stations.isEmpty())) {
         *error = QStringLiteral("bad --stations");
         return false;
     }
@@ -196,6 +210,15 @@ bool ParseArguments(const QCoreApplication &app, TStationArguments *arguments, Q
     options.Seed = parser.value(seedOpt).toUInt();
     options.ExtraHeader = parser.value(headerOpt).toLatin1();
     options.Noise = parser.isSet(noiseOpt);
+    options.Echo = parser.isSet(echoOpt);
+    if (parser.isSet(answersAllOpt)) {
+        options.AnswersAll = parser.value(answersAllOpt).toInt(&ok);
+        if (!ok || !options.Stations.contains(options.AnswersAll)) {
+            *error = QStringLiteral("bad --answers-all (one of the --stations)");
+            return false;
+        }
+    }
+    arguments->CloseAtAccept = parser.isSet(closeAtAcceptOpt);
     if (parser.isSet(tcpOpt)) {
         arguments->TcpPort = parser.value(tcpOpt).toInt(&ok);
         if (!ok || arguments->TcpPort < 0 || arguments->TcpPort > 65535 ||
@@ -262,6 +285,10 @@ int RunOnTcp(QCoreApplication &app, const TStationArguments &arguments,
             return;
         client = server->nextPendingConnection();
         framesBefore = sim->FramesReceived();
+        if (arguments.CloseAtAccept) {
+            logger(QStringLiteral("connection closed at accept"));
+            client->disconnectFromHost();
+        }
         QObject::connect(client, &QTcpSocket::readyRead, sim, [&, socket = client] {
             sim->Receive(socket->readAll());
             if (arguments.CloseAfter > 0 &&

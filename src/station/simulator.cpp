@@ -36,6 +36,9 @@ QByteArray TStationSimulator::Memory(int station, int address, int count) const
 
 void TStationSimulator::Receive(const QByteArray &bytes)
 {
+    // An echoing adapter hands every byte back as it goes out, ahead of any answer.
+    if (m_options.Echo)
+        m_writer(bytes);
     const qint64 now = NowUs();
     qint64 arrived = qMax(m_lineFreeUs, now);
     for (char c : bytes) {
@@ -83,10 +86,12 @@ void TStationSimulator::HandleFrame(const QByteArray &frame, qint64 arrivedUs)
         } else if (m_stations.contains(station)) {
             Write(station, address, payload);
         }
-    } else if (code == 'R' && m_stations.contains(station)) {
+    } else if (code == 'R') {
+        // A station that answers for every other one too, as a faulty one may.
+        const int answering = m_options.AnswersAll > 0 ? m_options.AnswersAll : station;
         int count = 0;
-        if (ParseHex(payload, &count))
-            Answer(station, address, count, arrivedUs);
+        if (m_stations.contains(answering) && ParseHex(payload, &count))
+            Answer(answering, address, count, arrivedUs);
     }
 }
 
@@ -123,8 +128,11 @@ void TStationSimulator::Answer(int station, int address, int count, qint64 arriv
         data = data.toLower();
     if (m_options.Corrupt.value(station).contains(address))
         data = data.isEmpty() ? QByteArray("00") : (data[0] == '0' ? '1' : '0') + data.mid(1);
-    const QByteArray answer = Frame::SOH + m_options.ExtraHeader + HexDigits(station, 2) + 'R' +
-                              HexDigits(address, 4) + Frame::STX + data + Frame::EOT;
+    QByteArray header = HexDigits(station, 2) + 'R' + HexDigits(address, 4);
+    if (station == m_options.AnswersAll)
+        header = header.toLower();
+    const QByteArray answer =
+        Frame::SOH + m_options.ExtraHeader + header + Frame::STX + data + Frame::EOT;
     Send(answer, arrivedUs + qint64(m_options.DelayMs.value(station)) * 1000);
 }
 

@@ -30,6 +30,8 @@ struct TSimOptions
     double DropRate = 0;                // share of answers dropped at random
     QByteArray ExtraHeader;             // characters sent between SOH and the usual header
     bool Noise = false;                 // stray bytes between frames
+    bool Echo = false;                  // every byte received comes straight back
+    int AnswersAll = 0; // this station answers every read, in lower case (0: none does)
     quint32 Seed = 1;
 };
 

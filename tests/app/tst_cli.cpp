@@ -95,6 +95,9 @@ private slots:
     void stationCommands();
     void gatewayAndBroadcast();
     void historyOfRuns();
+    void invalidStationKeys_data();
+    void invalidStationKeys();
+    void gatewayClosesAtAccept();
     void requireNtp_data();
     void requireNtp();
 #endif
@@ -562,7 +565,11 @@ void TestCli::stopSignals()
     QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
     QCOMPARE(cli.exitCode(), code);
     const QString out = QString::fromUtf8(cli.readAllStandardOutput());
-    QVERIFY2(out.endsWith(QStringLiteral(" 1 傳輸中斷\n")) && out.count(QLatin1Char('\n')) == 1,
+    // The station cut off, the cause once, and the station never reached.
+    const QStringList lines = out.trimmed().split(QLatin1Char('\n'));
+    QVERIFY2(lines.size() == 3 && lines[0].endsWith(QStringLiteral(" 1 傳輸中斷")) &&
+                 lines[1].endsWith(QStringLiteral(" 傳輸中止: 收到停止要求")) &&
+                 lines[2].endsWith(QStringLiteral(" 2 未傳輸")),
              qPrintable(out));
     QVERIFY(QFile(work.filePath(QStringLiteral("DATA.LOG"))).size() > 0);
     // The port was released: the next run has it (once the late answer to the interrupted read
@@ -688,6 +695,63 @@ void TestCli::gatewayAndBroadcast()
         run = Cli(bad);
         QVERIFY2(run.code == 2, qPrintable(bad.join(' ') + run.err));
     }
+}
+
+void TestCli::invalidStationKeys_data()
+{
+    // A key that names no station stops send and verify before the line is even opened.
+    QTest::addColumn<QString>("nodes");
+    QTest::addColumn<QStringList>("stations"); // --stations, none when empty
+    QTest::addColumn<QString>("named");
+    for (const char *key : {"abc", "255", "FF", "-1", "4294967297", "256", "300", "0"})
+        QTest::addRow("--stations %s", key) << "1=Gate" << QStringList{key} << key;
+    QTest::newRow("one good, one bad") << "1=Gate" << QStringList{"1,abc"} << "abc";
+    QTest::newRow("a bad key in Nodes") << "1=Gate\r\nabc999=Bad" << QStringList() << "abc999";
+    QTest::newRow("a bad key in Nodes, named")
+        << "1=Gate\r\n300=Bad" << QStringList{"300"} << "300";
+}
+
+void TestCli::invalidStationKeys()
+{
+    QFETCH(QString, nodes);
+    QFETCH(QStringList, stations);
+    QFETCH(QString, named);
+    const QString log = m_dir.filePath(QStringLiteral("keys.log"));
+    QFile::remove(log);
+    const TSimulatorProcess sim({"--stations", "1,44,255", "--no-pacing"}, log, TSimLink::Tcp);
+    const QString ini = m_dir.filePath(QStringLiteral("KEYS.INI"));
+    QVERIFY(WriteAll(ini, QStringLiteral("[Nodes]\r\n%1\r\n").arg(nodes).toLatin1()));
+    const QString example = FixturePath(QStringLiteral("example.xml"));
+    for (const QString &command : {QStringLiteral("send"), QStringLiteral("verify")}) {
+        QStringList arguments{command, example, "--settings", ini, "--tcp", sim.Device()};
+        if (!stations.isEmpty())
+            arguments << "--stations" << stations;
+        const Run run = Cli(arguments, m_dir.path());
+        QCOMPARE(run.code, 2);
+        QVERIFY2(run.err.contains(QStringLiteral("「%1」").arg(named)), qPrintable(run.err));
+        QVERIFY2(run.out.isEmpty(), qPrintable(run.out));
+    }
+    QTest::qWait(100);
+    QVERIFY(!QFileInfo::exists(log) || ReadAll(log).isEmpty()); // no frame reached the line
+}
+
+void TestCli::gatewayClosesAtAccept()
+{
+    // Never an empty message: the gateway and what it did are named.
+    const TSimulatorProcess sim({"--stations", "1,2", "--close-at-accept"}, QString(),
+                                TSimLink::Tcp);
+    const Run run =
+        Cli({"send", FixturePath(QStringLiteral("example.xml")), "--tcp", sim.Device(),
+             "--stations", "1,2", "--settings", m_dir.filePath(QStringLiteral("none.ini"))},
+            m_dir.path());
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("閘道器 %1 中斷連線").arg(sim.Device())),
+             qPrintable(run.err));
+    // Where the run began, each station has its verdict.
+    if (!run.out.isEmpty())
+        QVERIFY2(run.out.contains(QStringLiteral(" 2 未傳輸")) ||
+                     run.out.contains(QStringLiteral(" 2 傳輸失敗")),
+                 qPrintable(run.out));
 }
 
 void TestCli::historyOfRuns()

@@ -1,5 +1,6 @@
 #include "app/configform.h"
 #include "app/soundnamespage.h"
+#include "link/transmitrun.h"
 
 #include "support/scripteddialogs.h"
 #include "support/testfiles.h"
@@ -42,6 +43,9 @@ private slots:
     void typedKeys();
     void keysAndClicksInTheStationList();
     void repeatedNumberStaysTyped();
+    void refusedNumberStaysTyped_data();
+    void refusedNumberStaysTyped();
+    void invalidKeyInFile();
     void rowCommands();
     void soundNames();
     void failedWriteKeepsTheDialogOpen();
@@ -286,6 +290,62 @@ void TestConfigForm::repeatedNumberStaysTyped()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_VERIFY(nodes->item(1, 0) && nodes->item(1, 0)->text() == QStringLiteral("2"));
     QCOMPARE(m_errors.size(), 1);
+}
+
+void TestConfigForm::refusedNumberStaysTyped_data()
+{
+    // Station 1 is listed; a new row gets the typed number.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    for (const char *typed : {"300", "abc999", "0", "255", "FF", "-1", "4294967297", "1a"})
+        QTest::newRow(typed) << typed << InvalidStationKeyMessage(QString::fromLatin1(typed));
+    QTest::newRow("01 is station 1") << "01"
+                                     << "A key with the name of \"01\" already exists";
+}
+
+void TestConfigForm::refusedNumberStaysTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    Write("[Nodes]\r\n1=A\r\n");
+    auto form = Show();
+    QTableWidget *nodes = FocusStationList(*form);
+    QVERIFY(nodes);
+    QTest::keyClick(nodes, Qt::Key_Down);
+    Type(typed);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(m_errors, QStringList{message});
+    // Back in the refused cell with the text to correct; the number is not taken.
+    QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+    QCOMPARE(qobject_cast<QLineEdit *>(QApplication::focusWidget())->text(), typed);
+    QVERIFY(!nodes->item(1, 0) || nodes->item(1, 0)->text().isEmpty());
+    Type(QStringLiteral("254"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(nodes->item(1, 0) && nodes->item(1, 0)->text() == QStringLiteral("254"));
+    QCOMPARE(m_errors.size(), 1);
+}
+
+void TestConfigForm::invalidKeyInFile()
+{
+    // Keys edited by hand into the file: loaded, marked, said; OK waits until they are mended.
+    const QByteArray file = "[Nodes]\r\n1=A\r\n300=B\r\nabc999=C\r\n";
+    Write(file);
+    auto form = Show();
+    QCOMPARE(m_errors, QStringList{InvalidStationKeyMessage(QStringLiteral("300"))});
+    QTableWidget *nodes = form->NodesValueListEditor();
+    QCOMPARE(form->InvalidRows(), (QList<int>{1, 2}));
+    QCOMPARE(nodes->item(2, 0)->toolTip(), InvalidStationKeyMessage(QStringLiteral("abc999")));
+    form->accept();
+    QVERIFY(form->isVisible());
+    QCOMPARE(ReadAll(m_ini), file);
+    nodes->item(1, 0)->setText(QStringLiteral("30"));
+    form->accept();
+    QVERIFY(form->isVisible()); // abc999 still
+    QCOMPARE(m_errors.last(), InvalidStationKeyMessage(QStringLiteral("abc999")));
+    nodes->item(2, 0)->setText(QStringLiteral("99"));
+    form->accept();
+    QVERIFY(!form->isVisible());
+    QVERIFY(ReadAll(m_ini).endsWith("[Nodes]\r\n1=A\r\n30=B\r\n99=C\r\n"));
 }
 
 void TestConfigForm::rowCommands()

@@ -5,6 +5,7 @@
 #include "link/ascp2.h"
 #include "link/lineopener.h"
 #include "link/tcpline.h"
+#include "link/transmithistory.h"
 #include "link/transmitrun.h"
 
 #include "support/recordingreport.h"
@@ -31,6 +32,31 @@ Profile Example()
 
 const QList<TStation> Two{{"1", QStringLiteral("大門"), true}, {"2", QStringLiteral("操場"), true}};
 const QString Head = QStringLiteral("已廣播寫入全部站台, 逐站讀回核對");
+const QList<TStation> Three{{"1", QStringLiteral("大門"), true},
+                            {"2", QStringLiteral("操場"), true},
+                            {"3", QStringLiteral("禮堂"), true}};
+
+// Every ticked station has exactly one verdict line in the log and its outcome in the history
+// record of the run, in order.
+void CheckVerdicts(const QStringList &log, const QList<TStation> &stations,
+                   const TTransmitResult &result)
+{
+    const THistoryRecord record = NewHistoryRecord(Example(), QString(), result);
+    QCOMPARE(record.Stations.size(), stations.size());
+    for (qsizetype i = 0; i < stations.size(); ++i) {
+        const QString name = stations[i].Description;
+        int verdicts = 0;
+        for (const QString &line : log)
+            for (const char *word : {" 傳輸成功", " 傳輸失敗", " 未傳輸", " 傳輸中斷"})
+                if (line.startsWith(name + QString::fromUtf8(word)))
+                    ++verdicts;
+        QVERIFY2(verdicts == 1, qPrintable(name + ":\n" + log.join('\n')));
+        QCOMPARE(record.Stations[i].Key, stations[i].Key);
+        QVERIFY(!record.Stations[i].Result.isEmpty());
+    }
+    for (const QString &line : log)
+        QVERIFY2(!line.trimmed().endsWith(':'), qPrintable(line)); // no empty cause
+}
 
 } // namespace
 
@@ -44,6 +70,8 @@ private slots:
     void gatewayRefuses();
     void gatewayDrops_data();
     void gatewayDrops();
+    void echoAndForeignAnswers_data();
+    void echoAndForeignAnswers();
     void gatewayAddresses_data();
     void gatewayAddresses();
 
@@ -77,10 +105,12 @@ void TestGatewayLink::runs_data()
     QTest::newRow("gateway: sequential, one differing block")
         << TSimLink::Tcp << false
         << QStringList{"--stations", "1,2", "--corrupt", "1:1700", "--no-pacing"}
-        << QStringList{QStringLiteral("大門 傳輸失敗"), QStringLiteral("操場 傳輸成功")};
+        << QStringList{QStringLiteral("大門 傳輸失敗: 讀回不符: 區塊 1700"),
+                       QStringLiteral("操場 傳輸成功")};
     QTest::newRow("gateway: broadcast, one silent station")
         << TSimLink::Tcp << true << QStringList{"--stations", "1,2", "--silent", "1", "--no-pacing"}
-        << QStringList{Head, QStringLiteral("大門 傳輸失敗"), QStringLiteral("操場 傳輸成功")};
+        << QStringList{Head, QStringLiteral("大門 傳輸失敗: 第 1 筆資料沒有回應"),
+                       QStringLiteral("操場 傳輸成功")};
 }
 
 void TestGatewayLink::runs()
@@ -136,12 +166,16 @@ void TestGatewayLink::gatewayDrops_data()
     QTest::addColumn<QStringList>("simulator");
     QTest::addColumn<bool>("kill");
     QTest::addColumn<bool>("broadcast");
+    QTest::newRow("closed at accept")
+        << QStringList{"--stations", "1-3", "--close-at-accept", "--no-pacing"} << false << false;
     QTest::newRow("closed after five frames")
-        << QStringList{"--stations", "1,2", "--close-after", "5", "--no-pacing"} << false << false;
+        << QStringList{"--stations", "1-3", "--close-after", "5", "--no-pacing"} << false << false;
     QTest::newRow("closed during the broadcast")
-        << QStringList{"--stations", "1,2", "--close-after", "3", "--no-pacing"} << false << true;
+        << QStringList{"--stations", "1-3", "--close-after", "3", "--no-pacing"} << false << true;
+    QTest::newRow("closed after the broadcast, at the second station's reads")
+        << QStringList{"--stations", "1-3", "--close-after", "20", "--no-pacing"} << false << true;
     QTest::newRow("gateway process ended")
-        << QStringList{"--stations", "1,2", "--delay", "1:2000"} << true << false;
+        << QStringList{"--stations", "1-3", "--delay", "1:2000"} << true << false;
 }
 
 void TestGatewayLink::gatewayDrops()
@@ -150,8 +184,14 @@ void TestGatewayLink::gatewayDrops()
     QFETCH(bool, kill);
     QFETCH(bool, broadcast);
     TSimulatorProcess sim(simulator, LogPath(), TSimLink::Tcp);
-    const auto line = sim.Open();
-    QVERIFY(line->IsOpen());
+    QString error;
+    const auto line = sim.Open(&error);
+    const QString dropped = QStringLiteral("閘道器 %1 中斷連線 (").arg(sim.Device());
+    if (!line->IsOpen()) {
+        // Closed before the line was ready: said as such, never an empty message.
+        QVERIFY2(error.startsWith(dropped), qPrintable(error));
+        return;
+    }
     std::thread killer([&] {
         if (kill) {
             QThread::msleep(500);
@@ -163,20 +203,73 @@ void TestGatewayLink::gatewayDrops()
     run.SetBroadcast(broadcast);
     QElapsedTimer timer;
     timer.start();
-    const TTransmitResult result = run.Send(Example(), Two, TracePath());
+    const TTransmitResult result = run.Send(Example(), Three, TracePath());
     killer.join();
-    // Ended at once, like a failed port, with the gateway and the cause.
+    // Ended at once, like a failed port, with the gateway and the cause, said once.
     QVERIFY(timer.elapsed() < TSerialLine::ReplyWaitMs);
-    QVERIFY2(result.PortError.startsWith(QStringLiteral("閘道器 %1 中斷連線 (").arg(sim.Device())),
-             qPrintable(result.PortError));
-    QVERIFY2(
-        report.Log.last().endsWith(QStringLiteral("通訊埠錯誤, 傳輸中止: ") + result.PortError),
-        qPrintable(report.Log.join('\n')));
+    QVERIFY2(result.PortError.startsWith(dropped), qPrintable(result.PortError));
+    const QStringList log = WithoutTime(report.Log);
+    QCOMPARE(log.count(QStringLiteral("傳輸中止: ") + result.PortError), 1);
+    CheckVerdicts(log, Three, result);
     QVERIFY(!result.AllSucceeded());
     QVERIFY(!line->IsOpen());
     QByteArray answer;
     QCOMPARE(line->RequestReply(TAscp2(1).ReadFrame(0x1000, 3), &answer), ILine::Reply::PortFailed);
-    QVERIFY(QFile(TracePath()).size() > 0);
+    // The gateway is there again: the same line opens and loads the stations.
+    if (!kill) {
+        TTcpLine &tcp = static_cast<TTcpLine &>(*line);
+        const TLineAddress address = sim.Address();
+        QVERIFY(tcp.Open(address.Host, address.Port));
+        QVERIFY(tcp.IsOpen());
+    }
+}
+
+void TestGatewayLink::echoAndForeignAnswers_data()
+{
+    QTest::addColumn<TSimLink>("link");
+    QTest::addColumn<bool>("broadcast");
+    QTest::addColumn<QStringList>("simulator");
+    QTest::addColumn<QStringList>("log");
+    const QString silent = QStringLiteral("傳輸失敗: 第 1 筆資料沒有回應");
+    for (const TSimLink link : {TSimLink::Pty, TSimLink::Tcp}) {
+        const char *name = link == TSimLink::Pty ? "serial" : "gateway";
+        // The echo of the program's own write is never taken for a station's answer.
+        QTest::addRow("%s: echo, no station", name)
+            << link << false << QStringList{"--stations", "none", "--echo", "--no-pacing"}
+            << QStringList{"大門 " + silent, "操場 " + silent};
+        QTest::addRow("%s: echo, two stations", name)
+            << link << false << QStringList{"--stations", "1,2", "--echo"}
+            << QStringList{"大門 傳輸成功", "操場 傳輸成功"};
+        QTest::addRow("%s: echo, broadcast", name)
+            << link << true << QStringList{"--stations", "1,2", "--echo", "--no-pacing"}
+            << QStringList{Head, "大門 傳輸成功", "操場 傳輸成功"};
+        QTest::addRow("%s: station 1 answers for 2 in lower case", name)
+            << link << false
+            << QStringList{"--stations", "1", "--answers-all", "1", "--echo", "--no-pacing"}
+            << QStringList{"大門 傳輸成功",
+                           "操場 傳輸失敗: 第 1 筆資料的回應是其他站台的 (01r1000)"};
+    }
+}
+
+void TestGatewayLink::echoAndForeignAnswers()
+{
+    QFETCH(TSimLink, link);
+    QFETCH(bool, broadcast);
+    QFETCH(QStringList, simulator);
+    QFETCH(QStringList, log);
+    TSimulatorProcess sim(simulator, QString(), link);
+    QString error;
+    const auto line = sim.Open(&error);
+    QVERIFY2(line->IsOpen(), qPrintable(error));
+    TRecordingReport report;
+    TTransmitRun run(*line, report);
+    run.SetBroadcast(broadcast);
+    const TTransmitResult result = run.Send(Example(), Two, TracePath());
+    QCOMPARE(WithoutTime(report.Log), log);
+    CheckVerdicts(WithoutTime(report.Log), Two, result);
+    // The trace shows every byte, the echo too.
+    const QByteArray trace = ReadAll(TracePath());
+    QVERIFY(trace.count("W1000\"") >= 2);
 }
 
 void TestGatewayLink::gatewayAddresses_data()

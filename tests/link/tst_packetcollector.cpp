@@ -10,6 +10,8 @@ private slots:
     void packets();
     void disarmedDataIsNeverAnAnswer();
     void floodWithoutEotIsDropped();
+    void ownFramesComingBack_data();
+    void ownFramesComingBack();
 };
 
 void TestPacketCollector::packets_data()
@@ -93,6 +95,76 @@ void TestPacketCollector::floodWithoutEotIsDropped()
     QVERIFY(collector.Armed());
     const QByteArray answer = "01R1C00\x02" + QByteArray(2 * 0xFFFF, 'F');
     QCOMPARE(collector.Feed("\x01" + answer + '\x04').value_or("<none>"), answer);
+}
+
+namespace {
+
+const QByteArray Write = "\x01"
+                         "01W1000\x02"
+                         "3FFFC0\x04";
+const QByteArray Read = "\x01"
+                        "01R1000\x02"
+                        "0003\x04";
+const QByteArray Answer = "\x01"
+                          "01R1000\x02"
+                          "3FFFC0\x04";
+
+QByteArray Inner(const QByteArray &frame)
+{
+    return frame.mid(1, frame.size() - 2);
+}
+
+} // namespace
+
+void TestPacketCollector::ownFramesComingBack_data()
+{
+    // A write frame went out, then the collector was armed and the read frame sent. "drained"
+    // came back before the collector was armed, "received" after, one byte at a time.
+    QTest::addColumn<QByteArray>("drained");
+    QTest::addColumn<QByteArray>("received");
+    QTest::addColumn<QByteArray>("packet"); // "<none>": the wait goes on
+    QTest::newRow("no echo: the answer") << QByteArray() << Answer << Inner(Answer);
+    QTest::newRow("echo of both frames, then the answer")
+        << QByteArray() << Write + Read + Answer << Inner(Answer);
+    QTest::newRow("write echo before arming, read echo after")
+        << Write << Read + Answer << Inner(Answer);
+    QTest::newRow("echo and no station") << QByteArray() << Write + Read << QByteArray("<none>");
+    QTest::newRow("echo with noise between")
+        << QByteArray() << Write + QByteArray("\x00~", 2) + Read + "zz" + Answer << Inner(Answer);
+    // An answer whose data reads like the count asked for is byte for byte the read frame.
+    QTest::newRow("no echo: an answer equal to the read frame")
+        << QByteArray() << Read << Inner(Read);
+    QTest::newRow("echo, then an answer equal to the read frame")
+        << QByteArray() << Write + Read + Read << Inner(Read);
+    const QByteArray foreign = QByteArray("\x01"
+                                          "02W1000\x02"
+                                          "3FFFC0\x04");
+    QTest::newRow("a frame of another station is no echo")
+        << QByteArray() << foreign << Inner(foreign);
+}
+
+void TestPacketCollector::ownFramesComingBack()
+{
+    QFETCH(QByteArray, drained);
+    QFETCH(QByteArray, received);
+    QFETCH(QByteArray, packet);
+    TPacketCollector collector;
+    collector.Sent(Write);
+    QVERIFY(!collector.Feed(drained));
+    collector.Arm();
+    collector.Sent(Read);
+    std::optional<QByteArray> got;
+    for (const char c : received)
+        if (auto p = collector.Feed(QByteArray(1, c)))
+            got = p;
+    QCOMPARE(got.value_or("<none>"), packet);
+    QCOMPARE(collector.Armed(), !got.has_value());
+    // A new line knows nothing of the old one's echo.
+    collector.Forget();
+    QVERIFY(!collector.Echoes());
+    collector.Arm();
+    collector.Sent(Read);
+    QCOMPARE(collector.Feed(Read).value_or("<none>"), Inner(Read));
 }
 
 QTEST_GUILESS_MAIN(TestPacketCollector)

@@ -65,10 +65,13 @@ void TestStationLink::runs_data()
         << QStringList{"--stations", "1,2"} << two << false << bothGood;
     QTest::newRow("lower-case answers")
         << QStringList{"--stations", "1,2", "--lowercase", "2", "--no-pacing"} << two << false
-        << QStringList{QStringLiteral("大門 傳輸成功"), QStringLiteral("操場 傳輸失敗")};
+        << QStringList{QStringLiteral("大門 傳輸成功"),
+                       QStringLiteral("操場 傳輸失敗: 讀回不符: 區塊 1000, 1100, 1400, 1700, 1800, "
+                                      "1900, 1A00, 1B00, 1C00")};
     QTest::newRow("one differing block")
         << QStringList{"--stations", "1,2", "--corrupt", "1:1700", "--no-pacing"} << two << false
-        << QStringList{QStringLiteral("大門 傳輸失敗"), QStringLiteral("操場 傳輸成功")};
+        << QStringList{QStringLiteral("大門 傳輸失敗: 讀回不符: 區塊 1700"),
+                       QStringLiteral("操場 傳輸成功")};
     QTest::newRow("header characters before the STX")
         << QStringList{"--stations", "1,2", "--extra-header", "HEAD", "--no-pacing"} << two << false
         << bothGood;
@@ -113,26 +116,31 @@ void TestStationLink::runs()
 
 void TestStationLink::silentFirstStation()
 {
-    // Key x addresses FF, which no station answers a read for; then the silent station 1; then 7.
+    // The silent station 1, then 7. A key that names no station (x, once FF) stops the run before
+    // anything goes out.
     QFile::remove(LogPath());
     TSimulatorProcess sim({"--stations", "1,7", "--silent", "1"}, LogPath());
     TSerialLine line;
     QCOMPARE(line.Open(sim.Device()), TSerialLine::OpenResult::Opened);
     TRecordingReport report;
+    const TTransmitResult refused =
+        TTransmitRun(line, report)
+            .Send(Example(), {{"x", "X", true}, {"1", "S", true}, {"7", "G", true}}, TracePath());
+    QCOMPARE(refused.Refused, QStringList{InvalidStationKeyMessage("x")});
     QElapsedTimer timer;
     timer.start();
     const TTransmitResult result =
         TTransmitRun(line, report)
-            .Send(Example(), {{"x", "X", true}, {"1", "S", true}, {"7", "G", true}}, TracePath());
-    QVERIFY(timer.elapsed() >= 2 * TSerialLine::ReplyWaitMs); // two unanswered first blocks
+            .Send(Example(), {{"1", "S", true}, {"7", "G", true}}, TracePath());
+    QVERIFY(timer.elapsed() >= TSerialLine::ReplyWaitMs); // an unanswered first block
     QCOMPARE(WithoutTime(report.Log),
-             (QStringList{QStringLiteral("X 傳輸失敗"), QStringLiteral("S 傳輸失敗"),
+             (QStringList{QStringLiteral("S 傳輸失敗: 第 1 筆資料沒有回應"),
                           QStringLiteral("G 傳輸成功")}));
     QCOMPARE(result.Succeeded, 1);
     QFile received(LogPath());
     QVERIFY(received.open(QIODevice::ReadOnly));
     const QByteArray frames = received.readAll();
-    QVERIFY(frames.contains("FF W 1000 FFFFC0"));
+    QVERIFY(!frames.contains("FF "));
     QVERIFY(frames.contains("07 W 1000 FFFFC0"));
     QVERIFY2(frames.count("01 W ") == 1,
              frames.constData()); // the silent station got its first block only
@@ -157,9 +165,13 @@ void TestStationLink::portDisappears()
     killer.join();
     QVERIFY2(!result.PortError.isEmpty(), qPrintable(WithoutTime(report.Log).join('\n')));
     QVERIFY(timer.elapsed() < TSerialLine::ReplyWaitMs); // at once, not after the wait
-    QCOMPARE(WithoutTime(report.Log).size(), 2);
-    QCOMPARE(WithoutTime(report.Log)[0], QStringLiteral("A 傳輸失敗"));
-    QVERIFY(WithoutTime(report.Log)[1].contains(result.PortError));
+    // The station being sent fails, the port is named once, the next station is not sent.
+    QVERIFY2(result.PortError.startsWith(QStringLiteral("通訊埠 %1 故障 (").arg(sim.Device())),
+             qPrintable(result.PortError));
+    QCOMPARE(
+        WithoutTime(report.Log),
+        (QStringList{QStringLiteral("A 傳輸失敗: 線路在第 1 筆資料中斷"),
+                     QStringLiteral("傳輸中止: ") + result.PortError, QStringLiteral("B 未傳輸")}));
     QVERIFY(!line.IsOpen());
     QVERIFY(QFile(TracePath()).size() > 0);
     // Nothing is left waiting: a further request fails at once.

@@ -64,6 +64,8 @@ private slots:
     void broadcast_data();
     void broadcast();
     void broadcastPortFailure();
+    void broadcastCutShort_data();
+    void broadcastCutShort();
     void clockText_data();
     void clockText();
     void fixedFrames();
@@ -115,7 +117,8 @@ void TestTransmitRun::differingStationGetsFailureLine()
         TTransmitRun(line, report, [] {
             return Fixed;
         }).Send(profile, {{"1", "A", true}, {"2", "B", true}}, TracePath());
-    QCOMPARE(report.Log, (QStringList{"[08:15:02] A 傳輸失敗", "[08:15:02] B 傳輸失敗"}));
+    QCOMPARE(report.Log, (QStringList{"[08:15:02] A 傳輸失敗: 讀回不符: 區塊 1700",
+                                      "[08:15:02] B 傳輸失敗: 讀回不符: 區塊 1700"}));
     QCOMPARE(line.Frames.size(), 36); // every block still written and read
     QCOMPARE(result.Failed, 2);
     QVERIFY(!result.AllSucceeded());
@@ -139,32 +142,44 @@ void TestTransmitRun::silentFirstStation()
         TTransmitRun(line, report, [] {
             return Fixed;
         }).Send(profile, {{"1", "A", true}, {"2", "B", true}}, TracePath());
-    QCOMPARE(report.Log, (QStringList{"[08:15:02] A 傳輸失敗", "[08:15:02] B 傳輸成功"}));
+    QCOMPARE(report.Log,
+             (QStringList{"[08:15:02] A 傳輸失敗: 第 1 筆資料沒有回應", "[08:15:02] B 傳輸成功"}));
     QCOMPARE(line.Frames.size(), 2 + 18); // the silent station got one block only
     QCOMPARE(result.Succeeded, 1);
     QCOMPARE(result.Failed, 1);
     // A block without an answer is no block that differed.
     QCOMPARE(result.Stations[0].Result, QStringLiteral("傳輸失敗"));
     QCOMPARE(result.Stations[0].DifferingBlocks, QStringList());
+    QCOMPARE(result.Stations[0].Reason, QStringLiteral("第 1 筆資料沒有回應"));
     QCOMPARE(result.Stations[1].Result, QStringLiteral("傳輸成功"));
+    QCOMPARE(result.Stations[1].Reason, QString());
 }
 
 void TestTransmitRun::portFailureEndsRun()
 {
+    // The line fails at the fourth read: the station being sent fails, the cause is said once and
+    // every ticked station after it is named as not sent; an unticked one is not named.
     const Profile profile = Example();
     TFakeLine line;
     line.Answer = [&](const QByteArray &frame) { return Echo(profile, frame); };
     line.FailAfterReads = 3;
     TRecordingReport report;
     const TTransmitResult result =
-        TTransmitRun(line, report, [] {
-            return Fixed;
-        }).Send(profile, {{"1", "A", true}, {"2", "B", true}}, TracePath());
-    QCOMPARE(report.Log.size(), 2);
-    QCOMPARE(report.Log[0], QStringLiteral("[08:15:02] A 傳輸失敗"));
-    QVERIFY2(report.Log[1].contains(QStringLiteral("Input/output error")),
-             qPrintable(report.Log[1]));
+        TTransmitRun(line, report, [] { return Fixed; })
+            .Send(profile,
+                  {{"1", "A", true}, {"2", "B", true}, {"3", "U", false}, {"4", "C", true}},
+                  TracePath());
+    QCOMPARE(report.Log, (QStringList{"[08:15:02] A 傳輸失敗: 線路在第 4 筆資料中斷",
+                                      "[08:15:02] 傳輸中止: Input/output error",
+                                      "[08:15:02] B 未傳輸", "[08:15:02] C 未傳輸"}));
     QCOMPARE(result.PortError, QStringLiteral("Input/output error"));
+    QCOMPARE(result.Failed, 1);
+    QCOMPARE(result.NotSent, 2);
+    QCOMPARE(result.Stations.size(), 3);
+    QCOMPARE(result.Stations[2].Key, QStringLiteral("4"));
+    QCOMPARE(result.Stations[2].Result, QStringLiteral("未傳輸"));
+    QCOMPARE(result.Stations[2].Reason, QStringLiteral("Input/output error"));
+    QCOMPARE(line.Frames.size(), 4 + 3); // nothing after the failure
     QVERIFY(!line.Trace().Enabled());
     QVERIFY(QFile::exists(TracePath())); // the trace of what went out is still written
 }
@@ -187,13 +202,17 @@ void TestTransmitRun::refusedProfileSendsNothing()
 
 void TestTransmitRun::stationNumbers_data()
 {
+    // A key is a station only as a decimal 1 to 254; anything else is refused before a frame.
     QTest::addColumn<QString>("key");
-    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("text"); // empty: refused
     QTest::newRow("7") << "7" << QByteArray("07");
-    QTest::newRow("x") << "x" << QByteArray("FF");
     QTest::newRow("12") << "12" << QByteArray("0C");
-    QTest::newRow("256") << "256" << QByteArray("00");
-    QTest::newRow("empty") << "" << QByteArray("FF");
+    QTest::newRow("254") << "254" << QByteArray("FE");
+    QTest::newRow("leading zero") << "007" << QByteArray("07");
+    QTest::newRow("spaces around") << " 9 " << QByteArray("09");
+    for (const char *key : {"x", "", "0", "255", "256", "300", "-1", "+7", "FF", "0x10", "abc999",
+                            "7a", "4294967297", "1 2", "１"})
+        QTest::addRow("refused: '%s'", key) << QString::fromUtf8(key) << QByteArray();
 }
 
 void TestTransmitRun::stationNumbers()
@@ -203,8 +222,21 @@ void TestTransmitRun::stationNumbers()
     TFakeLine line;
     line.Answer = [](const QByteArray &) { return std::nullopt; };
     TRecordingReport report;
-    TTransmitRun(line, report).Send(Example(), {{key, "S", true}}, TracePath());
-    QCOMPARE(line.Frames.first().mid(1, 2), text);
+    // Beside a good station: the whole run is refused, the good one gets nothing either.
+    const TTransmitResult result =
+        TTransmitRun(line, report)
+            .Send(Example(), {{"1", "G", true}, {key, "S", true}, {"999", "U", false}},
+                  TracePath());
+    QCOMPARE(ValidStationKey(key), !text.isEmpty());
+    if (text.isEmpty()) {
+        QCOMPARE(result.Refused, QStringList{InvalidStationKeyMessage(key)});
+        QVERIFY(line.Frames.isEmpty());
+        QVERIFY(report.Log.isEmpty());
+        QVERIFY(!QFile::exists(TracePath()));
+        return;
+    }
+    QCOMPARE(result.Refused, QStringList()); // an unticked bad key is never looked at
+    QCOMPARE(line.Frames[2].mid(1, 2), text);
     QCOMPARE(HexDigits(StationNumber(key), 2), text);
 }
 
@@ -287,7 +319,9 @@ void TestTransmitRun::readBackShowsListEnds()
         TTransmitRun(line, report, [] { return Fixed; }).Send(fresh, one, TracePath());
     QCOMPARE(result.AllSucceeded(), differing.isEmpty());
     QCOMPARE(report.Log,
-             QStringList{differing.isEmpty() ? "[08:15:02] A 傳輸成功" : "[08:15:02] A 傳輸失敗"});
+             QStringList{differing.isEmpty() ? QStringLiteral("[08:15:02] A 傳輸成功")
+                                             : "[08:15:02] A 傳輸失敗: 讀回不符: 區塊 " +
+                                                   differing.join(QStringLiteral(", "))});
     QVERIFY(!TTransmitRun(line, report).Verify(fresh, one) == !differing.isEmpty());
     QCOMPARE(report.Log.last(),
              differing.isEmpty()
@@ -303,7 +337,12 @@ void TestTransmitRun::answerOfAnotherStation_data()
     QTest::newRow("own header, lower case") << QByteArray("01r%1") << true;
     QTest::newRow("another station") << QByteArray("02R%1") << false;
     QTest::newRow("another address") << QByteArray("01R0000") << false;
-    QTest::newRow("text of the station's own") << QByteArray("HEAD02R1000") << true;
+    QTest::newRow("another station, lower case") << QByteArray("02r%1") << false;
+    QTest::newRow("another address, lower-case hex") << QByteArray("01r1b00") << false;
+    QTest::newRow("text, then another station's header") << QByteArray("HEAD02R%1") << false;
+    QTest::newRow("text, then the own header") << QByteArray("xx01R%1") << true;
+    QTest::newRow("own header, then another's") << QByteArray("01R%1 03R%1") << false;
+    QTest::newRow("text of the station's own") << QByteArray("HEAD+42") << true;
     QTest::newRow("no header") << QByteArray("") << true;
     QTest::newRow("not hex") << QByteArray("0GR1000") << true;
 }
@@ -350,9 +389,12 @@ void TestTransmitRun::stopFlagEndsRun()
         run.Send(profile, {{"1", "A", true}, {"2", "B", true}}, TracePath());
     QVERIFY(result.Interrupted);
     QVERIFY(!result.AllSucceeded());
-    QCOMPARE(report.Log, QStringList{"[08:15:02] A 傳輸中斷"});
-    QCOMPARE(result.Stations.size(), 1); // the history names the station cut off, and only it
+    QCOMPARE(report.Log, (QStringList{"[08:15:02] A 傳輸中斷", "[08:15:02] 傳輸中止: 收到停止要求",
+                                      "[08:15:02] B 未傳輸"}));
+    // The history names the station cut off and the one never reached.
+    QCOMPARE(result.Stations.size(), 2);
     QCOMPARE(result.Stations[0].Result, QStringLiteral("傳輸中斷"));
+    QCOMPARE(result.Stations[1].Result, QStringLiteral("未傳輸"));
     QCOMPARE(line.Frames.size(), 6); // three blocks, nothing after the stop
     QVERIFY(QFile::exists(TracePath()));
     QVERIFY(!run.Verify(profile, {{"1", "A", true}}));
@@ -378,11 +420,13 @@ void TestTransmitRun::broadcast_data()
         << QStringList{"1000", "1B00"};
     QTest::newRow("repair that does not hold")
         << QSet<int>{0x1B00} << false << true
-        << QStringList{head, "A 傳輸成功", "B 讀回不符, 重寫區塊 1B00", "B 傳輸失敗", "C 傳輸成功"}
+        << QStringList{head, "A 傳輸成功", "B 讀回不符, 重寫區塊 1B00",
+                       "B 傳輸失敗: 讀回不符: 區塊 1B00", "C 傳輸成功"}
         << QStringList{"1B00"};
     QTest::newRow("one silent station")
         << QSet<int>{} << true << false
-        << QStringList{head, "A 傳輸成功", "B 傳輸失敗", "C 傳輸成功"} << QStringList{};
+        << QStringList{head, "A 傳輸成功", "B 傳輸失敗: 第 1 筆資料沒有回應", "C 傳輸成功"}
+        << QStringList{};
 }
 
 void TestTransmitRun::broadcast()
@@ -452,9 +496,50 @@ void TestTransmitRun::broadcastPortFailure()
         run.Send(profile, {{"1", "A", true}, {"2", "B", true}, {"3", "C", true}}, TracePath());
     QCOMPARE(result.PortError, QStringLiteral("Input/output error"));
     QCOMPARE(WithoutTime(report.Log).mid(1),
-             (QStringList{"A 傳輸成功", "B 傳輸失敗", "通訊埠錯誤, 傳輸中止: Input/output error"}));
-    QCOMPARE(result.Stations.size(), 2);
+             (QStringList{"A 傳輸成功", "B 傳輸失敗: 線路在第 1 筆資料中斷",
+                          "傳輸中止: Input/output error", "C 未傳輸"}));
+    QCOMPARE(result.Stations.size(), 3);
     QVERIFY(QFile::exists(TracePath()));
+}
+
+void TestTransmitRun::broadcastCutShort_data()
+{
+    // The line fails, or a stop comes, while the blocks go to every station: each ticked station
+    // may now hold part of the profile, and each gets a verdict saying so.
+    QTest::addColumn<bool>("stop");
+    QTest::addColumn<QStringList>("log");
+    QTest::newRow("line failed") << false
+                                 << QStringList{"傳輸中止: Input/output error",
+                                                "A 傳輸失敗: 廣播寫入第 4 筆資料時線路中斷",
+                                                "B 傳輸失敗: 廣播寫入第 4 筆資料時線路中斷"};
+    QTest::newRow("stopped") << true
+                             << QStringList{"全部站台 傳輸中斷", "傳輸中止: 收到停止要求",
+                                            "A 傳輸中斷", "B 傳輸中斷"};
+}
+
+void TestTransmitRun::broadcastCutShort()
+{
+    QFETCH(bool, stop);
+    QFETCH(QStringList, log);
+    TFakeLine line;
+    std::atomic<int> stopFlag{0};
+    line.FailAtSend = stop ? -1 : 4;
+    line.AfterSend = [&] {
+        if (stop && line.Frames.size() == 3)
+            stopFlag = 2;
+    };
+    TRecordingReport report;
+    TTransmitRun run(line, report, [] { return Fixed; });
+    run.SetBroadcast(true);
+    run.SetStopFlag(&stopFlag);
+    const TTransmitResult result =
+        run.Send(Example(), {{"1", "A", true}, {"2", "B", true}}, TracePath());
+    QCOMPARE(WithoutTime(report.Log), log);
+    QCOMPARE(result.Stations.size(), 2);
+    QCOMPARE(result.Stations[1].Result,
+             stop ? QStringLiteral("傳輸中斷") : QStringLiteral("傳輸失敗"));
+    QCOMPARE(line.Frames.size(), 3);
+    QVERIFY(!result.AllSucceeded());
 }
 
 void TestTransmitRun::clockText_data()

@@ -31,7 +31,13 @@ QByteArray TMemoryStations::Answer(const QByteArray &frame)
 
 ILine::Sent TFakeLine::SendFrame(const QByteArray &frame)
 {
+    if (++m_sends == FailAtSend) {
+        m_failure = QStringLiteral("Input/output error");
+        return Sent::NotOpen;
+    }
     Frames << frame;
+    if (AfterSend)
+        AfterSend();
     m_trace.Add(TSerialTrace::Sent, frame);
     if (Stations)
         Stations->Write(frame);

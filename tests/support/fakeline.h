@@ -38,6 +38,8 @@ public:
     int Reads = 0;
     TMemoryStations *Stations = nullptr; // when set, every frame sent is written to them
     std::function<void()> AfterRead;     // called after each read request
+    int FailAtSend = -1;                 // the port fails at this frame handed over (from 1)
+    std::function<void()> AfterSend;     // called after each frame handed over
 
     bool IsOpen() const override { return true; }
     Sent SendFrame(const QByteArray &frame) override;
@@ -48,4 +50,5 @@ public:
 private:
     TSerialTrace m_trace;
     QString m_failure;
+    int m_sends = 0;
 };

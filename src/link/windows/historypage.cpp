@@ -36,6 +36,8 @@ static QString ResultText(const QString &word)
         return THistoryPage::tr("傳輸失敗");
     if (word == QStringLiteral("傳輸中斷"))
         return THistoryPage::tr("傳輸中斷");
+    if (word == QStringLiteral("未傳輸"))
+        return THistoryPage::tr("未傳輸");
     return word;
 }
 
@@ -81,5 +83,7 @@ void THistoryPage::AddRun(const THistoryRecord &record)
         if (!station.DifferingBlocks.isEmpty())
             item->setText(
                 2, tr("不同的區塊 %1").arg(station.DifferingBlocks.join(QStringLiteral(", "))));
+        else if (!station.Reason.isEmpty())
+            item->setText(2, station.Reason);
     }
 }

@@ -227,6 +227,16 @@ void TXmitForm::FormShow()
         description->setData(station.Key, Qt::UserRole);
         auto *key = new QStandardItem(station.Key);
         key->setEditable(false);
+        if (!ValidStationKey(station.Key)) {
+            // A key that names no station (edited by hand): shown as such, never ticked, never
+            // sent to.
+            description->setText(tr("%1 (站號無效)").arg(station.Description));
+            description->setCheckState(Qt::Unchecked);
+            for (QStandardItem *item : {description, key}) {
+                item->setFlags(item->flags() & ~(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled));
+                item->setToolTip(InvalidStationKeyMessage(station.Key));
+            }
+        }
         m_stations->appendRow({description, key});
     }
     m_broadcastWanted = Settings::ReadBroadcastWrite(ini);
@@ -236,6 +246,12 @@ void TXmitForm::FormShow()
         m_portNumber = Settings::ReadComNumber(ini); // kept for the serial method
         OpenGateway(Settings::ReadTcpHost(ini), Settings::ReadTcpPortText(ini));
     }
+    for (int row = 0; row < m_stations->rowCount(); ++row)
+        if (const QString key = m_stations->item(row, 0)->data(Qt::UserRole).toString();
+            !ValidStationKey(key)) {
+            m_showError(InvalidStationKeyMessage(key));
+            break;
+        }
     UpdateControls();
     m_history->Reload();
 }
@@ -250,8 +266,10 @@ bool TXmitForm::AllTicked() const
 
 void TXmitForm::UpdateControls()
 {
-    m_sync->setEnabled(!m_running && m_line->IsOpen());
-    m_send->setEnabled(!m_running && m_line->IsOpen() && m_profile);
+    // A gateway that dropped the connection is called again on the next 傳輸 or 對時.
+    const bool reachable = m_line->IsOpen() || m_overGateway;
+    m_sync->setEnabled(!m_running && reachable);
+    m_send->setEnabled(!m_running && reachable && m_profile);
     const bool all = AllTicked();
     {
         const QSignalBlocker block(m_broadcast);
@@ -271,14 +289,15 @@ void TXmitForm::UpdateControls()
 void TXmitForm::OpenPort(int number)
 {
     m_line->Close();
+    m_overGateway = false;
     if (number >= 1) {
         m_portNumber = number;
         const QString device = PortDeviceName(number);
         QString error;
         if (!device.isEmpty()) {
             m_line = OpenLine({device, {}, 0}, &error);
-            if (!m_line->IsOpen())
-                m_showError(error); // in use, no right to it: said before the chooser comes
+            if (!m_line->IsOpen()) // in use, no right to it: said before the chooser comes
+                m_showError(error.isEmpty() ? m_line->FailureText() : error);
         }
         if (m_line->IsOpen())
             return;
@@ -291,11 +310,26 @@ void TXmitForm::OpenPort(int number)
 void TXmitForm::OpenGateway(const QString &host, const QString &portText)
 {
     m_line->Close();
+    m_overGateway = true;
+    m_gatewayHost = host;
+    m_gatewayPort = portText;
     QString error;
     if (const auto address = GatewayFromSettings(host, portText, &error))
         m_line = OpenLine(*address, &error);
-    if (!m_line->IsOpen())
-        m_showError(error); // refused, no such host: said, and nothing can be sent
+    if (!m_line->IsOpen()) // refused, no such host, closed at once: said, nothing can be sent
+        m_showError(error.isEmpty() ? m_line->FailureText() : error);
+}
+
+bool TXmitForm::Reconnect()
+{
+    if (m_line->IsOpen())
+        return true;
+    if (!m_overGateway)
+        return false;
+    const QString host = m_gatewayHost, port = m_gatewayPort;
+    OpenGateway(host, port);
+    UpdateControls();
+    return m_line->IsOpen();
 }
 
 void TXmitForm::done(int result)
@@ -325,7 +359,7 @@ void TXmitForm::FormClose()
 
 void TXmitForm::SendButtonClick()
 {
-    if (!m_profile || m_running)
+    if (!m_profile || m_running || !Reconnect())
         return;
     QList<TStation> stations;
     for (int row = 0; row < m_stations->rowCount(); ++row) {
@@ -377,16 +411,19 @@ void TXmitForm::RecordRun(const TTransmitResult &result)
 
 void TXmitForm::SyncButtonClick()
 {
-    if (!m_line->IsOpen() || m_running)
+    if (m_running || !Reconnect())
         return;
     const QDateTime now = QDateTime::currentDateTime();
     const ILine::Sent sent = m_line->SendFrame(ClockFrame(now));
     const QString stamp = QStringLiteral("[%1] ").arg(now.toString(QStringLiteral("HH:mm:ss")));
+    const QString failure = m_line->FailureText();
     m_log->addItem(
         stamp +
         (sent == ILine::Sent::Queued
              ? tr("對時: 已送出 %1").arg(now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")))
-             : tr("對時失敗: 通訊埠無法送出")));
+         : failure.isEmpty() ? tr("對時失敗: 通訊埠無法送出")
+                             : tr("對時失敗: %1").arg(failure)));
+    UpdateControls();
     m_pages->setCurrentWidget(m_log);
 }
 
@@ -418,15 +455,16 @@ void TXmitForm::ByReportMenuClick()
 void TXmitForm::SelAllMenuClick()
 {
     for (int row = 0; row < m_stations->rowCount(); ++row)
-        m_stations->item(row, 0)->setCheckState(Qt::Checked);
+        if (QStandardItem *item = m_stations->item(row, 0); item->isCheckable())
+            item->setCheckState(Qt::Checked);
 }
 
 void TXmitForm::SelInvMenuClick()
 {
-    for (int row = 0; row < m_stations->rowCount(); ++row) {
-        QStandardItem *item = m_stations->item(row, 0);
-        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-    }
+    // A station whose number is invalid cannot be ticked, by the menu either.
+    for (int row = 0; row < m_stations->rowCount(); ++row)
+        if (QStandardItem *item = m_stations->item(row, 0); item->isCheckable())
+            item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
 }
 
 bool TXmitForm::eventFilter(QObject *watched, QEvent *event)

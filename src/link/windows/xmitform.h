@@ -86,6 +86,9 @@ private:
     void UpdateControls();
     // Whether every station of the list is ticked: only then can the broadcast be chosen.
     bool AllTicked() const;
+    // The line open, or opened again to the gateway that dropped it; false (having said why) when
+    // it cannot be.
+    bool Reconnect();
     // Appends the run to the transmission history; a failure is said, the run stays as it ended.
     void RecordRun(const TTransmitResult &result);
 
@@ -93,6 +96,9 @@ private:
     std::function<void(const QString &)> m_showError;
     std::unique_ptr<ILine> m_line;
     int m_portNumber = 0;
+    // The stations are behind the gateway of the settings (host and port as the file holds them).
+    bool m_overGateway = false;
+    QString m_gatewayHost, m_gatewayPort;
     bool m_shown = false;
     // A run is on: no second run, clock setting, key command or closing until it ends.
     bool m_running = false;

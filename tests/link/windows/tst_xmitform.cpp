@@ -1,6 +1,7 @@
 // The transmit window and the port chooser, over pseudo-terminal pairs against orvel-station.
 
 #include "link/serialport.h"
+#include "link/transmitrun.h"
 #include "link/windows/historypage.h"
 #include "link/windows/scomdialog.h"
 #include "link/windows/xmitdlg.h"
@@ -48,6 +49,8 @@ private slots:
     void clockSettingIsLogged();
     void broadcastOverGateway();
     void gatewayRefused();
+    void invalidStationKeys();
+    void gatewayDropsAndIsCalledAgain();
     void historyPage();
 
 private:
@@ -279,10 +282,16 @@ void TestXmitForm::portFailsDuringRun()
     QVERIFY(!QApplication::activeModalWidget()); // the note is gone, every window usable
     QVERIFY(form.isEnabled());
     QVERIFY(form.LogListBox()->count() >= 2);
-    QVERIFY(form.LogListBox()
-                ->item(form.LogListBox()->count() - 1)
-                ->text()
-                .contains(QStringLiteral("通訊埠錯誤")));
+    // The station being sent fails, the port is named once, and B gets its verdict too.
+    QStringList log;
+    for (int i = 0; i < form.LogListBox()->count(); ++i)
+        log << form.LogListBox()->item(i)->text();
+    QVERIFY2(log.filter(QStringLiteral("傳輸中止: 通訊埠 %1 故障").arg(sim->Device())).size() == 1,
+             qPrintable(log.join('\n')));
+    QVERIFY2(
+        log.filter(QRegularExpression(QStringLiteral("\\] B (傳輸成功|傳輸失敗|未傳輸)"))).size() ==
+            1,
+        qPrintable(log.join('\n')));
     form.reject();
 }
 
@@ -326,7 +335,8 @@ void TestXmitForm::nothingInterruptsARun()
              qPrintable(waits.last()));
     QCOMPARE(form.PageControl()->currentWidget(), form.LogListBox()); // the result shows
     QCOMPARE(form.LogListBox()->count(), 2);
-    QVERIFY(form.LogListBox()->item(0)->text().endsWith(QStringLiteral("Quiet 傳輸失敗")));
+    QVERIFY(form.LogListBox()->item(0)->text().endsWith(
+        QStringLiteral("Quiet 傳輸失敗: 第 1 筆資料沒有回應")));
     QVERIFY(form.LogListBox()->item(1)->text().endsWith(QStringLiteral("Gate 傳輸成功")));
     const QByteArray frames = ReadAll(Log());
     QCOMPARE(frames.count("W 0010"), 0); // no clock frame went out during the run
@@ -415,11 +425,85 @@ void TestXmitForm::gatewayRefused()
     QCOMPARE(m_errors.size(), 1); // said once; no serial port chooser for a gateway
     QVERIFY2(m_errors[0].startsWith(QStringLiteral("閘道器 127.0.0.1:%1 拒絕連線 (").arg(port)),
              qPrintable(m_errors[0]));
-    QVERIFY(!form.SendButton()->isEnabled());
-    QVERIFY(!form.SyncButton()->isEnabled());
+    // The gateway is called again on 傳輸 and 對時: refused again, said again, nothing run.
+    QVERIFY(form.SendButton()->isEnabled());
+    QVERIFY(form.SyncButton()->isEnabled());
+    form.SyncButtonClick();
+    QCOMPARE(m_errors.size(), 2);
+    QVERIFY(m_errors[1].startsWith(QStringLiteral("閘道器 127.0.0.1:%1 拒絕連線 (").arg(port)));
+    QCOMPARE(form.LogListBox()->count(), 0);
     QVERIFY(!form.BroadcastBox()->isEnabled()); // no station listed
     form.reject();
     QVERIFY(!ReadAll(m_ini).contains("Broadcast"));
+}
+
+void TestXmitForm::invalidStationKeys()
+{
+    // Keys edited by hand: 300 (once sent as 2C), abc999 (once FF). Station 44 (2C) is on the line.
+    TSimulatorProcess sim({"--stations", "1,44", "--no-pacing"}, Log(), TSimLink::Tcp);
+    const QString port = sim.Device().section(QLatin1Char(':'), 1);
+    WriteSettings("[Nodes]\r\n1=A\r\n300=Bad\r\nabc999=Worse\r\n[System]\r\nSerialTransmit=0\r\n"
+                  "[TCPIP]\r\nTcpHost=127.0.0.1\r\nTcpPort=" +
+                  port.toLatin1() + "\r\n");
+    TXmitForm form(&m_profile, [this](const QString &m) { m_errors << m; });
+    form.show();
+    QCOMPARE(m_errors, QStringList{InvalidStationKeyMessage(QStringLiteral("300"))});
+    for (int row : {1, 2}) {
+        const QStandardItem *item = form.Stations()->item(row, 0);
+        QVERIFY(item->text().endsWith(QStringLiteral(" (站號無效)")));
+        QCOMPARE(item->checkState(), Qt::Unchecked);
+        QVERIFY(!(item->flags() & Qt::ItemIsUserCheckable));
+    }
+    form.SelAllMenuClick(); // ticking every station leaves them out still
+    QCOMPARE(form.Stations()->item(1, 0)->checkState(), Qt::Unchecked);
+    QVERIFY(!form.BroadcastBox()->isEnabled());
+    form.SendButtonClick();
+    QCOMPARE(form.LogListBox()->count(), 1);
+    QVERIFY(form.LogListBox()->item(0)->text().endsWith(QStringLiteral("A 傳輸成功")));
+    const QByteArray frames = ReadAll(Log());
+    QCOMPARE(frames.count("01 W 1"), 9);
+    QCOMPARE(frames.count("2C "), 0);
+    QCOMPARE(frames.count("FF "), 0);
+    form.reject();
+}
+
+void TestXmitForm::gatewayDropsAndIsCalledAgain()
+{
+    // The gateway drops each connection after five frames; the server stays.
+    TSimulatorProcess sim({"--stations", "1,2,3", "--close-after", "5", "--no-pacing"}, Log(),
+                          TSimLink::Tcp);
+    const QString port = sim.Device().section(QLatin1Char(':'), 1);
+    WriteSettings("[Nodes]\r\n1=A\r\n2=B\r\n3=C\r\n[System]\r\nSerialTransmit=0\r\n[TCPIP]\r\n"
+                  "TcpHost=127.0.0.1\r\nTcpPort=" +
+                  port.toLatin1() + "\r\n");
+    TXmitForm form(&m_profile, [this](const QString &m) { m_errors << m; });
+    form.show();
+    form.SendButtonClick();
+    QStringList log;
+    for (int i = 0; i < form.LogListBox()->count(); ++i)
+        log << form.LogListBox()->item(i)->text();
+    QVERIFY2(
+        log.size() == 4 && log[0].contains(QStringLiteral("A 傳輸失敗: 線路在第 ")) &&
+            log[1].contains(QStringLiteral("傳輸中止: 閘道器 %1 中斷連線").arg(sim.Device())) &&
+            log[2].endsWith(QStringLiteral("B 未傳輸")) &&
+            log[3].endsWith(QStringLiteral("C 未傳輸")),
+        qPrintable(log.join('\n')));
+    QVERIFY(!form.Line().IsOpen());
+    // 傳輸 and 對時 stay available and call the gateway again.
+    QVERIFY(form.SendButton()->isEnabled() && form.SyncButton()->isEnabled());
+    form.SyncButtonClick();
+    QVERIFY(form.Line().IsOpen());
+    QVERIFY(form.LogListBox()
+                ->item(form.LogListBox()->count() - 1)
+                ->text()
+                .contains(QStringLiteral("對時: 已送出")));
+    QTRY_VERIFY(ReadAll(Log()).contains("FF W 0010"));
+    // The history lists every ticked station of the run.
+    const QTreeWidget *runs = form.HistoryPage()->Runs();
+    QCOMPARE(runs->topLevelItem(0)->childCount(), 3);
+    QCOMPARE(runs->topLevelItem(0)->child(2)->text(1), QStringLiteral("未傳輸"));
+    QVERIFY(m_errors.isEmpty());
+    form.reject();
 }
 
 void TestXmitForm::historyPage()
