@@ -34,7 +34,7 @@ public:
         }
         // Frames are small and a station waits for each: no coalescing of writes.
         m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        m_name = QStringLiteral("%1:%2").arg(host).arg(port);
+        m_name = QStringLiteral("%1:%2").arg(host, QString::number(port));
         m_open = true;
         m_collector.Disarm();
         m_sent = m_received = 0;
@@ -95,7 +95,7 @@ public:
 private:
     QString OpenErrorText(const QString &host, quint16 port) const
     {
-        const QString gateway = QStringLiteral("%1:%2").arg(host).arg(port);
+        const QString gateway = QStringLiteral("%1:%2").arg(host, QString::number(port));
         QString sentence;
         switch (m_socket.error()) {
         case QAbstractSocket::ConnectionRefusedError:
