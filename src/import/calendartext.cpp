@@ -8,14 +8,15 @@
 
 namespace {
 
-// Qt's Big5 decoder counts no invalid byte: it gives NUL, the replacement character or a
-// private-use character (0xFF becomes U+F8F8). No calendar's text holds any of them, while a file
-// in another encoding is full of them.
+// Qt's Big5 decoder counts no invalid byte: it gives NUL, the replacement character, a
+// private-use character (0xFF becomes U+F8F8) or passes 0x80 through as the control U+0080, which
+// Big5 has no place for. No calendar's text holds any of them, while a file in another encoding is
+// full of them.
 bool PlainBig5Text(const QString &text)
 {
     for (const QChar c : text)
         if (c.isNull() || c == QChar::ReplacementCharacter ||
-            c.category() == QChar::Other_PrivateUse)
+            c.category() == QChar::Other_PrivateUse || (c.unicode() >= 0x80 && c.unicode() < 0xA0))
             return false;
     return true;
 }
