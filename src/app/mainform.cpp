@@ -279,6 +279,7 @@ TProfileForm *TMainForm::OpenProfile(const QString &path)
         if (!form->FilePath().isEmpty() && SameFile(form->FilePath(), path)) {
             if (auto *window = qobject_cast<QMdiSubWindow *>(form->parentWidget()))
                 m_mdi->setActiveSubWindow(window);
+            m_recentMenu->Add(form->FilePath());
             return form;
         }
     }
