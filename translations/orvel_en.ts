@@ -7,6 +7,10 @@
         <source>廣播寫入會寫入線路上的每一個站台, 但 --stations 沒有列出 %1: 請列出「Nodes」的全部站台, 或不用 --stations</source>
         <translation>A broadcast writes to every station on the line, but --stations leaves out %1: name every station of &quot;Nodes&quot;, or leave --stations out</translation>
     </message>
+    <message>
+        <source>「%1」不是日期: 日期寫成 2027-03-01, 前面不加負號.</source>
+        <translation>&quot;%1&quot; is no date: dates are written 2027-03-01, without a sign.</translation>
+    </message>
 </context>
 <context>
     <name>Profile</name>
@@ -219,12 +223,48 @@
         <translation>The RRULE cannot be read.</translation>
     </message>
     <message>
-        <source>RRULE 到 %1 年底前重複超過 %2 次。</source>
-        <translation>The RRULE repeats more than %2 times before the end of %1.</translation>
-    </message>
-    <message>
         <source>iCalendar 內容無法解讀(缺少 BEGIN:VCALENDAR 或 END:VCALENDAR)。</source>
         <translation>The iCalendar content cannot be read (BEGIN:VCALENDAR or END:VCALENDAR is missing).</translation>
+    </message>
+    <message>
+        <source>第 %1 行:「%2」不是星期幾(應為 日 到 六)。</source>
+        <translation>Line %1: &quot;%2&quot; is no weekday (日 to 六).</translation>
+    </message>
+    <message>
+        <source>元件無法解讀</source>
+        <translation>A component cannot be parsed</translation>
+    </message>
+    <message>
+        <source>屬性無法解讀</source>
+        <translation>A property cannot be parsed</translation>
+    </message>
+    <message>
+        <source>屬性的參數無法解讀</source>
+        <translation>A parameter of a property cannot be parsed</translation>
+    </message>
+    <message>
+        <source>屬性的值無法解讀</source>
+        <translation>The value of a property cannot be parsed</translation>
+    </message>
+    <message>
+        <source>內容無法解讀</source>
+        <translation>The content cannot be parsed</translation>
+    </message>
+    <message>
+        <source>%1 (libical: %2)</source>
+        <translation>%1 (libical: %2)</translation>
+    </message>
+    <message>
+        <source>整個檔案展開的日期與重複次數超過 %1,這不是一份行事曆。</source>
+        <translation>the whole file expands to more than %1 dates and recurrence steps; this is no calendar.</translation>
+    </message>
+    <message>
+        <source>DURATION 是負的(%1)。</source>
+        <translation>DURATION is negative (%1).</translation>
+    </message>
+    <message>
+        <source>RDATE 不是日期。</source>
+        <translation>RDATE is no date.</translation>
     </message>
 </context>
 <context>
@@ -534,6 +574,52 @@
         <source>儲存</source>
         <translation>Save</translation>
     </message>
+    <message>
+        <source>另存新檔</source>
+        <translation>Save As</translation>
+    </message>
+    <message>
+        <source>覆寫</source>
+        <translation>Overwrite</translation>
+    </message>
+</context>
+<context>
+    <name>TFileChecks</name>
+    <message>
+        <source>要寫入的 %1 就是讀取的 %2,不會寫在它上面。</source>
+        <translation>%1, the file to write, is %2, which is read: it is not written over.</translation>
+    </message>
+    <message>
+        <source>%1:檔案在讀取之後已被其他程式變更。</source>
+        <translation>%1: the file was changed by another program since it was read.</translation>
+    </message>
+</context>
+<context>
+    <name>THistory</name>
+    <message>
+        <source>傳輸歷史 %1 無法讀取: %2</source>
+        <translation>The transmission history %1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>它不是一般檔案 (%1)</source>
+        <translation>it is no regular file (%1)</translation>
+    </message>
+    <message>
+        <source>%1 倒數第 %2 行略過: %3</source>
+        <translation>%1, line %2 from the end, skipped: %3</translation>
+    </message>
+    <message>
+        <source>這一行超過 %1 位元組, 不是一筆紀錄</source>
+        <translation>the line is longer than %1 bytes, no record</translation>
+    </message>
+    <message>
+        <source>%1; 寫了一部分的紀錄已經收回</source>
+        <translation>%1; the part of the record written was taken back</translation>
+    </message>
+    <message>
+        <source>%1; 寫了一部分的紀錄無法收回</source>
+        <translation>%1; the part of the record written could not be taken back</translation>
+    </message>
 </context>
 <context>
     <name>THistoryPage</name>
@@ -588,6 +674,10 @@
     <message>
         <source>未傳輸</source>
         <translation>Not transmitted</translation>
+    </message>
+    <message>
+        <source>只列出最近的 %1 次傳輸; 較早的紀錄請用 orvel-cli history 查看.</source>
+        <translation>Only the latest %1 runs are listed; orvel-cli history shows the earlier ones.</translation>
     </message>
 </context>
 <context>
@@ -739,6 +829,14 @@ Qt %3</translation>
     <message>
         <source>匯出 PDF...</source>
         <translation>Export PDF...</translation>
+    </message>
+    <message>
+        <source>%1 已在另一個視窗開啟; 請先關閉那個視窗, 或另存成其他檔名.</source>
+        <translation>%1 is open in another window; close that window first, or save under another name.</translation>
+    </message>
+    <message>
+        <source>要另存新檔, 還是覆寫它 (另一個程式的變更會遺失)?</source>
+        <translation>Save under another name, or overwrite it (the other program&apos;s change is lost)?</translation>
     </message>
 </context>
 <context>

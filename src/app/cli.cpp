@@ -286,8 +286,16 @@ int main(int argc, char *argv[])
                                             QLatin1String(option.Description),
                                             QLatin1String(option.ValueName)));
 
-    if (!parser.parse(app.arguments()))
+    if (!parser.parse(app.arguments())) {
+        // "-2027-03-01" would be read as the options -2, -0, ...: it is a date written wrongly.
+        for (const QString &argument : app.arguments().mid(1))
+            if (argument.size() > 1 && argument[0] == QLatin1Char('-') && argument[1].isDigit())
+                return BadUsage(err,
+                                QCoreApplication::translate(
+                                    "Cli", "「%1」不是日期: 日期寫成 2027-03-01, 前面不加負號.")
+                                    .arg(argument));
         return BadUsage(err, parser.errorText());
+    }
     // Messages and log lines in the language of the settings file used (or of ORVEL_LANG).
     const QString settings = parser.value(QStringLiteral("settings"));
     InstallTranslators(ChosenLanguage(settings.isEmpty() ? SettingsFilePath() : settings));

@@ -3,6 +3,7 @@
 #include "link/ascp2.h"
 #include "link/stationimage.h"
 #include "profile/profilefile.h"
+#include "settings/settingspath.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -115,6 +116,8 @@ int Image(const QString &path, QTextStream &out, QTextStream &err)
 
 int New(const QString &path, qint64 year, const QString &from, bool overwrite, QTextStream &err)
 {
+    if (OutputIsInput(path, {from, SettingsFilePath()}, err))
+        return BadInput;
     QString error;
     auto profile = NewProfile(year, &error);
     if (!profile) {

@@ -21,6 +21,11 @@ enum ExitCode { Success = 0, Failed = 1, BadInput = 2 };
 // still used; a file that cannot be read at all gives nothing (its error on err).
 std::optional<Profile> Load(const QString &path, QTextStream &err);
 
+// Bad input (true, both named on err) when output is one of the files the command reads: a
+// command never writes over its own input, through a link or not.
+[[nodiscard]] bool OutputIsInput(const QString &output, const QStringList &inputs,
+                                 QTextStream &err);
+
 int Export(const QString &path, QTextStream &out, QTextStream &err);
 int Stats(const QString &path, QTextStream &out, QTextStream &err);
 int Image(const QString &path, QTextStream &out, QTextStream &err);

@@ -7,30 +7,43 @@
 #include "timestatus.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 
 namespace Cli {
 
 namespace {
+
+// How many of the newest records verify looks through for the images the stations hold: some
+// twenty years of daily runs.
+constexpr int MaxHeldImageLookup = 10000;
 
 QString Tr(const char *text)
 {
     return QCoreApplication::translate("Cli", text);
 }
 
-// The history, its warnings on err; nothing (the cause on err) when it cannot be read.
-std::optional<QList<THistoryRecord>> ReadRecords(QTextStream &err)
+// Hands the records to visit newest first until it returns false; the lines passed over go to
+// err as they are met. False (the cause on err) when the history cannot be read.
+bool WalkRecords(const std::function<bool(const THistoryRecord &)> &visit, QTextStream &err)
 {
     QString error;
-    const auto history = ReadHistoryFile(HistoryFilePath(), &error);
-    if (!history) {
+    const bool read = WalkHistoryNewestFirst(
+        HistoryFilePath(), visit, [&](const QString &warning) { err << warning << Qt::endl; },
+        &error);
+    if (!read)
         err << error << Qt::endl;
-        return std::nullopt;
-    }
-    for (const QString &warning : history->Warnings)
-        err << warning << Qt::endl;
-    return history->Records;
+    return read;
+}
+
+// A record as one element of the indented JSON array the history command prints.
+QByteArray IndentedElement(const THistoryRecord &record)
+{
+    QByteArray element = QJsonDocument(HistoryRecordJson(record)).toJson(QJsonDocument::Indented);
+    element.chop(1); // its final line break
+    return "    " + element.replace("\n", "\n    ");
 }
 
 QString RecordSummary(const THistoryRecord &record)
@@ -62,24 +75,26 @@ void PrintRecord(const THistoryRecord &record, QTextStream &out)
 
 int History(int last, bool json, QTextStream &out, QTextStream &err)
 {
-    auto records = ReadRecords(err);
-    if (!records)
+    // Read from the end and printed as read: only the records shown are ever read, and none is
+    // kept after it is printed.
+    int shown = 0;
+    const auto print = [&](const THistoryRecord &record) {
+        if (json)
+            out << (shown == 0 ? "[\n" : ",\n") << QString::fromUtf8(IndentedElement(record));
+        else
+            PrintRecord(record, out);
+        ++shown;
+        return last <= 0 || shown < last;
+    };
+    if (!WalkRecords(print, err))
         return BadInput;
-    std::reverse(records->begin(), records->end());
-    if (last > 0 && records->size() > last)
-        records->resize(last);
     if (json) {
-        QJsonArray array;
-        for (const THistoryRecord &record : *records)
-            array.append(HistoryRecordJson(record));
-        out << QJsonDocument(array).toJson(QJsonDocument::Indented);
+        out << (shown == 0 ? "[\n]\n" : "\n]\n");
         out.flush();
         return Success;
     }
-    if (records->isEmpty())
+    if (shown == 0)
         err << Tr("傳輸歷史中沒有紀錄: %1").arg(HistoryFilePath()) << Qt::endl;
-    for (const THistoryRecord &record : *records)
-        PrintRecord(record, out);
     return Success;
 }
 
@@ -96,14 +111,28 @@ void RecordTransmission(const Profile &profile, const QString &profilePath,
 
 void NameHeldRecords(const QList<TStationReadBack> &readBack, QTextStream &out, QTextStream &err)
 {
-    const auto records = ReadRecords(err);
-    if (!records)
+    // The images the stations hold, looked for from the newest record back: the walk ends once
+    // each was found, or after MaxHeldImageLookup records.
+    QSet<QString> wanted;
+    for (const TStationReadBack &station : readBack)
+        if (const auto sha = station.Complete ? HeldImageSha256(station.Blocks) : std::nullopt)
+            wanted.insert(*sha);
+    if (wanted.isEmpty())
+        return;
+    QHash<QString, THistoryRecord> found;
+    int looked = 0;
+    const auto look = [&](const THistoryRecord &record) {
+        if (wanted.contains(record.ImageSha256) && !found.contains(record.ImageSha256))
+            found.insert(record.ImageSha256, record);
+        return found.size() < wanted.size() && ++looked < MaxHeldImageLookup;
+    };
+    if (!WalkRecords(look, err))
         return;
     for (const TStationReadBack &station : readBack) {
         const auto sha = station.Complete ? HeldImageSha256(station.Blocks) : std::nullopt;
-        if (const THistoryRecord *record = sha ? FindHistoryRecord(*records, *sha) : nullptr)
+        if (sha && found.contains(*sha))
             out << Tr("%1: 存有傳輸歷史中的 %2")
-                       .arg(station.Station.Description, RecordSummary(*record))
+                       .arg(station.Station.Description, RecordSummary(found.value(*sha)))
                 << Qt::endl;
     }
 }

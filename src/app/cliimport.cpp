@@ -3,8 +3,10 @@
 
 #include "clicommands.h"
 
+#include "files/filechecks.h"
 #include "import/calendarimport.h"
 #include "profile/profilefile.h"
+#include "settings/settingspath.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,6 +23,11 @@ int Import(const QString &path, const QString &source, const QString &as, bool d
         err << QStringLiteral("--as takes holiday or listed, not \"%1\".").arg(as) << Qt::endl;
         return BadInput;
     }
+    if (OutputIsInput(path, {source, SettingsFilePath()}, err))
+        return BadInput;
+    // What the file was before it was read: another program's write in the meantime (a second
+    // import) is then seen before this one would replace it.
+    const auto stamp = TakeFileStamp(path, MaxProfileFileSize);
     auto profile = Load(path, err);
     if (!profile)
         return BadInput;
@@ -34,11 +41,22 @@ int Import(const QString &path, const QString &source, const QString &as, bool d
     for (const QString &line : ImportSummaryLines(import))
         out << line << '\n';
     out.flush();
-    if (dryRun || import.Changes.empty())
+    if (import.Changes.empty())
         return Success;
+    // A dry run makes every check of the real import but the write, so its verdict is the same.
     QString error;
     if (!ApplyCalendarImport(*profile, import, &error) ||
-        !WriteProfileFile(*profile, path, &error)) {
+        !CheckProfileFile(*profile, path, &error)) {
+        err << error << Qt::endl;
+        return Failed;
+    }
+    if (dryRun)
+        return Success;
+    if (!stamp || !FileUnchanged(path, *stamp, MaxProfileFileSize)) {
+        err << ChangedSinceReadText(path) << Qt::endl;
+        return Failed;
+    }
+    if (!WriteProfileFile(*profile, path, &error)) {
         err << error << Qt::endl;
         return Failed;
     }

@@ -12,6 +12,8 @@ namespace Cli {
 
 int Pdf(const QString &path, const QString &output, QTextStream &out, QTextStream &err)
 {
+    if (OutputIsInput(output, {path, SettingsFilePath()}, err))
+        return BadInput;
     const auto profile = Load(path, err);
     if (!profile)
         return BadInput;

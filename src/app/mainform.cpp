@@ -11,6 +11,7 @@
 #include "editor/icons.h"
 #include "editor/profileform.h"
 #include "editor/profileprint.h"
+#include "files/filechecks.h"
 #include "link/windows/xmitform.h"
 #include "profile/profilefile.h"
 #include "settings/settingskeys.h"
@@ -272,9 +273,22 @@ void TMainForm::NewMenuClick()
 
 TProfileForm *TMainForm::OpenProfile(const QString &path)
 {
+    // A file open already is brought forward: two windows of one file would overwrite each
+    // other's work.
+    for (TProfileForm *form : ProfileWindows()) {
+        if (!form->FilePath().isEmpty() && SameFile(form->FilePath(), path)) {
+            if (auto *window = qobject_cast<QMdiSubWindow *>(form->parentWidget()))
+                m_mdi->setActiveSubWindow(window);
+            m_recentMenu->Add(form->FilePath());
+            return form;
+        }
+    }
     TProfileReadResult read;
+    std::optional<TFileStamp> stamp;
     {
         TWaitCursor wait;
+        // Taken before reading: a change after this moment is seen when the window saves.
+        stamp = TakeFileStamp(path, MaxProfileFileSize);
         read = ReadProfileFile(path);
     }
     if (!read.profile) {
@@ -286,8 +300,9 @@ TProfileForm *TMainForm::OpenProfile(const QString &path)
     if (read.FormatWarning())
         Dialogs().Error(this, ApplicationTitle(), ProfileFormatWarningText());
     TDrawingLock lock(this);
-    return AddProfileWindow(
-        new TProfileForm(std::move(*read.profile), QFileInfo(path).absoluteFilePath()));
+    auto *form = new TProfileForm(std::move(*read.profile), QFileInfo(path).absoluteFilePath());
+    form->SetFileStamp(std::move(stamp));
+    return AddProfileWindow(form);
 }
 
 QString TMainForm::DialogFolder() const
@@ -306,11 +321,41 @@ void TMainForm::OpenMenuClick()
 
 bool TMainForm::WriteProfile(TProfileForm *form, const QString &path)
 {
+    // Never onto the settings file, nor onto the file another window holds.
+    const QString settings = SettingsFilePath();
+    if (SameFile(path, settings)) {
+        ShowError(OutputIsInputText(path, settings));
+        return false;
+    }
+    for (const TProfileForm *other : ProfileWindows()) {
+        if (other != form && !other->FilePath().isEmpty() && SameFile(path, other->FilePath())) {
+            ShowError(tr("%1 已在另一個視窗開啟; 請先關閉那個視窗, 或另存成其他檔名.")
+                          .arg(QDir::toNativeSeparators(path)));
+            return false;
+        }
+    }
+    // The window's own file, changed by another program since the window read it: overwriting
+    // would lose that change, so the user decides.
+    if (!form->FilePath().isEmpty() && SameFile(path, form->FilePath()) && form->FileStamp() &&
+        !FileUnchanged(path, *form->FileStamp(), MaxProfileFileSize)) {
+        switch (
+            Dialogs().AskChangedFile(this, form->Caption(),
+                                     ChangedSinceReadText(path) + QLatin1Char('\n') +
+                                         tr("要另存新檔, 還是覆寫它 (另一個程式的變更會遺失)?"))) {
+        case TChangedFileAnswer::SaveAs:
+            return SaveProfileAs(form);
+        case TChangedFileAnswer::Overwrite:
+            break;
+        case TChangedFileAnswer::Cancel:
+            return false;
+        }
+    }
     QString error;
     if (!WriteProfileFile(form->profile(), path, &error)) {
         ShowError(error);
         return false;
     }
+    form->SetFileStamp(TakeFileStamp(path, MaxProfileFileSize));
     m_lastFolder = QFileInfo(path).absolutePath();
     m_recentMenu->Add(path);
     form->Saved(QFileInfo(path).absoluteFilePath());

@@ -1,5 +1,7 @@
 #include "timestatus.h"
 
+#include "files/safefile.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
@@ -93,20 +95,26 @@ public:
     TTimeStatus Query() override { return QuerySystemTimeStatus(); }
 };
 
-// A file standing in for the output of `timedatectl show`.
+// A file standing in for the output of `timedatectl show`, which is a few hundred bytes.
+constexpr qint64 MaxStatusFileSize = 1024 * 1024;
+
 class TFileTimeSource : public ITimeSource
 {
 public:
     explicit TFileTimeSource(QString path) : m_path(std::move(path)) {}
     TTimeStatus Query() override
     {
-        QFile file(m_path);
-        if (!file.open(QIODevice::ReadOnly)) {
+        // Read like every other input: a pipe or device there is refused at once, never waited on
+        // or read without end.
+        QByteArray data;
+        QString error;
+        if (!ReadRegularFile(m_path, MaxStatusFileSize, QStringLiteral("time status file"), &data,
+                             &error)) {
             TTimeStatus status;
-            status.Reason = Tr("無法讀取 %1: %2").arg(m_path, file.errorString());
+            status.Reason = Tr("無法讀取 %1: %2").arg(m_path, error);
             return status;
         }
-        return ParseTimedatectl(QString::fromUtf8(file.readAll()));
+        return ParseTimedatectl(QString::fromUtf8(data));
     }
 
 private:

@@ -28,6 +28,23 @@ public:
             return TUnsavedAnswer::Cancel;
         }
     }
+    TChangedFileAnswer AskChangedFile(QWidget *parent, const QString &title,
+                                      const QString &text) override
+    {
+        QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Cancel, parent);
+        QPushButton *saveAs = box.addButton(QCoreApplication::translate("TDialogs", "另存新檔"),
+                                            QMessageBox::AcceptRole);
+        QPushButton *overwrite = box.addButton(QCoreApplication::translate("TDialogs", "覆寫"),
+                                               QMessageBox::DestructiveRole);
+        box.setDefaultButton(QMessageBox::Cancel);
+        box.setEscapeButton(QMessageBox::Cancel);
+        box.exec();
+        if (box.clickedButton() == saveAs)
+            return TChangedFileAnswer::SaveAs;
+        if (box.clickedButton() == overwrite)
+            return TChangedFileAnswer::Overwrite;
+        return TChangedFileAnswer::Cancel;
+    }
     void Information(QWidget *parent, const QString &title, const QString &text) override
     {
         QMessageBox::information(parent, title, text);

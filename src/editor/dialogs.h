@@ -11,6 +11,8 @@ class QWidget;
 
 // The answers to the unsaved-changes question.
 enum class TUnsavedAnswer { Discard, Save, Cancel };
+// The answers to the question for a file another program changed since it was read.
+enum class TChangedFileAnswer { SaveAs, Overwrite, Cancel };
 
 class IDialogs
 {
@@ -21,6 +23,10 @@ public:
     // the default, so Enter never throws work away.
     virtual TUnsavedAnswer AskUnsaved(QWidget *parent, const QString &title,
                                       const QString &text) = 0;
+    // A file changed by another program since it was read: 另存新檔, 覆寫 and Cancel, a warning
+    // icon. Cancel is the default, so Enter never overwrites another program's work.
+    virtual TChangedFileAnswer AskChangedFile(QWidget *parent, const QString &title,
+                                              const QString &text) = 0;
     // One OK button.
     virtual void Information(QWidget *parent, const QString &title, const QString &text) = 0;
     virtual void Error(QWidget *parent, const QString &title, const QString &text) = 0;

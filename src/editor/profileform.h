@@ -5,12 +5,14 @@
 // open window rather than to the document: the time display, the sound and relay names, the full
 // path of its file. Questions and messages go through Dialogs(); nothing here writes files.
 
+#include "files/filechecks.h"
 #include "profile/profile.h"
 
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QMenu;
 class QAction;
@@ -43,6 +45,10 @@ public:
     // After the frame wrote the profile to path: the caption follows the new title, and the state
     // written is the one that undo must reach to leave the window unmodified.
     void Saved(const QString &path);
+    // What the file was when this window read or last wrote it; nothing for a new profile. A save
+    // onto the file compares it first, so another program's change in between is not lost.
+    const std::optional<TFileStamp> &FileStamp() const { return m_fileStamp; }
+    void SetFileStamp(std::optional<TFileStamp> stamp) { m_fileStamp = std::move(stamp); }
     // Every change of the profile is a command on its undo stack.
     TProfileEdits *Edits() const { return m_edits; }
 
@@ -121,6 +127,7 @@ private:
 
     Profile m_profile;
     QString m_path;
+    std::optional<TFileStamp> m_fileStamp;
     int m_timeMode = 0;
     QStringList m_soundNames;
     QStringList m_relayNames;

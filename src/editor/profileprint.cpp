@@ -4,7 +4,9 @@
 #include "plangrid.h"
 #include "profileform.h"
 
+#include "files/filechecks.h"
 #include "print/programmepages.h"
+#include "settings/settingspath.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -54,6 +56,12 @@ QString ExportProfilePdf(TProfileForm *form, const QString &folder)
         QCoreApplication::translate("TProfilePrint", "PDF 文件 (*.pdf)"), QStringLiteral("pdf"));
     if (path.isEmpty())
         return {};
+    // The PDF never takes the place of the profile it shows, nor of the settings it names.
+    const QString input = InputAt(path, {form->FilePath(), SettingsFilePath()});
+    if (!input.isEmpty()) {
+        Dialogs().Error(form, form->Caption(), OutputIsInputText(path, input));
+        return {};
+    }
     QString error;
     if (!WriteProgrammePdf(form->profile(), OptionsOf(form), path, &error)) {
         Dialogs().Error(form, form->Caption(), error);

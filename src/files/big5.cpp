@@ -10,14 +10,15 @@
 
 namespace {
 
-// Qt's codec reports no invalid byte for some sequences but gives NUL, the replacement character
-// or a private-use character (0xFF becomes U+F8F8) for them; code page 950 never decodes text to
-// those either. No text of the program's files holds them, while bytes that are not Big5 do.
+// Qt's codec reports no invalid byte for some sequences but gives NUL, the replacement character,
+// a private-use character (0xFF becomes U+F8F8) or passes 0x80 through as the control U+0080, for
+// which Big5 has no place; code page 950 may do the same with 0x80. No text of the program's files
+// holds them, while bytes that are not Big5 do.
 bool PlainText(const QString &text)
 {
     for (const QChar c : text)
         if (c.isNull() || c == QChar::ReplacementCharacter ||
-            c.category() == QChar::Other_PrivateUse)
+            c.category() == QChar::Other_PrivateUse || (c.unicode() >= 0x80 && c.unicode() < 0xA0))
             return false;
     return true;
 }

@@ -5,7 +5,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
 #include <QMap>
+#include <QSet>
 
 #include <algorithm>
 
@@ -44,11 +46,18 @@ QString YearsText(QList<int> years)
 }
 
 // The dates of the year with what each becomes: events of one date share it, their remarks
-// joined in the file's order.
+// joined in the file's order, each once. Joining is linear in the number of events, however many
+// fall on one date.
 QMap<QDate, TSourceDay> DaysOfYear(const TCalendarSource &source, int year, int *outside,
                                    QList<int> *outsideYears)
 {
     QMap<QDate, TSourceDay> days;
+    QHash<QDate, QStringList> remarks;
+    QHash<QDate, QSet<QString>> seen;
+    *outside += source.OutsideDates;
+    for (const int other : source.OutsideYears)
+        if (!outsideYears->contains(other))
+            *outsideYears << other;
     for (const TSourceDay &day : source.Days) {
         if (day.Date.year() != year) {
             ++*outside;
@@ -57,17 +66,18 @@ QMap<QDate, TSourceDay> DaysOfYear(const TCalendarSource &source, int year, int 
             continue;
         }
         auto found = days.find(day.Date);
-        if (found == days.end()) {
-            days.insert(day.Date, day);
-        } else if (!day.KeepRemark) {
-            TSourceDay &merged = *found;
-            if (merged.KeepRemark)
-                merged.Remark = day.Remark;
-            else if (!merged.Remark.split(QStringLiteral("、")).contains(day.Remark))
-                merged.Remark += QStringLiteral("、") + day.Remark;
-            merged.KeepRemark = false;
+        if (found == days.end())
+            found = days.insert(day.Date, day);
+        if (day.KeepRemark)
+            continue;
+        found->KeepRemark = false;
+        if (!seen[day.Date].contains(day.Remark)) {
+            seen[day.Date].insert(day.Remark);
+            remarks[day.Date] << day.Remark;
         }
     }
+    for (auto it = remarks.cbegin(); it != remarks.cend(); ++it)
+        days[it.key()].Remark = it.value().join(QStringLiteral("、"));
     return days;
 }
 

@@ -68,6 +68,10 @@ struct TCalendarSource
     // the source has no date in the year).
     int Year = 0;
     QList<int> RecurrenceYears;
+    // Dates outside Year that a source counted without listing them in Days (the days of a long
+    // event beyond the year), and their years.
+    int OutsideDates = 0;
+    QList<int> OutsideYears;
 };
 
 // Reads a calendar source whole for a profile of year: the file at path, or an open device (path

@@ -29,5 +29,14 @@ struct TCsvRecord
 
 // Reads CSV text whose header decides the format (government, its web variant, plain).
 void ReadCsvSource(const QString &text, TCalendarSource *source);
-// Reads iCalendar text through libical; recurrences are expanded within source->Year.
-void ReadICalendarSource(const QString &text, TCalendarSource *source);
+// What one iCalendar file may expand to: the dates its events make inside the year plus the steps
+// of its recurrence rules, counted as they are made. A school's year is a few hundred dates; a
+// daily rule across the whole year is 366 steps and 366 dates, and a rule with a COUNT that began
+// decades ago some ten thousand steps. A file past this is refused with the line of the event
+// that reached it, before it can keep the program busy or fill its memory.
+constexpr qint64 MaxICalendarExpansion = 200000;
+
+// Reads iCalendar text through libical; recurrences are expanded within source->Year, at most
+// budget dates and recurrence steps for the whole file.
+void ReadICalendarSource(const QString &text, TCalendarSource *source,
+                         qint64 budget = MaxICalendarExpansion);

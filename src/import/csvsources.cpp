@@ -93,7 +93,14 @@ bool ReadGovernmentRow(const TCsvRecord &record, TCalendarSource *source, QHash<
     }
     const int weekday = date.dayOfWeek() % 7;
     const int named = NamedWeekday(fields[1]);
-    if (named >= 0 && named != weekday) {
+    if (named < 0) {
+        Refuse(source, QCoreApplication::translate("TCalendarImport",
+                                                   "第 %1 行:「%2」不是星期幾(應為 日 到 六)。")
+                           .arg(record.Line)
+                           .arg(fields[1]));
+        return false;
+    }
+    if (named != weekday) {
         Refuse(
             source,
             QCoreApplication::translate("TCalendarImport", "第 %1 行:%2 是星期%3,檔案卻寫「%4」。")

@@ -1,10 +1,13 @@
 // iCalendar through libical: all-day events mark their dates (DTEND exclusive, recurrences
-// expanded up to the end of the year being imported), events with a time of day are listed and
-// left out. libical does the parsing; here only its components are walked.
+// expanded up to the end of the year being imported, RDATE added, EXDATE and the occurrences that
+// a RECURRENCE-ID override replaces taken out), events with a time of day are listed and left
+// out. libical does the parsing; here only its components are walked. The whole file shares one
+// budget of dates and recurrence steps, so no file can keep the program busy or fill its memory.
 
 #include "calendarsources.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QSet>
 
 #include <libical/ical.h>
@@ -13,16 +16,26 @@
 
 namespace {
 
-// The line of each "BEGIN:VEVENT", in order, so a message can say where an event begins; libical
-// keeps no line numbers.
+// The line of each "BEGIN:VEVENT" of a calendar (not one nested in another component, which
+// libical does not count among the calendar's events), in order, so a message can say where an
+// event begins; libical keeps no line numbers.
 QList<int> EventLines(const QString &text)
 {
     QList<int> lines;
+    QStringList open;
     int line = 0;
     for (const QStringView row : QStringView(text).split(QLatin1Char('\n'))) {
         ++line;
-        if (row.trimmed().compare(QLatin1String("BEGIN:VEVENT"), Qt::CaseInsensitive) == 0)
-            lines << line;
+        const QString upper = row.trimmed().toString().toUpper();
+        if (upper.startsWith(QLatin1String("BEGIN:"))) {
+            const QString name = upper.mid(6);
+            if (name == QLatin1String("VEVENT") && !open.isEmpty() &&
+                open.last() == QLatin1String("VCALENDAR"))
+                lines << line;
+            open << name;
+        } else if (upper.startsWith(QLatin1String("END:")) && !open.isEmpty()) {
+            open.removeLast();
+        }
     }
     return lines;
 }
@@ -41,28 +54,63 @@ struct TIteratorFree
     void operator()(icalrecur_iterator *iterator) const { icalrecur_iterator_free(iterator); }
 };
 
-// A recurrence rule runs without end; it is followed until this date. No real calendar needs
-// more steps than a daily rule across two centuries.
-constexpr int MaxRecurrenceSteps = 100000;
 // An all-day event of more than ten years is a broken DTEND, not a calendar's day.
 constexpr int MaxEventDays = 3660;
+
+// libical's message for what it could not parse, in the interface's language; its own text (which
+// holds the part it could not read) follows in brackets.
+QString ParseErrorText(icalproperty *error)
+{
+    const QString said = QString::fromUtf8(icalproperty_get_xlicerror(error));
+    icalparameter *type = icalproperty_get_first_parameter(error, ICAL_XLICERRORTYPE_PARAMETER);
+    QString sentence;
+    switch (type ? icalparameter_get_xlicerrortype(type) : ICAL_XLICERRORTYPE_NONE) {
+    case ICAL_XLICERRORTYPE_COMPONENTPARSEERROR:
+        sentence = QCoreApplication::translate("TCalendarImport", "元件無法解讀");
+        break;
+    case ICAL_XLICERRORTYPE_PROPERTYPARSEERROR:
+    case ICAL_XLICERRORTYPE_VCALPROPPARSEERROR:
+    case ICAL_XLICERRORTYPE_UNKNOWNVCALPROPERROR:
+        sentence = QCoreApplication::translate("TCalendarImport", "屬性無法解讀");
+        break;
+    case ICAL_XLICERRORTYPE_PARAMETERNAMEPARSEERROR:
+    case ICAL_XLICERRORTYPE_PARAMETERVALUEPARSEERROR:
+        sentence = QCoreApplication::translate("TCalendarImport", "屬性的參數無法解讀");
+        break;
+    case ICAL_XLICERRORTYPE_VALUEPARSEERROR:
+        sentence = QCoreApplication::translate("TCalendarImport", "屬性的值無法解讀");
+        break;
+    default:
+        sentence = QCoreApplication::translate("TCalendarImport", "內容無法解讀");
+    }
+    return QCoreApplication::translate("TCalendarImport", "%1 (libical: %2)").arg(sentence, said);
+}
+
+// What the readers of one file share: the source filled, the budget left and the occurrences
+// that overrides replace.
+struct TFileState
+{
+    TCalendarSource *Source = nullptr;
+    qint64 Left = 0;
+    // For each UID, the dates of the occurrences a RECURRENCE-ID override replaces or cancels.
+    QHash<QString, QSet<QDate>> Overridden;
+};
 
 class TEventReader
 {
 public:
-    TEventReader(TCalendarSource *source, int line) : m_source(source), m_line(line) {}
+    TEventReader(TFileState *file, int line) : m_file(file), m_source(file->Source), m_line(line) {}
 
     bool Read(icalcomponent *event)
     {
-        for (icalproperty *p = icalcomponent_get_first_property(event, ICAL_XLICERROR_PROPERTY); p;
-             p = icalcomponent_get_next_property(event, ICAL_XLICERROR_PROPERTY))
-            return Fail(QString::fromUtf8(icalproperty_get_xlicerror(p)));
+        if (icalproperty *p = icalcomponent_get_first_property(event, ICAL_XLICERROR_PROPERTY))
+            return Fail(ParseErrorText(p));
         if (!icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY))
             return Fail(QCoreApplication::translate("TCalendarImport", "事件沒有 DTSTART。"));
         const icaltimetype start = icalcomponent_get_dtstart(event);
         if (icaltime_is_null_time(start) || !DateOf(start).isValid())
             return Fail(QCoreApplication::translate("TCalendarImport", "DTSTART 不是日期。"));
-        // A cancelled event marks no day.
+        // A cancelled event (or a cancelled occurrence's override) marks no day.
         if (icalcomponent_get_status(event) == ICAL_STATUS_CANCELLED)
             return true;
         const QString summary = QString::fromUtf8(icalcomponent_get_summary(event)).trimmed();
@@ -74,27 +122,10 @@ public:
                                          .arg(summary);
             return true;
         }
-        int days = 1;
-        if (icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY)) {
-            days = int(DateOf(start).daysTo(DateOf(icalcomponent_get_dtend(event))));
-            if (days <= 0)
-                return Fail(
-                    QCoreApplication::translate("TCalendarImport", "DTEND 不在 DTSTART 之後。"));
-        } else if (icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY)) {
-            const icaldurationtype duration = icalcomponent_get_duration(event);
-            days = std::max(1, int(duration.weeks * 7 + duration.days));
-        }
-        if (days > MaxEventDays)
-            return Fail(QCoreApplication::translate("TCalendarImport", "事件長達 %1 天,超過十年。")
-                            .arg(days));
+        if (!ReadDays(event, start))
+            return false;
         m_summary = summary;
-        m_days = days;
-        icalproperty *rule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
-        if (!rule) {
-            Mark(DateOf(start), true);
-            return true;
-        }
-        return Recur(event, icalproperty_get_rrule(rule), start);
+        return Occurrences(event, start);
     }
 
 private:
@@ -108,14 +139,83 @@ private:
         return false;
     }
 
-    bool Recur(icalcomponent *event, icalrecurrencetype rule, icaltimetype start)
+    // One more date or recurrence step of the file's budget; false (refused) when none is left.
+    bool Spend()
     {
-        if (rule.freq == ICAL_NO_RECURRENCE)
-            return Fail(QCoreApplication::translate("TCalendarImport", "RRULE 無法解讀。"));
+        if (m_file->Left-- > 0)
+            return true;
+        return Fail(QCoreApplication::translate(
+                        "TCalendarImport", "整個檔案展開的日期與重複次數超過 %1,這不是一份行事曆。")
+                        .arg(MaxICalendarExpansion));
+    }
+
+    // How many dates one occurrence covers: up to the exclusive DTEND, or every date its
+    // DURATION touches (PT48H from midnight covers two), one without either.
+    bool ReadDays(icalcomponent *event, const icaltimetype &start)
+    {
+        qint64 days = 1;
+        if (icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY)) {
+            days = DateOf(start).daysTo(DateOf(icalcomponent_get_dtend(event)));
+            if (days <= 0)
+                return Fail(
+                    QCoreApplication::translate("TCalendarImport", "DTEND 不在 DTSTART 之後。"));
+        } else if (icalproperty *p =
+                       icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY)) {
+            const icaldurationtype duration = icalproperty_get_duration(p);
+            if (duration.is_neg)
+                return Fail(QCoreApplication::translate("TCalendarImport", "DURATION 是負的(%1)。")
+                                .arg(QString::fromUtf8(icalproperty_get_value_as_string(p))));
+            const qint64 seconds =
+                qint64(duration.hours) * 3600 + qint64(duration.minutes) * 60 + duration.seconds;
+            days = qint64(duration.weeks) * 7 + duration.days + (seconds + 86399) / 86400;
+            days = std::max<qint64>(days, 1);
+        }
+        if (days > MaxEventDays)
+            return Fail(QCoreApplication::translate("TCalendarImport", "事件長達 %1 天,超過十年。")
+                            .arg(days));
+        m_days = int(days);
+        return true;
+    }
+
+    // The first dates of every occurrence: DTSTART or the RRULE's, and each RDATE; without those
+    // an EXDATE names or an override replaces.
+    bool Occurrences(icalcomponent *event, const icaltimetype &start)
+    {
         QSet<QDate> excluded;
         for (icalproperty *p = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); p;
              p = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY))
             excluded.insert(DateOf(icalproperty_get_exdate(p)));
+        if (!icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY))
+            excluded += m_file->Overridden.value(QString::fromUtf8(icalcomponent_get_uid(event)));
+        icalproperty *rule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
+        const bool single = !rule && !icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY);
+        if (single) {
+            if (!excluded.contains(DateOf(start)))
+                return MarkSingle(DateOf(start));
+            return true;
+        }
+        if (rule && !Recur(icalproperty_get_rrule(rule), start, excluded))
+            return false;
+        if (!rule && !excluded.contains(DateOf(start)) && !Occurrence(DateOf(start)))
+            return false;
+        for (icalproperty *p = icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY); p;
+             p = icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {
+            const icaldatetimeperiodtype rdate = icalproperty_get_rdate(p);
+            const icaltimetype time =
+                icaltime_is_null_time(rdate.time) ? rdate.period.start : rdate.time;
+            const QDate date = DateOf(time);
+            if (!date.isValid())
+                return Fail(QCoreApplication::translate("TCalendarImport", "RDATE 不是日期。"));
+            if (!excluded.contains(date) && (!Spend() || !Occurrence(date)))
+                return false;
+        }
+        return true;
+    }
+
+    bool Recur(icalrecurrencetype rule, icaltimetype start, const QSet<QDate> &excluded)
+    {
+        if (rule.freq == ICAL_NO_RECURRENCE)
+            return Fail(QCoreApplication::translate("TCalendarImport", "RRULE 無法解讀。"));
         const std::unique_ptr<icalrecur_iterator, TIteratorFree> iterator(
             icalrecur_iterator_new(rule, start));
         if (!iterator)
@@ -130,60 +230,110 @@ private:
             jump.year = from.year();
             jump.month = from.month();
             jump.day = from.day();
-            if (icalrecur_iterator_set_start(iterator.get(), jump) &&
-                !m_source->RecurrenceYears.contains(start.year))
-                m_source->RecurrenceYears << start.year;
+            if (icalrecur_iterator_set_start(iterator.get(), jump))
+                NoteRecurrenceYear(start.year);
         }
-        for (int step = 0;; ++step) {
-            if (step == MaxRecurrenceSteps)
-                return Fail(QCoreApplication::translate("TCalendarImport",
-                                                        "RRULE 到 %1 年底前重複超過 %2 次。")
-                                .arg(year)
-                                .arg(MaxRecurrenceSteps));
+        for (;;) {
+            if (!Spend())
+                return false;
             const icaltimetype next = icalrecur_iterator_next(iterator.get());
             if (icaltime_is_null_time(next) || next.year > year)
                 break;
             const QDate first = DateOf(next);
-            if (excluded.contains(first))
-                continue;
-            // Only occurrences that reach into the year are dates; the others are no dates the
-            // file lists for another year (a yearly holiday would count every year since it
-            // began), they only tell which years the file covers.
-            if (first.addDays(m_days - 1).year() >= year) {
-                Mark(first, false);
-            } else if (!m_source->RecurrenceYears.contains(first.year())) {
-                m_source->RecurrenceYears << first.year();
-            }
+            if (!excluded.contains(first) && !Occurrence(first))
+                return false;
         }
         return true;
     }
 
-    // The days of one occurrence from its first date. counted (a single event): its days outside
-    // the year are kept, to be counted as left out; a recurrence's are passed over.
-    void Mark(const QDate &first, bool counted)
+    void NoteRecurrenceYear(int year)
     {
-        for (int i = 0; i < m_days; ++i) {
+        if (!m_source->RecurrenceYears.contains(year))
+            m_source->RecurrenceYears << year;
+    }
+
+    // One occurrence of a recurring event: only its dates inside the year are made; one wholly
+    // outside only tells which years the file covers (a yearly holiday would otherwise count
+    // every year since it began).
+    bool Occurrence(const QDate &first)
+    {
+        const QDate last = first.addDays(m_days - 1);
+        if (last.year() < m_source->Year || first.year() > m_source->Year) {
+            NoteRecurrenceYear(first.year());
+            return true;
+        }
+        return MarkInYear(first, last);
+    }
+
+    // A single event: its dates in the year are made, the others counted as left out.
+    bool MarkSingle(const QDate &first)
+    {
+        const QDate last = first.addDays(m_days - 1);
+        const int year = m_source->Year;
+        const QDate from = std::max(first, QDate(year, 1, 1));
+        const QDate to = std::min(last, QDate(year, 12, 31));
+        const qint64 inside = from <= to ? from.daysTo(to) + 1 : 0;
+        m_source->OutsideDates += int(first.daysTo(last) + 1 - inside);
+        for (int y = first.year(); y <= last.year(); ++y)
+            if (y != year && !m_source->OutsideYears.contains(y))
+                m_source->OutsideYears << y;
+        return inside == 0 || MarkInYear(from, to);
+    }
+
+    bool MarkInYear(QDate from, QDate to)
+    {
+        from = std::max(from, QDate(m_source->Year, 1, 1));
+        to = std::min(to, QDate(m_source->Year, 12, 31));
+        for (QDate date = from; date <= to; date = date.addDays(1)) {
+            if (!Spend())
+                return false;
             TSourceDay day;
-            day.Date = first.addDays(i);
-            if (!counted && day.Date.year() != m_source->Year)
-                continue; // a recurrence spilling over the year's end
+            day.Date = date;
             day.Event = true;
             day.Remark = m_summary;
             day.KeepRemark = m_summary.isEmpty();
             day.Line = m_line;
             m_source->Days.push_back(std::move(day));
         }
+        return true;
     }
 
+    TFileState *m_file;
     TCalendarSource *m_source;
     int m_line;
     QString m_summary;
     int m_days = 1;
 };
 
+QList<icalcomponent *> CalendarsOf(icalcomponent *root)
+{
+    QList<icalcomponent *> calendars;
+    if (icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT)
+        calendars << root;
+    for (icalcomponent *c = icalcomponent_get_first_component(root, ICAL_VCALENDAR_COMPONENT); c;
+         c = icalcomponent_get_next_component(root, ICAL_VCALENDAR_COMPONENT))
+        calendars << c;
+    return calendars;
+}
+
+// The occurrences each RECURRENCE-ID override takes the place of, by the UID of its event.
+void FindOverrides(const QList<icalcomponent *> &calendars, TFileState *file)
+{
+    for (icalcomponent *calendar : calendars)
+        for (icalcomponent *event =
+                 icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
+             event; event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+            if (!icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY))
+                continue;
+            const QDate date = DateOf(icalcomponent_get_recurrenceid(event));
+            if (date.isValid())
+                file->Overridden[QString::fromUtf8(icalcomponent_get_uid(event))].insert(date);
+        }
+}
+
 } // namespace
 
-void ReadICalendarSource(const QString &text, TCalendarSource *source)
+void ReadICalendarSource(const QString &text, TCalendarSource *source, qint64 budget)
 {
     source->Format = TCalendarFormat::ICalendar;
     icalerror_set_errors_are_fatal(0);
@@ -196,19 +346,18 @@ void ReadICalendarSource(const QString &text, TCalendarSource *source)
             "TCalendarImport", "iCalendar 內容無法解讀(缺少 BEGIN:VCALENDAR 或 END:VCALENDAR)。");
         return;
     }
-    QList<icalcomponent *> calendars;
-    if (icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT)
-        calendars << root.get();
-    for (icalcomponent *c = icalcomponent_get_first_component(root.get(), ICAL_VCALENDAR_COMPONENT);
-         c; c = icalcomponent_get_next_component(root.get(), ICAL_VCALENDAR_COMPONENT))
-        calendars << c;
+    const QList<icalcomponent *> calendars = CalendarsOf(root.get());
+    TFileState file;
+    file.Source = source;
+    file.Left = budget;
+    FindOverrides(calendars, &file);
     const QList<int> lines = EventLines(text);
     int index = 0;
     for (icalcomponent *calendar : calendars) {
         for (icalcomponent *event =
                  icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
              event; event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
-            TEventReader reader(source, lines.value(index++));
+            TEventReader reader(&file, lines.value(index++));
             if (!reader.Read(event))
                 return;
         }

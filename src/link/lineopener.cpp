@@ -22,7 +22,7 @@ QString TLineAddress::Text() const
     if (!OverNetwork())
         return Device;
     const QString host = Host.contains(QLatin1Char(':')) ? QStringLiteral("[%1]").arg(Host) : Host;
-    return QStringLiteral("%1:%2").arg(host).arg(Port);
+    return QStringLiteral("%1:%2").arg(host, QString::number(Port));
 }
 
 std::optional<TLineAddress> ParseGateway(const QString &text, QString *error)

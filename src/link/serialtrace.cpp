@@ -1,9 +1,8 @@
 #include "serialtrace.h"
 
-#include "files/safefile.h"
+#include "files/filechecks.h"
 
 #include <QDir>
-#include <QFile>
 #include <QMutexLocker>
 
 void TSerialTrace::Clear()
@@ -89,17 +88,10 @@ bool TSerialTrace::WriteFile(const QString &path, QString *error) const
                          .arg(QDir::toNativeSeparators(path), cause);
         return false;
     };
+    // The trace is this program's own file in the working folder: a symbolic link planted in its
+    // place (to a profile, say) is not followed, and a pipe without a reader is never waited on.
     QString cause;
-    if (!NonRegularKind(path).isEmpty()) {
-        // A device or pipe (DATA.LOG linked to /dev/null, say) is written to, never replaced.
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return failed(file.errorString());
-        if (!WriteWhole(file, text, &cause))
-            return failed(cause);
-        return true;
-    }
-    if (!ReplaceFile(path, text, &cause))
+    if (!ReplaceOwnFile(path, text, &cause))
         return failed(cause);
     return true;
 }

@@ -28,7 +28,8 @@ public:
     QByteArray Text() const;
     // Replaces the file with Text() through a temporary file. A trace without any entry writes
     // nothing and leaves an earlier file as it was, and so does a failed write (a full disk): the
-    // false, and *error names the file and the system's cause.
+    // false, and *error names the file and the system's cause. Only the path itself is replaced: a
+    // symbolic link, folder, pipe or device there is refused at once and left as it is.
     [[nodiscard]] bool WriteFile(const QString &path, QString *error = nullptr) const;
 
 private:

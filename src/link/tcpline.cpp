@@ -32,7 +32,7 @@ public:
             m_socket.abort();
             return message;
         }
-        m_name = QStringLiteral("%1:%2").arg(host).arg(port);
+        m_name = QStringLiteral("%1:%2").arg(host, QString::number(port));
         if (m_socket.state() != QAbstractSocket::ConnectedState) {
             // Accepted and closed again before the line was ready.
             m_socket.abort();
@@ -105,7 +105,7 @@ public:
 private:
     QString OpenErrorText(const QString &host, quint16 port) const
     {
-        const QString gateway = QStringLiteral("%1:%2").arg(host).arg(port);
+        const QString gateway = QStringLiteral("%1:%2").arg(host, QString::number(port));
         QString sentence;
         switch (m_socket.error()) {
         case QAbstractSocket::ConnectionRefusedError:

@@ -257,9 +257,19 @@ bool AppendHistoryRecord(const QString &path, const THistoryRecord &record, QStr
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return fail(file.errorString());
+    const qint64 before = file.size();
     QString cause;
-    if (!WriteWhole(file, line, &cause) || !SyncHandle(file.handle(), &cause))
+    if (!WriteWhole(file, line, &cause) || !SyncHandle(file.handle(), &cause)) {
+        // A part of the record may have reached the file (a disk that filled up on the way): it
+        // is taken back, so no cut record is left to be warned about at every later reading.
+        if (file.size() != before)
+            cause = file.resize(before)
+                        ? QCoreApplication::translate("THistory", "%1; 寫了一部分的紀錄已經收回")
+                              .arg(cause)
+                        : QCoreApplication::translate("THistory", "%1; 寫了一部分的紀錄無法收回")
+                              .arg(cause);
         return fail(cause);
+    }
     return true;
 }
 
@@ -268,8 +278,20 @@ THistoryReadResult ReadHistory(QIODevice &device, const QString &name)
     THistoryReadResult result;
     int number = 0;
     while (!device.atEnd()) {
-        const QByteArray line = device.readLine();
+        QByteArray line = device.readLine(MaxHistoryLineLength + 2);
         ++number;
+        if (line.size() > MaxHistoryLineLength && !line.endsWith('\n')) {
+            // No record is this long: the rest of the line is passed over, never held.
+            while (!device.atEnd() && !line.endsWith('\n'))
+                line = device.readLine(64 * 1024);
+            result.Warnings << Tr("%1 第 %2 行略過: %3")
+                                   .arg(QDir::toNativeSeparators(name))
+                                   .arg(number)
+                                   .arg(QCoreApplication::translate(
+                                            "THistory", "這一行超過 %1 位元組, 不是一筆紀錄")
+                                            .arg(MaxHistoryLineLength));
+            continue;
+        }
         if (line.trimmed().isEmpty())
             continue;
         QString problem;

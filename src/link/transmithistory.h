@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 inline const QString HistoryFileName = QStringLiteral("history.jsonl");
@@ -80,10 +81,24 @@ std::optional<THistoryRecord> HistoryRecordFromLine(const QByteArray &line, QStr
 [[nodiscard]] bool AppendHistoryRecord(const QString &path, const THistoryRecord &record,
                                        QString *error);
 
+// A record is a few kilobytes (a hundred stations take some 20 KB); a line longer than this is no
+// record and is passed over without being read into memory.
+constexpr qint64 MaxHistoryLineLength = 1024 * 1024;
+
 // Reads every record of the device; name goes into the warnings. A missing file is an empty
 // history; a file that cannot be read gives nothing, with the cause in *error.
 THistoryReadResult ReadHistory(QIODevice &device, const QString &name);
 std::optional<THistoryReadResult> ReadHistoryFile(const QString &path, QString *error);
+
+// Hands the records of the file to visit from the newest back, until visit returns false or the
+// oldest was handed; each line passed over (not a record, longer than MaxHistoryLineLength) goes
+// to skipped, named by its place counted from the end. Reads only as far back as visit goes, a
+// block at a time. A missing file is an empty history; false with the cause in *error when the
+// file cannot be read.
+[[nodiscard]] bool WalkHistoryNewestFirst(const QString &path,
+                                          const std::function<bool(const THistoryRecord &)> &visit,
+                                          const std::function<void(const QString &)> &skipped,
+                                          QString *error);
 
 // The newest record whose image SHA-256 is sha256, or null.
 const THistoryRecord *FindHistoryRecord(const QList<THistoryRecord> &records,

@@ -54,6 +54,10 @@ TProfileReadResult ReadProfile(QIODevice &device, const QString &path);
 // returns false with the message in *error and changes nothing.
 [[nodiscard]] bool WriteProfileFile(Profile &profile, const QString &path,
                                     QString *error = nullptr);
+// Every check of WriteProfileFile (the path, the texts, the size) without writing: what a dry run
+// needs to give the real write's verdict.
+[[nodiscard]] bool CheckProfileFile(const Profile &profile, const QString &path,
+                                    QString *error = nullptr);
 // Writes the document to an open device; false with the message in *error on a failure.
 [[nodiscard]] bool WriteProfile(const Profile &profile, QIODevice &device,
                                 QString *error = nullptr);

@@ -169,7 +169,11 @@ bool WriteProfile(const Profile &profile, QIODevice &device, QString *error)
     return true;
 }
 
-bool WriteProfileFile(Profile &profile, const QString &path, QString *error)
+namespace {
+
+// The document WriteProfileFile would write to path, after every check it makes.
+bool CheckedDocument(const Profile &profile, const QString &path, QByteArray *document,
+                     QString *error)
 {
     const QString shown = QDir::toNativeSeparators(path);
     const QString kind = NonRegularKind(path);
@@ -177,21 +181,39 @@ bool WriteProfileFile(Profile &profile, const QString &path, QString *error)
         return Fail(error, QStringLiteral("Cannot write %1: it is a %2; a profile is written only "
                                           "to a regular file.")
                                .arg(shown, kind));
-    QByteArray document;
-    QBuffer buffer(&document);
+    QBuffer buffer(document);
     buffer.open(QIODevice::WriteOnly);
     QString cause;
     if (!WriteProfile(profile, buffer, &cause))
         return Fail(error, QStringLiteral("Cannot write %1: %2").arg(shown, cause));
-    if (document.size() > MaxProfileFileSize)
+    if (document->size() > MaxProfileFileSize)
         return Fail(error, QStringLiteral("Cannot write %1: the profile would take %2 bytes, and a "
                                           "profile file larger than %3 MB cannot be read back. "
                                           "Shorten its remarks.")
                                .arg(shown)
-                               .arg(document.size())
+                               .arg(document->size())
                                .arg(MaxProfileFileSize / (1024 * 1024)));
+    return true;
+}
+
+} // namespace
+
+bool CheckProfileFile(const Profile &profile, const QString &path, QString *error)
+{
+    QByteArray document;
+    return CheckedDocument(profile, path, &document, error);
+}
+
+bool WriteProfileFile(Profile &profile, const QString &path, QString *error)
+{
+    QByteArray document;
+    if (!CheckedDocument(profile, path, &document, error))
+        return false;
+    QString cause;
     if (!ReplaceFile(path, document, &cause))
-        return Fail(error, QStringLiteral("Cannot write %1: %2").arg(shown, cause));
+        return Fail(
+            error,
+            QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), cause));
     profile.Title = TitleFromPath(path);
     profile.Modified = false;
     return true;

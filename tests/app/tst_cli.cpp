@@ -791,7 +791,8 @@ void TestCli::historyOfRuns()
 
     Run run = Cli({"history", "--json"});
     QCOMPARE(run.code, 0);
-    QVERIFY2(run.err.contains(QStringLiteral("history.jsonl 第 3 行略過")), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("history.jsonl 倒數第 1 行略過")),
+             qPrintable(run.err));
     const QJsonArray runs = QJsonDocument::fromJson(run.out.toUtf8()).array();
     QCOMPARE(runs.size(), 2);
     const QJsonObject newest = runs[0].toObject();

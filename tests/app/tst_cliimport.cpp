@@ -128,6 +128,11 @@ void TestCliImport::failures_data()
                                                  Calendar(QStringLiteral("plain2026.csv")),
                                                  QStringLiteral("--as"), QStringLiteral("work")}
                                   << 2 << QStringLiteral("--as");
+    // A dry run's verdict is the real import's: a remark no profile file can hold is refused.
+    QTest::newRow("dry run of a remark a profile cannot store")
+        << QStringList{QStringLiteral("import"), profile, QStringLiteral("DIR/esc.csv"),
+                       QStringLiteral("--dry-run")}
+        << 1 << QStringLiteral("U+001B");
     QTest::newRow("--dry-run on another command")
         << QStringList{QStringLiteral("stats"), profile, QStringLiteral("--dry-run")} << 2
         << QStringLiteral("--dry-run belongs to import");
@@ -139,6 +144,9 @@ void TestCliImport::failures()
     QFETCH(int, code);
     QFETCH(QString, says);
     arguments.replaceInStrings(QStringLiteral("PROFILE"), m_profile);
+    arguments.replaceInStrings(QStringLiteral("DIR/"), m_dir.path() + QLatin1Char('/'));
+    QVERIFY(WriteAll(m_dir.filePath(QStringLiteral("esc.csv")),
+                     "date,type,remark\n2026-01-05,1,a\x1b[31m\n"));
     const QByteArray before = ReadAll(m_profile);
     const Run run = Cli(arguments);
     QCOMPARE(run.code, code);

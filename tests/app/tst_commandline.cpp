@@ -88,13 +88,12 @@ void TestCommandLine::eachFileInItsOwnWindow()
     OpenProfiles(&frame, {first, broken, QStringLiteral("second.xml"), missing, first});
     QVERIFY(QDir::setCurrent(cwd));
     QCOMPARE(dialogs.Calls, menuErrors);
+    // A file named twice gets one window, brought forward the second time.
     const QList<TProfileForm *> windows = frame.ProfileWindows(); // the most recent first
-    QCOMPARE(windows.size(), 3);
-    QCOMPARE(windows[2]->FilePath(), first);
+    QCOMPARE(windows.size(), 2);
     QCOMPARE(windows[1]->FilePath(), second);
     QCOMPARE(windows[1]->profile().Year, 2008);
     QCOMPARE(windows[0]->FilePath(), first);
-    QVERIFY(windows[0] != windows[2]);
 }
 
 QTEST_MAIN(TestCommandLine)

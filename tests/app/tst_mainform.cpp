@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -60,6 +61,8 @@ private slots:
     void saveKeepsTheFullPath();
     void saveError();
     void openTwiceAndBrokenFiles();
+    void fileChangedByAnotherProgram();
+    void outputsNeverOntoInputs();
     void closeAllAndExitWithRefusal();
     void timeFormatToEveryWindow();
     void tiling();
@@ -230,11 +233,17 @@ void TestMainForm::openTwiceAndBrokenFiles()
     TScriptedDialogs dialogs;
     TMainForm frame;
     const QString path = WriteProfile(QStringLiteral("twice.xml"), 2004);
-    dialogs.FileNames << path << path;
+    // A file open already is brought forward (here through a symbolic link to it), never opened
+    // in a second window whose save would overwrite the first one's work.
+    const QString link = m_dir.filePath(QStringLiteral("twice-link.xml"));
+    QVERIFY(QFile::link(path, link));
+    dialogs.FileNames << path << link;
     frame.OpenMenuClick();
+    TProfileForm *first = frame.ActiveProfileWindow();
+    frame.NewMenuClick();
     frame.OpenMenuClick();
     QCOMPARE(frame.ProfileWindows().size(), 2);
-    QVERIFY(frame.ProfileWindows()[0] != frame.ProfileWindows()[1]);
+    QCOMPARE(frame.ActiveProfileWindow(), first);
     QCOMPARE(dialogs.Calls, (QStringList{"Open: 開啟舊檔", "Open: 開啟舊檔"}));
 
     const QString malformed = m_dir.filePath(QStringLiteral("nodesc.xml"));
@@ -254,6 +263,90 @@ void TestMainForm::openTwiceAndBrokenFiles()
     QCOMPARE(dialogs.Calls.size(), 1);
     QVERIFY(dialogs.Calls.first().contains(QStringLiteral("missing.xml does not exist.")));
     QCOMPARE(frame.ProfileWindows().size(), 3);
+}
+
+void TestMainForm::fileChangedByAnotherProgram()
+{
+    TScriptedDialogs dialogs;
+    TMainForm frame;
+    const QString path = WriteProfile(QStringLiteral("shared.xml"), 2005);
+    TProfileForm *form = frame.OpenProfile(path);
+    // Another program writes the file while the window holds it (same size would do too: the
+    // content's hash is compared).
+    const auto otherProgramWrites = [&] {
+        QProcess other;
+        other.start(
+            QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), QStringLiteral("echo '<!-- other -->' >> \"$0\""), path});
+        QVERIFY(other.waitForFinished(10000) && other.exitCode() == 0);
+    };
+    const auto edit = [&] {
+        form->PageControl()->setCurrentIndex(2);
+        form->RevSelMenuClick();
+    };
+    otherProgramWrites();
+    const QByteArray theirs = ReadAll(path);
+    edit();
+    frame.SaveMenuClick(); // the question, answered Cancel: nothing written
+    QCOMPARE(dialogs.Calls.size(), 1);
+    QVERIFY2(dialogs.Calls[0].startsWith(QStringLiteral("Changed: shared: ")) &&
+                 dialogs.Calls[0].contains(QStringLiteral("已被其他程式變更")),
+             qPrintable(dialogs.Calls[0]));
+    QCOMPARE(ReadAll(path), theirs);
+    QVERIFY(form->profile().Modified);
+
+    // Saved under another name: the other program's file stays as it wrote it.
+    const QString copy = m_dir.filePath(QStringLiteral("mine.xml"));
+    dialogs.Changed << TChangedFileAnswer::SaveAs;
+    dialogs.FileNames << copy;
+    frame.SaveMenuClick();
+    QCOMPARE(ReadAll(path), theirs);
+    QCOMPARE(form->FilePath(), copy);
+    QVERIFY(!form->profile().Modified);
+
+    // The window's new file, saved again: no question. Changed again: overwritten on request.
+    dialogs.Calls.clear();
+    edit();
+    frame.SaveMenuClick();
+    QVERIFY(dialogs.Calls.isEmpty());
+    edit();
+    QProcess::execute(QStringLiteral("/bin/sh"),
+                      {QStringLiteral("-c"), QStringLiteral("echo '<!-- x -->' >> \"$0\""), copy});
+    dialogs.Changed << TChangedFileAnswer::Overwrite;
+    frame.SaveMenuClick();
+    QCOMPARE(dialogs.Calls.size(), 1);
+    QVERIFY(!ReadAll(copy).contains("<!-- x -->"));
+    QVERIFY(!form->profile().Modified);
+}
+
+void TestMainForm::outputsNeverOntoInputs()
+{
+    TScriptedDialogs dialogs;
+    TMainForm frame;
+    const QString settings = m_dir.filePath(QStringLiteral("ORVEL.INI"));
+    QVERIFY(QFile::exists(settings) || WriteAll(settings, "[System]\r\n"));
+    const QString held = WriteProfile(QStringLiteral("held.xml"), 2006);
+    const QString path = WriteProfile(QStringLiteral("exported.xml"), 2006);
+    frame.OpenProfile(held);
+    TProfileForm *form = frame.OpenProfile(path);
+    const QByteArray settingsBytes = ReadAll(settings);
+    const QByteArray heldBytes = ReadAll(held), profileBytes = ReadAll(path);
+    // Save As onto the settings file, or onto the file another window holds; the PDF onto the
+    // profile it shows.
+    dialogs.FileNames << settings << held;
+    frame.SaveAsMenuClick();
+    frame.SaveAsMenuClick();
+    dialogs.FileNames << path;
+    frame.findChild<QAction *>(QStringLiteral("PdfMenu"))->trigger();
+    const QStringList errors = dialogs.Calls.filter(QStringLiteral("Error: "));
+    QCOMPARE(errors.size(), 3);
+    QVERIFY2(errors[0].contains(QStringLiteral("ORVEL.INI")), qPrintable(errors[0]));
+    QVERIFY2(errors[1].contains(QStringLiteral("另一個視窗")), qPrintable(errors[1]));
+    QVERIFY2(errors[2].contains(QDir::toNativeSeparators(path)), qPrintable(errors[2]));
+    QCOMPARE(ReadAll(settings), settingsBytes);
+    QCOMPARE(ReadAll(held), heldBytes);
+    QCOMPARE(ReadAll(path), profileBytes);
+    QCOMPARE(form->FilePath(), path);
 }
 
 void TestMainForm::closeAllAndExitWithRefusal()

@@ -173,10 +173,10 @@ void TestRecentFiles::menuFollowsOpenAndSave()
                      "&3 " + QDir::toNativeSeparators(a).replace("&", "&&")}));
     QVERIFY(frame.findChild<QMenu *>(QStringLiteral("RecentMenu"))->menuAction()->isEnabled());
 
-    // Choosing an entry opens it as 開啟舊檔 does, and moves it to the top; another frame sees the
-    // same list.
+    // Choosing an entry opens it as 開啟舊檔 does (a file open already comes forward), and moves
+    // it to the top; another frame sees the same list.
     Entry(frame, 2)->trigger();
-    QCOMPARE(frame.ProfileWindows().size(), 4);
+    QCOMPARE(frame.ProfileWindows().size(), 3);
     QCOMPARE(frame.ActiveProfileWindow()->FilePath(), a);
     TMainForm second;
     QCOMPARE(EntryTexts(second).first(), "&1 " + QDir::toNativeSeparators(a).replace("&", "&&"));

@@ -5,6 +5,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using Sync = TTimeStatus::Sync;
 Q_DECLARE_METATYPE(Sync)
 
@@ -181,6 +185,18 @@ void TestTimeStatus::fakeSource()
     const QString text = TimeStatusText(status);
     QVERIFY2(text.contains(QStringLiteral("未同步")) && text.contains(QStringLiteral("已關閉")),
              qPrintable(text));
+
+#ifdef Q_OS_UNIX
+    // A pipe without a writer and an endless device are refused at once, not waited on or read.
+    QVERIFY(mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo"))).constData(), 0600) == 0);
+    for (const QString &other :
+         {dir.filePath(QStringLiteral("fifo")), QStringLiteral("/dev/zero")}) {
+        qputenv("ORVEL_TIME_STATUS", other.toLocal8Bit());
+        status = SystemTimeSource()->Query();
+        QCOMPARE(status.State, Sync::Unknown);
+        QVERIFY2(status.Reason.contains(other), qPrintable(status.Reason));
+    }
+#endif
     qunsetenv("ORVEL_TIME_STATUS");
 }
 

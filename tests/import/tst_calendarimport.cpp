@@ -63,6 +63,17 @@ Profile ByHand(const QList<std::tuple<int, int, int, QString>> &dates)
     return profile;
 }
 
+// An iCalendar file of count copies of one all-day event (its lines after DTSTART given): a file
+// kept small that expands to as much as the caller wants.
+QByteArray RepeatedEvents(int count, const QByteArray &start, const QByteArray &lines)
+{
+    QByteArray ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+    for (int i = 0; i < count; ++i)
+        ics += "BEGIN:VEVENT\r\nUID:" + QByteArray::number(i) + "\r\nDTSTART;VALUE=DATE:" + start +
+               "\r\n" + lines + "END:VEVENT\r\n";
+    return ics + "END:VCALENDAR\r\n";
+}
+
 } // namespace
 
 class TestCalendarImport : public QObject
@@ -78,6 +89,8 @@ private slots:
     void governmentRowsWithoutRemark();
     void eventsOfOneDateShareIt();
     void ruleBegunCenturiesAgoReachesTheYear();
+    void overridesExtraDatesAndDurations();
+    void manyEventsOnOneDate();
     void stationImageEqualsHandMadeProfile_data();
     void stationImageEqualsHandMadeProfile();
     void applyRefusesAnotherYear();
@@ -187,6 +200,12 @@ void TestCalendarImport::refusedSources_data()
                                   << QStringList{"沒有 2025 年的日期", "2026 年"};
     QTest::newRow("wrong weekday") << gov + "20260102,六,0,\r\n"
                                    << 2026 << QStringList{"第 3 行", "星期五"};
+    for (const char *weekday : {"星期八", "Fri", "", "12"})
+        QTest::addRow("weekday \"%s\"", weekday)
+            << gov + "20260102," + weekday + ",0,\r\n"
+            << 2026
+            << QStringList{"第 3 行",
+                           QStringLiteral("「%1」不是星期幾").arg(QString::fromUtf8(weekday))};
     QTest::newRow("day off neither 0 nor 2") << gov + "20260102,五,1,\r\n"
                                              << 2026 << QStringList{"第 3 行", "「1」"};
     QTest::newRow("plain type") << QByteArray("date,type,remark\n2026-01-05,3,x\n") << 2026
@@ -200,6 +219,23 @@ void TestCalendarImport::refusedSources_data()
         << QStringList{"第 8 行", "DTEND"};
     QTest::newRow("date libical cannot read")
         << event("DTSTART;VALUE=DATE:2026XX05\r\n") << 2026 << QStringList{"第 8 行", "2026XX05"};
+    QTest::newRow("negative duration") << event("DTSTART;VALUE=DATE:20260105\r\nDURATION:-P5D\r\n")
+                                       << 2026 << QStringList{"第 8 行", "DURATION", "-P5D"};
+    // The budget is the whole file's: a few events, each within every limit of its own, reach it.
+    QTest::newRow("ten-year events every day")
+        << RepeatedEvents(4, "20260101", "DURATION:P3650D\r\nRRULE:FREQ=DAILY\r\n") << 2026
+        << QStringList{"第 15 行", "200000"};
+    QTest::newRow("counted rules begun in 1800")
+        << RepeatedEvents(4, "18000101", "RRULE:FREQ=DAILY;COUNT=99999\r\n") << 2026
+        << QStringList{"第 13 行", "200000"};
+    // An event inside another component is not one of the calendar's: the lines still match.
+    QTest::newRow("event after a nested one")
+        << QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:X-GROUP\r\nBEGIN:VEVENT\r\n"
+                      "UID:n\r\nEND:VEVENT\r\nEND:X-GROUP\r\nBEGIN:VEVENT\r\nUID:b\r\n"
+                      "END:VEVENT\r\nEND:VCALENDAR\r\n")
+        << 2026 << QStringList{"第 8 行", "DTSTART"};
+    QTest::newRow("Big5 byte 0x80") << QByteArray("date,type,remark\n2026-01-05,1,\xa4\x6a\x80\n")
+                                    << 2026 << QStringList{"既不是 UTF-8 也不是 Big5"};
     QTest::newRow("only timed events")
         << QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:a\r\n"
                       "DTSTART:20260105T080000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
@@ -317,6 +353,55 @@ void TestCalendarImport::ruleBegunCenturiesAgoReachesTheYear()
     QCOMPARE(int(import.Changes.size()), 365);
     QCOMPARE(import.Counts().RemarkOnly, 104); // the weekends
     QCOMPARE(import.OutsideDates, 0);
+}
+
+void TestCalendarImport::overridesExtraDatesAndDurations()
+{
+    // A weekly Monday club: the second meeting cancelled, the third moved to Wednesday, one more
+    // added by RDATE on a Friday. Two events given in hours cover every date they touch; none
+    // marks the dates their occurrences left.
+    const QByteArray ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"
+                           "BEGIN:VEVENT\r\nUID:club\r\nDTSTART;VALUE=DATE:20260302\r\n"
+                           "RRULE:FREQ=WEEKLY;COUNT=4\r\nRDATE;VALUE=DATE:20260320\r\n"
+                           "SUMMARY:社團\r\nEND:VEVENT\r\n"
+                           "BEGIN:VEVENT\r\nUID:club\r\nRECURRENCE-ID;VALUE=DATE:20260309\r\n"
+                           "DTSTART;VALUE=DATE:20260309\r\nSTATUS:CANCELLED\r\n"
+                           "SUMMARY:社團\r\nEND:VEVENT\r\n"
+                           "BEGIN:VEVENT\r\nUID:club\r\nRECURRENCE-ID;VALUE=DATE:20260316\r\n"
+                           "DTSTART;VALUE=DATE:20260318\r\nSUMMARY:社團(改期)\r\nEND:VEVENT\r\n"
+                           "BEGIN:VEVENT\r\nUID:trip\r\nDTSTART;VALUE=DATE:20260406\r\n"
+                           "DURATION:PT48H\r\nSUMMARY:畢業旅行\r\nEND:VEVENT\r\n"
+                           "BEGIN:VEVENT\r\nUID:camp\r\nDTSTART;VALUE=DATE:20260413\r\n"
+                           "DURATION:P1DT1H\r\nSUMMARY:營隊\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    const TCalendarImport import = PreviewBytes(ics, Profile2026());
+    QVERIFY2(import.Ok(), qPrintable(import.Error));
+    QCOMPARE(ChangeLines(import),
+             QStringList({QStringLiteral("2026-03-02 一 工作日 -> 休假日 「」 -> 「社團」"),
+                          QStringLiteral("2026-03-18 三 工作日 -> 休假日 「」 -> 「社團(改期)」"),
+                          QStringLiteral("2026-03-20 五 工作日 -> 休假日 「」 -> 「社團」"),
+                          QStringLiteral("2026-03-23 一 工作日 -> 休假日 「」 -> 「社團」"),
+                          QStringLiteral("2026-04-06 一 工作日 -> 休假日 「」 -> 「畢業旅行」"),
+                          QStringLiteral("2026-04-07 二 工作日 -> 休假日 「」 -> 「畢業旅行」"),
+                          QStringLiteral("2026-04-13 一 工作日 -> 休假日 「」 -> 「營隊」"),
+                          QStringLiteral("2026-04-14 二 工作日 -> 休假日 「」 -> 「營隊」")}));
+}
+
+void TestCalendarImport::manyEventsOnOneDate()
+{
+    // Many events of one date share it, each remark once, in the file's order; a long event
+    // reaching over the year's ends is counted outside without being listed date by date.
+    QByteArray ics = RepeatedEvents(3000, "20260105", "SUMMARY:a\r\n");
+    ics.replace("SUMMARY:a\r\nEND:VEVENT\r\nEND:VCALENDAR",
+                "SUMMARY:b\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nUID:long\r\n"
+                "DTSTART;VALUE=DATE:20200101\r\nDURATION:P3650D\r\nSUMMARY:a\r\n"
+                "END:VEVENT\r\nEND:VCALENDAR");
+    const TCalendarImport import = PreviewBytes(ics, Profile2026());
+    QVERIFY2(import.Ok(), qPrintable(import.Error));
+    QCOMPARE(int(import.Changes.size()), 365);
+    QCOMPARE(import.Changes[4].NewRemark, QStringLiteral("a、b"));
+    QCOMPARE(import.OutsideDates, 3650 - 365);
+    QCOMPARE(import.OutsideYears,
+             (QList<int>{2020, 2021, 2022, 2023, 2024, 2025, 2027, 2028, 2029}));
 }
 
 void TestCalendarImport::stationImageEqualsHandMadeProfile_data()

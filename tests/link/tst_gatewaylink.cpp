@@ -283,6 +283,8 @@ void TestGatewayLink::gatewayAddresses_data()
                                          << "gw-1.site" << 23;
     QTest::newRow("IPv6") << "[::1]:4001"
                           << "::1" << 4001;
+    QTest::newRow("host that looks like a placeholder") << "%00:45443"
+                                                        << "%00" << 45443;
     QTest::newRow("no port") << "192.168.1.50"
                              << "" << 0;
     QTest::newRow("port 0") << "gw:0"
@@ -310,7 +312,8 @@ void TestGatewayLink::gatewayAddresses()
     QVERIFY(address->OverNetwork());
     QCOMPARE(address->Host, host);
     QCOMPARE(int(address->Port), port);
-    QCOMPARE(ParseGateway(address->Text(), nullptr)->Host, host); // Text() reads back
+    const auto back = ParseGateway(address->Text(), nullptr); // Text() reads back
+    QVERIFY2(back && back->Host == host, qPrintable(address->Text()));
 }
 
 QTEST_GUILESS_MAIN(TestGatewayLink)

@@ -1,9 +1,16 @@
 #include "link/serialtrace.h"
 
+#include "support/testfiles.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 class TestSerialTrace : public QObject
 {
@@ -79,12 +86,24 @@ void TestSerialTrace::emptyTraceWritesNothing()
     QCOMPARE(old.readAll(), QByteArray("TX \"A\"\r\n"));
     QVERIFY(!trace.WriteFile(dir.filePath(QStringLiteral("no/folder/DATA.LOG"))));
 #ifdef Q_OS_UNIX
-    // A trace file linked to a device is written to, not replaced by a regular file.
-    const QString link = dir.filePath(QStringLiteral("null.log"));
-    QVERIFY(QFile::link(QStringLiteral("/dev/null"), link));
-    QVERIFY(trace.WriteFile(link));
-    QVERIFY(!QFileInfo(QStringLiteral("/dev/null")).isFile());
+    // A link (to the profile, say), a pipe without a reader or a device is refused at once and
+    // left as it was.
+    const QString profile = dir.filePath(QStringLiteral("plan.xml"));
+    QVERIFY(old.copy(profile));
+    const QString link = dir.filePath(QStringLiteral("link.log"));
+    QVERIFY(QFile::link(profile, link));
+    const QString fifo = dir.filePath(QStringLiteral("fifo.log"));
+    QVERIFY(mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    const QString null = dir.filePath(QStringLiteral("null.log"));
+    QVERIFY(QFile::link(QStringLiteral("/dev/null"), null));
+    for (const QString &path : {link, fifo, null, dir.path()}) {
+        QString error;
+        QVERIFY(!trace.WriteFile(path, &error));
+        QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
+    }
+    QCOMPARE(ReadAll(profile), QByteArray("TX \"A\"\r\n"));
     QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(QFileInfo(null).isSymLink());
 #endif
 }
 

@@ -77,6 +77,7 @@ private slots:
     void brokenLines();
     void unwritableHistory();
     void fullDiskCutsOnlyItsRecord();
+    void walkFromTheEnd();
     void heldImage_data();
     void heldImage();
 
@@ -193,16 +194,67 @@ void TestTransmitHistory::fullDiskCutsOnlyItsRecord()
             QSKIP("no file size limit on this system");
         QVERIFY(!AppendHistoryRecord(path, Record(QStringLiteral("二"), 2), &error));
     }
+    // The 40 bytes that reached the file are taken back, and the message says so.
     QVERIFY2(error.contains(QStringLiteral("full.jsonl")) &&
-                 error.contains(QStringLiteral("large")),
+                 error.contains(QStringLiteral("large")) && error.contains(QStringLiteral("收回")),
              qPrintable(error));
+    QCOMPARE(QFileInfo(path).size(), size);
     QVERIFY(AppendHistoryRecord(path, Record(QStringLiteral("三"), 3), nullptr));
     const auto history = ReadHistoryFile(path, &error);
     QVERIFY(history);
     QCOMPARE(history->Records.size(), 2);
     QCOMPARE(history->Records[0].ProfileCaption, QStringLiteral("一"));
     QCOMPARE(history->Records[1].ProfileCaption, QStringLiteral("三"));
-    QCOMPARE(history->Warnings.size(), 1);
+    QVERIFY(history->Warnings.isEmpty());
+}
+
+void TestTransmitHistory::walkFromTheEnd()
+{
+    // Five records, a line no record is that long, a broken line and a record cut off at the end.
+    const QString path = Path(QStringLiteral("walk.jsonl"));
+    QByteArray data;
+    for (int second = 1; second <= 5; ++second) {
+        data += HistoryRecordLine(Record(QString::number(second), second));
+        if (second == 2)
+            data += QByteArray(MaxHistoryLineLength + 10, 'x') + '\n';
+        if (second == 4)
+            data += "garbage\n";
+    }
+    const QByteArray cut = HistoryRecordLine(Record(QStringLiteral("6"), 6));
+    QVERIFY(WriteAll(path, data + cut.left(cut.size() / 2)));
+
+    QStringList seen, skipped;
+    const auto walk = [&](int stopAfter) {
+        seen.clear();
+        skipped.clear();
+        QString error;
+        const bool read = WalkHistoryNewestFirst(
+            path,
+            [&](const THistoryRecord &record) {
+                seen << record.ProfileCaption;
+                return seen.size() < stopAfter;
+            },
+            [&](const QString &warning) { skipped << warning; }, &error);
+        QVERIFY2(read, qPrintable(error));
+    };
+    walk(2);
+    QCOMPARE(seen, (QStringList{"5", "4"}));
+    QCOMPARE(skipped.size(), 2); // the cut record and the broken line, not the long one
+    QVERIFY2(skipped[0].contains(QStringLiteral("倒數第 1 行")), qPrintable(skipped[0]));
+    walk(100);
+    QCOMPARE(seen, (QStringList{"5", "4", "3", "2", "1"}));
+    QCOMPARE(skipped.size(), 3);
+    QVERIFY2(skipped[1].contains(QStringLiteral("倒數第 3 行")), qPrintable(skipped[1]));
+    QVERIFY2(skipped[2].contains(QStringLiteral("倒數第 6 行")) &&
+                 skipped[2].contains(QString::number(MaxHistoryLineLength)),
+             qPrintable(skipped[2]));
+    // Reading the file forward passes over the long line the same way.
+    const auto forward = ReadHistoryFile(path, nullptr);
+    QVERIFY(forward);
+    QCOMPARE(forward->Records.size(), 5);
+    QCOMPARE(forward->Warnings.size(), 3);
+    QVERIFY2(forward->Warnings[0].contains(QStringLiteral("第 3 行")),
+             qPrintable(forward->Warnings[0]));
 }
 
 void TestTransmitHistory::heldImage_data()

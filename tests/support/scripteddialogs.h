@@ -15,9 +15,10 @@ public:
     ~TScriptedDialogs() override { SetDialogs(nullptr); }
 
     QStringList Calls;
-    QList<TUnsavedAnswer> Unsaved; // answers to the unsaved-changes question
-    QStringList Inputs;            // a null QString cancels
-    QStringList FileNames;         // an empty text cancels
+    QList<TUnsavedAnswer> Unsaved;     // answers to the unsaved-changes question
+    QList<TChangedFileAnswer> Changed; // to the changed-file question; empty: Cancel
+    QStringList Inputs;                // a null QString cancels
+    QStringList FileNames;             // an empty text cancels
     QString LastProposed;
     QString LastFolder;
 
@@ -25,6 +26,11 @@ public:
     {
         Calls << QStringLiteral("Unsaved: %1: %2").arg(title, text);
         return Unsaved.isEmpty() ? TUnsavedAnswer::Discard : Unsaved.takeFirst();
+    }
+    TChangedFileAnswer AskChangedFile(QWidget *, const QString &title, const QString &text) override
+    {
+        Calls << QStringLiteral("Changed: %1: %2").arg(title, text);
+        return Changed.isEmpty() ? TChangedFileAnswer::Cancel : Changed.takeFirst();
     }
     void Information(QWidget *, const QString &title, const QString &text) override
     {

@@ -46,17 +46,32 @@ void THistoryPage::Reload()
     m_runs->clear();
     QString error;
     const QString path = HistoryFilePath();
-    const auto history = ReadHistoryFile(path, &error);
+    // The newest runs only, read from the end: a history kept for years opens as fast as a new
+    // one. Older runs are for orvel-cli history.
     QStringList problems;
-    if (!history) {
+    int shown = 0;
+    bool more = false;
+    const auto add = [&](const THistoryRecord &record) {
+        if (shown == PageRecords) {
+            more = true;
+            return false;
+        }
+        AddRun(record);
+        ++shown;
+        return true;
+    };
+    // A problem is said once per line, and only so many lines: the page stays readable.
+    const auto skipped = [&](const QString &warning) {
+        if (problems.size() < 20)
+            problems << warning;
+    };
+    if (!WalkHistoryNewestFirst(path, add, skipped, &error))
         problems << error;
-    } else {
-        for (auto record = history->Records.crbegin(); record != history->Records.crend(); ++record)
-            AddRun(*record);
-        problems << history->Warnings;
-        if (history->Records.isEmpty() && history->Warnings.isEmpty())
-            problems << tr("還沒有傳輸的紀錄 (%1).").arg(QDir::toNativeSeparators(path));
-    }
+    else if (shown == 0 && problems.isEmpty())
+        problems << tr("還沒有傳輸的紀錄 (%1).").arg(QDir::toNativeSeparators(path));
+    if (more)
+        problems << tr("只列出最近的 %1 次傳輸; 較早的紀錄請用 orvel-cli history 查看.")
+                        .arg(PageRecords);
     m_problems->setText(problems.join(QLatin1Char('\n')));
     m_problems->setVisible(!problems.isEmpty());
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-// The transmit window's page "歷史": every run of the transmission history, newest first, each
-// with its stations below it; lines of the file that had to be skipped, or a history that cannot
-// be read, are said under the list.
+// The transmit window's page "歷史": the newest PageRecords runs of the transmission history,
+// newest first, each with its stations below it; lines of the file that had to be skipped, or a
+// history that cannot be read, are said under the list.
 
 #include "link/transmithistory.h"
 
@@ -15,6 +15,8 @@ class THistoryPage : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr int PageRecords = 1000;
+
     explicit THistoryPage(QWidget *parent = nullptr);
 
     // Reads the history file anew.

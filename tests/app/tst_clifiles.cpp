@@ -1,0 +1,214 @@
+// orvel-cli and the files around a command: an output that is one of its inputs, the trace in
+// the working folder, and inputs built to exhaust time or memory (held to bounds with ulimit -v).
+
+#include "support/simulatorprocess.h"
+#include "support/testfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+struct Run
+{
+    int code = -1;
+    QString out, err;
+};
+
+// orvel-cli with the arguments, in folder, with at most memoryKiB of address space when given.
+Run Cli(const QStringList &arguments, const QString &folder = QString(), int memoryKiB = 0)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    if (memoryKiB > 0) {
+        process.start(
+            QStringLiteral("/bin/sh"),
+            QStringList{QStringLiteral("-c"),
+                        QStringLiteral("ulimit -v %1 && exec \"$0\" \"$@\"").arg(memoryKiB),
+                        QStringLiteral(ORVEL_CLI)} +
+                arguments);
+    } else {
+        process.start(QStringLiteral(ORVEL_CLI), arguments);
+    }
+    process.closeWriteChannel();
+    Run run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.code = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+// Far below what reading the large inputs whole would take, well above what the program needs.
+constexpr int MemoryKiB = 512 * 1024;
+
+} // namespace
+
+class TestCliFiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void outputOntoInput_data();
+    void outputOntoInput();
+    void dateWrittenWithSign();
+    void calendarBombIsRefused();
+    void lastRunsOfAHugeHistory();
+#ifdef ORVEL_STATION
+    void traceNeverTakesAnotherFile_data();
+    void traceNeverTakesAnotherFile();
+#endif
+
+private:
+    QString Path(const QString &name) const
+    {
+        return m_dir->filePath(name);
+    }
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_profile;
+};
+
+void TestCliFiles::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_profile = Path(QStringLiteral("p.xml"));
+    QVERIFY(QFile::copy(FixturePath(QStringLiteral("example.xml")), m_profile));
+    QVERIFY(WriteAll(Path(QStringLiteral("ORVEL.INI")), "[System]\r\n"));
+    qputenv("ORVEL_SETTINGS", Path(QStringLiteral("ORVEL.INI")).toLocal8Bit());
+    qputenv("ORVEL_DATA_DIR", Path(QStringLiteral("data")).toLocal8Bit());
+#ifdef Q_OS_UNIX
+    QVERIFY(QFile::link(m_profile, Path(QStringLiteral("link.pdf"))));
+#endif
+}
+
+void TestCliFiles::outputOntoInput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("input");
+#ifdef ORVEL_CLI_PDF
+    QTest::newRow("pdf onto its profile") << QStringList{"pdf", "p.xml", "p.xml"} << "p.xml";
+    QTest::newRow("pdf onto a link to its profile")
+        << QStringList{"pdf", "p.xml", "link.pdf"} << "p.xml";
+    QTest::newRow("pdf onto the settings")
+        << QStringList{"pdf", "p.xml", "ORVEL.INI"} << "ORVEL.INI";
+#endif
+    QTest::newRow("new onto the profile it starts from")
+        << QStringList{"new", "link.pdf", "--from", "p.xml", "--force"} << "p.xml";
+    QTest::newRow("import of the profile into itself")
+        << QStringList{"import", "p.xml", "link.pdf"} << "link.pdf";
+    QTest::newRow("import onto the settings")
+        << QStringList{"import", "ORVEL.INI", "p.xml", "--dry-run"} << "ORVEL.INI";
+}
+
+void TestCliFiles::outputOntoInput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, input);
+    for (QString &argument : arguments)
+        if (argument.contains(QLatin1Char('.')))
+            argument = Path(argument);
+    const QByteArray profile = ReadAll(m_profile), settings = ReadAll(Path("ORVEL.INI"));
+    const Run run = Cli(arguments);
+    QCOMPARE(run.code, 2);
+    QVERIFY2(run.err.contains(QDir::toNativeSeparators(Path(input))), qPrintable(run.err));
+    QCOMPARE(ReadAll(m_profile), profile);
+    QCOMPARE(ReadAll(Path("ORVEL.INI")), settings);
+}
+
+void TestCliFiles::dateWrittenWithSign()
+{
+    const Run run = Cli({"day", m_profile, "-2027-03-01"});
+    QCOMPARE(run.code, 2);
+    QVERIFY2(run.err.contains(QStringLiteral("「-2027-03-01」不是日期")), qPrintable(run.err));
+}
+
+void TestCliFiles::calendarBombIsRefused()
+{
+    // A thousand ten-year events repeated every day: some 110 KB that would expand to billions of
+    // dates. The whole file's budget refuses it, in little memory, naming the event that reached
+    // the budget.
+    QByteArray ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+    for (int i = 0; i < 1000; ++i)
+        ics += "BEGIN:VEVENT\r\nUID:" + QByteArray::number(i) +
+               "\r\nDTSTART;VALUE=DATE:20020101\r\nDURATION:P3650D\r\n"
+               "RRULE:FREQ=DAILY\r\nEND:VEVENT\r\n";
+    ics += "END:VCALENDAR\r\n";
+    QVERIFY(WriteAll(Path("bomb.ics"), ics));
+    const QByteArray before = ReadAll(m_profile);
+    const Run run = Cli({"import", m_profile, Path("bomb.ics")}, QString(), MemoryKiB);
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("行起的事件")) &&
+                 run.err.contains(QStringLiteral("200000")),
+             qPrintable(run.err));
+    QCOMPARE(ReadAll(m_profile), before);
+}
+
+void TestCliFiles::lastRunsOfAHugeHistory()
+{
+    // Two gigabytes of history (a sparse file: a line of NUL bytes no record is that long) and
+    // then the newest record: --last 1 reads only the end.
+    const QString history = Path("data/history.jsonl");
+    QVERIFY(QDir().mkpath(Path("data")));
+    const QByteArray record =
+        R"({"time":"2026-03-02T08:00:00+08:00","user":"u","computer":"c","profileFile":"","profileCaption":"newest","imageSha256":"ab","where":"/dev/ttyS0","link":"serial","loading":"sequential","stations":[]})"
+        "\n";
+    {
+        QFile file(history);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(qint64(2) << 30));
+        QVERIFY(file.seek(file.size()));
+        QVERIFY(file.write("\n" + record) > 0);
+    }
+    const Run run = Cli({"history", "--last", "1"}, QString(), MemoryKiB);
+    QCOMPARE(run.code, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("newest")), qPrintable(run.out + run.err));
+    QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+    QVERIFY(QFile::remove(history));
+}
+
+#ifdef ORVEL_STATION
+void TestCliFiles::traceNeverTakesAnotherFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a link to the profile") << QStringLiteral("link");
+    QTest::newRow("a pipe without a reader") << QStringLiteral("pipe");
+}
+
+void TestCliFiles::traceNeverTakesAnotherFile()
+{
+    // DATA.LOG is planted in the working folder: the run neither writes through it nor waits on
+    // it, and its result and history record are those of any run.
+    QFETCH(QString, kind);
+    const QString trace = Path(QStringLiteral("DATA.LOG"));
+    if (kind == QLatin1String("link"))
+        QVERIFY(QFile::link(m_profile, trace));
+    else
+        QVERIFY(mkfifo(QFile::encodeName(trace).constData(), 0600) == 0);
+    const TSimulatorProcess sim({"--stations", "1", "--no-pacing"});
+    QVERIFY(!sim.Device().isEmpty());
+    const QByteArray profile = ReadAll(m_profile);
+    const Run run =
+        Cli({"send", m_profile, "--port", sim.Device(), "--stations", "1"}, m_dir->path());
+    QCOMPARE(run.code, 0);
+    QVERIFY2(run.out.endsWith(QStringLiteral(" 1 傳輸成功\n")), qPrintable(run.out));
+    QVERIFY2(run.err.contains(QStringLiteral("DATA.LOG")), qPrintable(run.err));
+    QCOMPARE(ReadAll(m_profile), profile);
+    QCOMPARE(Cli({"history", "--last", "1", "--json"}).out.count(QStringLiteral("傳輸成功")), 1);
+}
+#endif
+
+QTEST_GUILESS_MAIN(TestCliFiles)
+#include "tst_clifiles.moc"
