@@ -1,18 +1,19 @@
 #include "profilefile.h"
 
 #include "files/safefile.h"
+#include "profileinput.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 #include <vector>
 
-// The reader walks the document once as a stream, in document order, and keeps only what it
-// reads (never a tree), so a large file costs little memory. The searches for CALENDAR, DAILY and
+// The reader walks the document once as a stream, in document order, as the file is read piece by
+// piece, and keeps only what it reads (never a tree nor the whole file), so a large file costs
+// little memory. The searches for CALENDAR, DAILY and
 // HOURLY find them at any depth but do not look inside one for another of the same name; the
 // collected calendar, alarms and chime hours are taken over at the end only when the document
 // element has a CALENDAR child, and nothing at all is taken from a file that is not well-formed.
@@ -24,108 +25,8 @@ constexpr int MaxListedProblems = 20;
 constexpr qsizetype MaxDepth = 256;
 // An element of a profile carries at most four attributes (ALARM). The XML parser compares each
 // attribute of an element with every earlier one, so an element with hundreds of thousands of
-// them would take minutes: such a file is refused before it is parsed.
+// them would take minutes: such a file is refused before the parser is given that element.
 constexpr int MaxAttributes = 256;
-
-template <typename Unit> bool At(const Unit *text, qsizetype size, qsizetype i, const char *literal)
-{
-    for (qsizetype k = 0; literal[k]; ++k)
-        if (i + k >= size || text[i + k] != Unit(uchar(literal[k])))
-            return false;
-    return true;
-}
-
-// The index just past the next occurrence of literal from i on, or size.
-template <typename Unit>
-qsizetype Past(const Unit *text, qsizetype size, qsizetype i, const char *literal)
-{
-    const qsizetype length = qsizetype(qstrlen(literal));
-    for (; i < size; ++i)
-        if (At(text, size, i, literal))
-            return i + length;
-    return size;
-}
-
-// One linear pass over the markup: the offset of the first start tag with more than MaxAttributes
-// attributes (counted by their "=" outside quoted values), or -1. Comments, CDATA sections,
-// processing instructions and declarations (a DOCTYPE with its internal subset) are passed over;
-// a file that is not well-formed may be counted wrongly, and the parser then refuses it anyway.
-template <typename Unit> qsizetype CrowdedElement(const Unit *text, qsizetype size)
-{
-    qsizetype i = 0;
-    while (i < size) {
-        if (text[i] != Unit('<')) {
-            ++i;
-        } else if (At(text, size, i, "<!--")) {
-            i = Past(text, size, i + 4, "-->");
-        } else if (At(text, size, i, "<![CDATA[")) {
-            i = Past(text, size, i + 9, "]]>");
-        } else if (At(text, size, i, "<?")) {
-            i = Past(text, size, i + 2, "?>");
-        } else if (At(text, size, i, "<!")) {
-            Unit quote = 0;
-            int brackets = 0;
-            for (i += 2; i < size; ++i) {
-                const Unit c = text[i];
-                if (quote) {
-                    quote = c == quote ? 0 : quote;
-                } else if (c == Unit('"') || c == Unit('\'')) {
-                    quote = c;
-                } else if (At(text, size, i, "<!--")) {
-                    i = Past(text, size, i + 4, "-->") - 1;
-                } else if (At(text, size, i, "<?")) {
-                    i = Past(text, size, i + 2, "?>") - 1;
-                } else if (c == Unit('[')) {
-                    ++brackets;
-                } else if (c == Unit(']')) {
-                    --brackets;
-                } else if (c == Unit('>') && brackets <= 0) {
-                    break;
-                }
-            }
-            ++i;
-        } else {
-            const qsizetype start = i;
-            Unit quote = 0;
-            int attributes = 0;
-            for (++i; i < size; ++i) {
-                const Unit c = text[i];
-                if (quote)
-                    quote = c == quote ? 0 : quote;
-                else if (c == Unit('"') || c == Unit('\''))
-                    quote = c;
-                else if (c == Unit('='))
-                    ++attributes;
-                else if (c == Unit('>'))
-                    break;
-            }
-            if (attributes > MaxAttributes)
-                return start;
-            ++i;
-        }
-    }
-    return -1;
-}
-
-// The line of the first element with too many attributes, or 0. A file in UTF-16 or UTF-32 is
-// decoded first; every other encoding a profile may use keeps "<", ">", "=" and quotes as the
-// single bytes of ASCII.
-qint64 LineOfCrowdedElement(const QByteArray &data)
-{
-    const auto encoding = QStringConverter::encodingForData(data);
-    const bool wide = (encoding && *encoding != QStringConverter::Utf8) ||
-                      (data.size() >= 2 && (data[0] == 0 || data[1] == 0));
-    if (wide) {
-        QStringDecoder decode(encoding.value_or(data[0] == 0 ? QStringConverter::Utf16BE
-                                                             : QStringConverter::Utf16LE));
-        const QString text = decode(data);
-        const qsizetype at = CrowdedElement(text.utf16(), text.size());
-        return at < 0 ? 0 : QStringView(text).left(at).count(u'\n') + 1;
-    }
-    const qsizetype at =
-        CrowdedElement(reinterpret_cast<const uchar *>(data.constData()), data.size());
-    return at < 0 ? 0 : data.left(at).count('\n') + 1;
-}
 
 enum class CalendarRole { None, Calendar, Month, Date, Type, Caption, Coord };
 enum class DailyRole { None, Daily, Table, Alarm };
@@ -183,7 +84,9 @@ std::optional<bool> ParseBool(QStringView text)
 class TReader
 {
 public:
-    TReader(const QByteArray &data, const QString &path) : m_xml(data), m_path(path)
+    TReader(QIODevice &source, const QString &path, const QString &tooLarge)
+        : m_input(source, MaxProfileFileSize, MaxAttributes), m_xml(&m_input), m_path(path),
+          m_tooLarge(tooLarge)
     {
         // No DTD of the file may pull in unbounded text.
         m_xml.setEntityExpansionLimit(1024);
@@ -202,8 +105,10 @@ private:
     void EndCalendar();
     QString Shown() const { return QDir::toNativeSeparators(m_path); }
 
+    TProfileInput m_input;
     QXmlStreamReader m_xml;
     QString m_path;
+    QString m_tooLarge; // the message for a source larger than a profile file may be
     std::vector<TFrame> m_stack;
     bool m_rootSeen = false;
     bool m_rootHasCalendar = false;
@@ -431,6 +336,22 @@ TProfileReadResult TReader::Run()
             break; // comments, processing instructions, unresolved entity references
         }
     }
+    // A file too large, or with a crowded element, ended the input early: that is the cause.
+    m_input.Drain();
+    if (m_input.TooLarge()) {
+        TProfileReadResult result;
+        result.error = m_tooLarge;
+        return result;
+    }
+    if (const qint64 line = m_input.CrowdedLine()) {
+        TProfileReadResult result;
+        result.error = QStringLiteral("%1 is no profile file: the element on line %2 carries more "
+                                      "than %3 attributes.")
+                           .arg(Shown())
+                           .arg(line)
+                           .arg(MaxAttributes);
+        return result;
+    }
     if (m_xml.hasError()) {
         TProfileReadResult result;
         if (!m_rootSeen && m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
@@ -481,36 +402,13 @@ TProfileReadResult TReader::Finish()
 
 } // namespace
 
-namespace {
-
-TProfileReadResult ReadData(const QByteArray &data, const QString &path)
-{
-    if (const qint64 line = LineOfCrowdedElement(data)) {
-        TProfileReadResult result;
-        result.error = QStringLiteral("%1 is no profile file: the element on line %2 carries more "
-                                      "than %3 attributes.")
-                           .arg(QDir::toNativeSeparators(path))
-                           .arg(line)
-                           .arg(MaxAttributes);
-        return result;
-    }
-    return TReader(data, path).Run();
-}
-
-} // namespace
-
 TProfileReadResult ReadProfile(QIODevice &device, const QString &path)
 {
-    const QByteArray data = device.read(MaxProfileFileSize + 1);
-    if (data.size() > MaxProfileFileSize) {
-        TProfileReadResult result;
-        result.error = QStringLiteral("%1 is larger than %2 MB; a profile file is never that "
-                                      "large, so this is no profile file.")
-                           .arg(QDir::toNativeSeparators(path))
-                           .arg(MaxProfileFileSize / (1024 * 1024));
-        return result;
-    }
-    return ReadData(data, path);
+    const QString tooLarge = QStringLiteral("%1 is larger than %2 MB; a profile file is never "
+                                            "that large, so this is no profile file.")
+                                 .arg(QDir::toNativeSeparators(path))
+                                 .arg(MaxProfileFileSize / (1024 * 1024));
+    return TReader(device, path, tooLarge).Run();
 }
 
 TProfileReadResult ReadProfileFile(const QString &path)
@@ -521,11 +419,20 @@ TProfileReadResult ReadProfileFile(const QString &path)
             QStringLiteral("The file %1 does not exist.").arg(QDir::toNativeSeparators(path));
         return result;
     }
-    QByteArray data;
-    if (!ReadRegularFile(path, MaxProfileFileSize, QStringLiteral("profile file"), &data,
-                         &result.error))
+    const QString what = QStringLiteral("profile file");
+    QFile file;
+    if (!OpenRegularFile(path, MaxProfileFileSize, what, &file, &result.error))
         return result;
-    return ReadData(data, path);
+    // The file may grow while it is read: it is never read more than one byte past the bound.
+    result = TReader(file, path,
+                     FileTooLargeText(path, MaxProfileFileSize + 1, MaxProfileFileSize, what))
+                 .Run();
+    if (file.error() != QFileDevice::NoError) {
+        result = TProfileReadResult();
+        result.error = QStringLiteral("Cannot read %1: %2")
+                           .arg(QDir::toNativeSeparators(path), file.errorString());
+    }
+    return result;
 }
 
 QString ProfileFormatWarningText()
