@@ -1,5 +1,6 @@
-// What a big profile costs: the example profile with a long remark on every date, made 1, 4 and
-// 8 MB large (8 MB is the most the reader takes), against the example itself. Each figure is the
+// What a big profile costs: the example profile laid out for this year (so the window opens on
+// today, its remark shown) with a long remark on every date, made 1, 4 and 8 MB large (8 MB is
+// the most the reader takes), against the same profile with its usual remarks. Each figure is the
 // median of several runs and is given above the same run on the example, so the start of the
 // program does not count, with its growth per MB of file:
 //   - orvel-cli stats (reading only), CPU, beside xmllint --noout on the same file (where xmllint
@@ -7,7 +8,8 @@
 //   - the profile window opened and painted (read, built, shown, grabbed), CPU: target at most
 //     2 times xmllint's parse;
 //   - orvel-cli export and day --days 365 --json, peak memory: target at most 2 times the file;
-//   - orvel-cli pdf, CPU: target at most 1.3 times the example's run.
+//   - orvel-cli pdf, CPU: target at most 1.3 times the example's run; also without the reading
+//     (less the stats run of the same file), which shows whether drawing depends on the remarks.
 // CPU time (user and system) rather than the clock, since the machine may be busy with other work.
 
 #include "editor/profileform.h"
@@ -157,19 +159,21 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen"); // for orvel-cli pdf
     const QString cli = QStringLiteral(ORVEL_CLI), example = QStringLiteral(ORVEL_EXAMPLE);
     const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
-    const TProfileReadResult read = ReadProfileFile(example);
-    if (!read.profile)
+    TProfileReadResult read = ReadProfileFile(example);
+    if (!read.profile || !read.profile->ChangeYear(QDate::currentDate().year()))
         qFatal("%s", qPrintable(read.error));
     const QString year = QString::number(read.profile->Year);
 
-    QStringList files{example};
+    QStringList files{dir.filePath(QStringLiteral("example.xml"))};
+    if (!WriteProfileFile(*read.profile, files.first()))
+        qFatal("cannot write %s", qPrintable(files.first()));
     for (const int mib : {1, 4, 8}) {
         files << dir.filePath(QStringLiteral("big%1.xml").arg(mib));
         // 8 MB: as large as the reader takes, with room for the document's end.
         if (!WriteBigProfile(*read.profile, mib * 1024 * 1024 - 16 * 1024, files.last()))
             qFatal("cannot write %s", qPrintable(files.last()));
     }
-    OpenWindow(example); // warms the fonts
+    OpenWindow(files.first()); // warms the fonts
 
     std::vector<TFigures> rows;
     for (const QString &file : files) {
@@ -225,8 +229,10 @@ int main(int argc, char *argv[])
          QStringLiteral("%1 x the input (target <= 2)")
              .arg((dayPeak(big) - dayPeak(base)) / big.mib, 0, 'f', 2));
     line("pdf, CPU", pdf, "ms",
-         QStringLiteral("the example's run %1 ms; 8 MB %2 x the example (target <= 1.3)")
+         QStringLiteral("the example's run %1 ms; 8 MB %2 x the example (target <= 1.3); "
+                        "without reading the file (pdf less stats of the same file) %3 x")
              .arg(pdf(base), 0, 'f', 1)
-             .arg(pdf(big) / pdf(base), 0, 'f', 2));
+             .arg(pdf(big) / pdf(base), 0, 'f', 2)
+             .arg((pdf(big) - stats(big)) / (pdf(base) - stats(base)), 0, 'f', 2));
     return 0;
 }
