@@ -259,6 +259,7 @@ void TProfileInput::Drain()
             m_source.read(scrap, std::min<qint64>(sizeof scrap, m_limit + 1 - m_total));
         if (got <= 0)
             return;
+        m_leftOver = true;
         m_total += got;
         m_tooLarge = m_total > m_limit;
     }

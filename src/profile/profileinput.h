@@ -73,6 +73,8 @@ public:
     // Reads what the parser left of the source (up to one byte past the limit) to learn whether
     // the source is too large: that is said first, as a file too large is never parsed at all.
     void Drain();
+    // Drain found bytes the parser had not taken: it stopped before the end of the source.
+    bool LeftOver() const { return m_leftOver; }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
@@ -85,6 +87,7 @@ private:
     qint64 m_limit;
     qint64 m_total = 0;
     bool m_tooLarge = false;
+    bool m_leftOver = false;
     bool m_stopped = false;
     bool m_started = false;
     // Set for a file in UTF-16 or UTF-32, whose markup is only found in the decoded text.

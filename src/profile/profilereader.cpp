@@ -354,13 +354,19 @@ TProfileReadResult TReader::Run()
     }
     if (m_xml.hasError()) {
         TProfileReadResult result;
-        if (!m_rootSeen && m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+        const bool ended = m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError;
+        // The parser stops taking a file at a piece it cannot decode and then tells only of the
+        // end: the file went on, so the cause is its content.
+        const QString cause = ended && m_input.LeftOver()
+                                  ? QCoreApplication::translate(
+                                        "QXmlStream", "Encountered incorrectly encoded content.")
+                                  : m_xml.errorString();
+        if (!m_rootSeen && ended && !m_input.LeftOver())
             result.error = QStringLiteral("%1 is empty: it holds no XML element.").arg(Shown());
         else
             result.error =
                 QStringLiteral("%1 is not a readable profile file: %2 (line %3, column %4).")
-                    .arg(Shown(),
-                         m_xml.errorString().remove(QRegularExpression(QStringLiteral("\\.$"))))
+                    .arg(Shown(), QString(cause).remove(QRegularExpression(QStringLiteral("\\.$"))))
                     .arg(m_xml.lineNumber())
                     .arg(m_xml.columnNumber());
         return result;

@@ -384,6 +384,11 @@ void TestProfileFile::readErrors_data()
     QTest::newRow("cut short") << Doc(Jan1).left(120) << "(line 1, column";
     QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0", 10) << "(line 1, column";
     QTest::newRow("two document elements") << QByteArray("<A/><B/>") << "(line 1, column";
+    // The file is parsed as it is read: content that cannot be decoded far into the file is
+    // named as such, not as the end of the file.
+    QTest::newRow("bad UTF-8 far into the file")
+        << Doc(QByteArray(20000, ' ') + "<A>\xe9\x80&amp;</A>" + Jan1)
+        << "Encountered incorrectly encoded content";
 }
 
 void TestProfileFile::readErrors()
