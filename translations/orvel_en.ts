@@ -20,6 +20,13 @@
     </message>
 </context>
 <context>
+    <name>QXmlStream</name>
+    <message>
+        <source>Encountered incorrectly encoded content.</source>
+        <translation>Encountered incorrectly encoded content.</translation>
+    </message>
+</context>
+<context>
     <name>TAlarm</name>
     <message>
         <source>關</source>

@@ -41,7 +41,15 @@ QJsonObject AlarmJson(const TAlarm &alarm)
             {"text", alarm.Text}};
 }
 
-QJsonObject ProfileJson(const Profile &profile)
+QByteArray Compact(const QJsonArray &array)
+{
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
+// The profile as one JSON object, written as it goes: only one date's object is held at a time,
+// however long the remarks. The bytes are those of the whole object serialised at once (its keys
+// in order, each value in the same compact form).
+void WriteProfileJson(const Profile &profile, QTextStream &out)
 {
     QJsonArray chime;
     for (int hour = 0; hour < ChimeHourCount; ++hour)
@@ -54,23 +62,20 @@ QJsonObject ProfileJson(const Profile &profile)
             table.append(AlarmJson(profile.Alarm(code, number)));
         alarms.append(table);
     }
-    QJsonArray plan;
+    out << "{\"alarms\":" << Compact(alarms) << ",\"chime\":" << Compact(chime) << ",\"plan\":[";
+    bool first = true;
     for (const auto &entry : profile.Plan.Entries()) {
         const TDateStamp &r = *entry.Record;
-        plan.append(QJsonObject{{"column", entry.Column},
-                                {"row", entry.Row},
-                                {"year", r.Year},
-                                {"month", r.Month},
-                                {"day", r.Day},
-                                {"weekday", r.DayOfWeek},
-                                {"type", r.DayType},
-                                {"caption", r.Caption}});
+        const QJsonObject date{{"column", entry.Column}, {"row", entry.Row},
+                               {"year", r.Year},         {"month", r.Month},
+                               {"day", r.Day},           {"weekday", r.DayOfWeek},
+                               {"type", r.DayType},      {"caption", r.Caption}};
+        out << (first ? "" : ",") << QJsonDocument(date).toJson(QJsonDocument::Compact);
+        first = false;
     }
-    return {{"year", profile.Year},
-            {"title", profile.Title},
-            {"chime", chime},
-            {"alarms", alarms},
-            {"plan", plan}};
+    const QByteArray title = Compact({profile.Title}); // the string in its brackets
+    out << "],\"title\":" << title.mid(1, title.size() - 2)
+        << ",\"year\":" << QByteArray::number(profile.Year) << '}';
 }
 
 } // namespace
@@ -80,8 +85,8 @@ int Export(const QString &path, QTextStream &out, QTextStream &err)
     const auto profile = Load(path, err);
     if (!profile)
         return BadInput;
-    out << QString::fromUtf8(QJsonDocument(ProfileJson(*profile)).toJson(QJsonDocument::Compact))
-        << Qt::endl;
+    WriteProfileJson(*profile, out);
+    out << Qt::endl;
     return Success;
 }
 

@@ -126,11 +126,13 @@ int Day(const QString &path, const QString &date, int days, bool json, QTextStre
         }
     }
     const QStringList soundNames = Settings::ReadSoundNames(TIniFile(SettingsFilePath()));
-    QJsonArray array;
+    // The JSON array is written a date at a time, with the bytes of the whole array at once.
+    if (json)
+        out << '[';
     for (int i = 0; i < days; ++i) {
         const TDayProgramme day = DayProgramme(*profile, first.addDays(i));
         if (json) {
-            array.append(DayJson(day));
+            out << (i > 0 ? "," : "") << QJsonDocument(DayJson(day)).toJson(QJsonDocument::Compact);
         } else {
             if (i > 0)
                 out << '\n';
@@ -138,7 +140,7 @@ int Day(const QString &path, const QString &date, int days, bool json, QTextStre
         }
     }
     if (json)
-        out << QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact)) << '\n';
+        out << "]\n";
     out.flush();
     return Success;
 }

@@ -103,8 +103,16 @@ void TDayView::Refresh()
         type += tr(" (年曆中沒有這一天)");
     else if (*day.RecordType != day.Table)
         type += tr(" (日期類型代碼 %1)").arg(*day.RecordType);
-    if (!day.Remark.isEmpty())
+    // A remark may run to thousands of characters: the label shows its beginning, a few lines,
+    // so the list keeps its room and the window is not held up laying out the rest.
+    constexpr qsizetype ShownRemark = 200;
+    if (day.Remark.size() > ShownRemark) {
+        const qsizetype cut =
+            day.Remark[ShownRemark - 1].isHighSurrogate() ? ShownRemark - 1 : ShownRemark;
+        type += QStringLiteral("  ") + day.Remark.left(cut) + QChar(0x2026);
+    } else if (!day.Remark.isEmpty()) {
         type += QStringLiteral("  ") + day.Remark;
+    }
     m_typeLabel->setText(type);
 
     auto relay = [this](bool on) { return m_relayNames->value(on ? 1 : 0); };

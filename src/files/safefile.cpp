@@ -119,35 +119,48 @@ bool ReplaceFile(const QString &path, const QByteArray &data, QString *error)
     return true;
 }
 
-bool ReadRegularFile(const QString &path, qint64 maxSize, const QString &what, QByteArray *data,
+bool OpenRegularFile(const QString &path, qint64 maxSize, const QString &what, QFile *file,
                      QString *error)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    QFile file;
     QString kind, cause;
-    if (!OpenRegular(path, &file, &kind, &cause)) {
+    if (!OpenRegular(path, file, &kind, &cause)) {
         *error = kind.isEmpty() ? QStringLiteral("Cannot open %1: %2").arg(shown, cause)
                                 : QStringLiteral("%1 is a %2, not a %3.").arg(shown, kind, what);
         return false;
     }
-    const auto tooLarge = [&](qint64 size) {
-        *error =
-            QStringLiteral("%1 is %2 large; a %3 is never larger than %4 MB, so this is no %3.")
-                .arg(shown, SizeText(size, maxSize), what)
-                .arg(maxSize / MiB);
+    if (file->size() > maxSize) {
+        *error = FileTooLargeText(path, file->size(), maxSize, what);
+        file->close();
         return false;
-    };
-    if (file.size() > maxSize)
-        return tooLarge(file.size());
+    }
+    return true;
+}
+
+QString FileTooLargeText(const QString &path, qint64 size, qint64 maxSize, const QString &what)
+{
+    return QStringLiteral("%1 is %2 large; a %3 is never larger than %4 MB, so this is no %3.")
+        .arg(QDir::toNativeSeparators(path), SizeText(size, maxSize), what)
+        .arg(maxSize / MiB);
+}
+
+bool ReadRegularFile(const QString &path, qint64 maxSize, const QString &what, QByteArray *data,
+                     QString *error)
+{
+    QFile file;
+    if (!OpenRegularFile(path, maxSize, what, &file, error))
+        return false;
     // The file may grow while it is read: never more than one byte past the bound.
     *data = file.read(maxSize + 1);
     if (file.error() != QFileDevice::NoError) {
-        *error = QStringLiteral("Cannot read %1: %2").arg(shown, file.errorString());
+        *error = QStringLiteral("Cannot read %1: %2")
+                     .arg(QDir::toNativeSeparators(path), file.errorString());
         return false;
     }
     if (data->size() > maxSize) {
         data->clear();
-        return tooLarge(maxSize + 1);
+        *error = FileTooLargeText(path, maxSize + 1, maxSize, what);
+        return false;
     }
     return true;
 }

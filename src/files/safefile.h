@@ -8,6 +8,7 @@
 // once and never waited on or read without end.
 
 #include <QByteArray>
+#include <QFile>
 #include <QIODevice>
 #include <QString>
 
@@ -25,6 +26,14 @@
 // file"); *error is a sentence that names the file.
 [[nodiscard]] bool ReadRegularFile(const QString &path, qint64 maxSize, const QString &what,
                                    QByteArray *data, QString *error);
+
+// Opens the regular file at path for reading, refused as ReadRegularFile refuses it (no regular
+// file, larger than maxSize bytes), for a reader that takes it piece by piece.
+[[nodiscard]] bool OpenRegularFile(const QString &path, qint64 maxSize, const QString &what,
+                                   QFile *file, QString *error);
+// The message for a file larger than maxSize bytes (size bytes, or found growing past maxSize
+// while it was read: then maxSize + 1).
+QString FileTooLargeText(const QString &path, qint64 size, qint64 maxSize, const QString &what);
 
 // What the path names when it is no regular file: "folder", "pipe", "device" ..., or an empty
 // text for a regular file or a path that does not exist.

@@ -63,6 +63,17 @@ QColor Tint(std::optional<int> code)
 }
 
 // A font that has the Chinese characters, whatever the system's default.
+// A text cut to one line of width. Laying out a text costs in its length, and a remark may run to
+// thousands of characters: only what can fit is measured, since no character is narrower than
+// about half an "i" (as the year plan cuts a remark to its cell).
+QString Elided(const QFontMetricsF &metrics, const QString &text, qreal width)
+{
+    const qsizetype fits = qsizetype(width * 2 / qMax(1.0, metrics.horizontalAdvance(u'i'))) + 2;
+    if (text.size() > fits)
+        return metrics.elidedText(text.left(fits) + QChar(0x2026), Qt::ElideRight, width);
+    return metrics.elidedText(text, Qt::ElideRight, width);
+}
+
 QFont PageFont(qreal points, bool bold = false)
 {
     QFont font;
@@ -211,7 +222,7 @@ private:
             return;
         m_painter.setFont(PageFont(4.5));
         const QFontMetricsF metrics(m_painter.font());
-        const QString shown = metrics.elidedText(day.Remark, Qt::ElideRight, inner.width());
+        const QString shown = Elided(metrics, day.Remark, inner.width());
         m_painter.drawText(inner, Qt::AlignLeft | Qt::AlignBottom, shown);
     }
 
@@ -281,7 +292,7 @@ private:
                 const QFontMetricsF metrics(m_painter.font());
                 m_painter.drawText(QRectF(x, y, w - Mm(2), rowHeight),
                                    Qt::AlignLeft | Qt::AlignVCenter,
-                                   metrics.elidedText(cells[i], Qt::ElideRight, w - Mm(2)));
+                                   Elided(metrics, cells[i], w - Mm(2)));
                 x += w;
             }
             m_painter.setPen(QPen(QColor(190, 190, 190), 0));

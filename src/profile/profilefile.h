@@ -35,8 +35,9 @@ struct TProfileReadResult
     bool FormatWarning() const { return profile && !problems.isEmpty(); }
 };
 
-// A profile file holds about 50 KB; a file far larger is refused before it is parsed, so a wrong
-// file cannot keep the program busy or fill its memory.
+// A profile file holds about 50 KB; a file far larger is refused (a file by its size before it is
+// read, a device once it gave more), so a wrong file cannot keep the program busy or fill its
+// memory.
 constexpr qint64 MaxProfileFileSize = 8 * 1024 * 1024;
 
 // Reads the file at path; the profile's Title comes from the path and Modified is false. Only a

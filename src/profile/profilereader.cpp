@@ -2,18 +2,21 @@
 
 #include "files/big5.h"
 #include "files/safefile.h"
+#include "profileinput.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QXmlStreamReader>
 
+#include <memory>
 #include <vector>
 
-// The reader walks the document once as a stream, in document order, and keeps only what it
-// reads (never a tree), so a large file costs little memory. The searches for CALENDAR, DAILY and
+// The reader walks the document once as a stream, in document order, as the file is read piece by
+// piece, and keeps only what it reads (never a tree nor the whole file), so a large file costs
+// little memory. The searches for CALENDAR, DAILY and
 // HOURLY find them at any depth but do not look inside one for another of the same name; the
 // collected calendar, alarms and chime hours are taken over at the end only when the document
 // element has a CALENDAR child, and nothing at all is taken from a file that is not well-formed.
@@ -25,108 +28,8 @@ constexpr int MaxListedProblems = 20;
 constexpr qsizetype MaxDepth = 256;
 // An element of a profile carries at most four attributes (ALARM). The XML parser compares each
 // attribute of an element with every earlier one, so an element with hundreds of thousands of
-// them would take minutes: such a file is refused before it is parsed.
+// them would take minutes: such a file is refused before the parser is given that element.
 constexpr int MaxAttributes = 256;
-
-template <typename Unit> bool At(const Unit *text, qsizetype size, qsizetype i, const char *literal)
-{
-    for (qsizetype k = 0; literal[k]; ++k)
-        if (i + k >= size || text[i + k] != Unit(uchar(literal[k])))
-            return false;
-    return true;
-}
-
-// The index just past the next occurrence of literal from i on, or size.
-template <typename Unit>
-qsizetype Past(const Unit *text, qsizetype size, qsizetype i, const char *literal)
-{
-    const qsizetype length = qsizetype(qstrlen(literal));
-    for (; i < size; ++i)
-        if (At(text, size, i, literal))
-            return i + length;
-    return size;
-}
-
-// One linear pass over the markup: the offset of the first start tag with more than MaxAttributes
-// attributes (counted by their "=" outside quoted values), or -1. Comments, CDATA sections,
-// processing instructions and declarations (a DOCTYPE with its internal subset) are passed over;
-// a file that is not well-formed may be counted wrongly, and the parser then refuses it anyway.
-template <typename Unit> qsizetype CrowdedElement(const Unit *text, qsizetype size)
-{
-    qsizetype i = 0;
-    while (i < size) {
-        if (text[i] != Unit('<')) {
-            ++i;
-        } else if (At(text, size, i, "<!--")) {
-            i = Past(text, size, i + 4, "-->");
-        } else if (At(text, size, i, "<![CDATA[")) {
-            i = Past(text, size, i + 9, "]]>");
-        } else if (At(text, size, i, "<?")) {
-            i = Past(text, size, i + 2, "?>");
-        } else if (At(text, size, i, "<!")) {
-            Unit quote = 0;
-            int brackets = 0;
-            for (i += 2; i < size; ++i) {
-                const Unit c = text[i];
-                if (quote) {
-                    quote = c == quote ? 0 : quote;
-                } else if (c == Unit('"') || c == Unit('\'')) {
-                    quote = c;
-                } else if (At(text, size, i, "<!--")) {
-                    i = Past(text, size, i + 4, "-->") - 1;
-                } else if (At(text, size, i, "<?")) {
-                    i = Past(text, size, i + 2, "?>") - 1;
-                } else if (c == Unit('[')) {
-                    ++brackets;
-                } else if (c == Unit(']')) {
-                    --brackets;
-                } else if (c == Unit('>') && brackets <= 0) {
-                    break;
-                }
-            }
-            ++i;
-        } else {
-            const qsizetype start = i;
-            Unit quote = 0;
-            int attributes = 0;
-            for (++i; i < size; ++i) {
-                const Unit c = text[i];
-                if (quote)
-                    quote = c == quote ? 0 : quote;
-                else if (c == Unit('"') || c == Unit('\''))
-                    quote = c;
-                else if (c == Unit('='))
-                    ++attributes;
-                else if (c == Unit('>'))
-                    break;
-            }
-            if (attributes > MaxAttributes)
-                return start;
-            ++i;
-        }
-    }
-    return -1;
-}
-
-// The line of the first element with too many attributes, or 0. A file in UTF-16 or UTF-32 is
-// decoded first; every other encoding a profile may use keeps "<", ">", "=" and quotes as the
-// single bytes of ASCII.
-qint64 LineOfCrowdedElement(const QByteArray &data)
-{
-    const auto encoding = QStringConverter::encodingForData(data);
-    const bool wide = (encoding && *encoding != QStringConverter::Utf8) ||
-                      (data.size() >= 2 && (data[0] == 0 || data[1] == 0));
-    if (wide) {
-        QStringDecoder decode(encoding.value_or(data[0] == 0 ? QStringConverter::Utf16BE
-                                                             : QStringConverter::Utf16LE));
-        const QString text = decode(data);
-        const qsizetype at = CrowdedElement(text.utf16(), text.size());
-        return at < 0 ? 0 : QStringView(text).left(at).count(u'\n') + 1;
-    }
-    const qsizetype at =
-        CrowdedElement(reinterpret_cast<const uchar *>(data.constData()), data.size());
-    return at < 0 ? 0 : data.left(at).count('\n') + 1;
-}
 
 enum class CalendarRole { None, Calendar, Month, Date, Type, Caption, Coord };
 enum class DailyRole { None, Daily, Table, Alarm };
@@ -184,7 +87,9 @@ std::optional<bool> ParseBool(QStringView text)
 class TReader
 {
 public:
-    TReader(const QByteArray &data, const QString &path) : m_xml(data), m_path(path)
+    TReader(QIODevice &source, const QString &path, const QString &tooLarge)
+        : m_input(source, MaxProfileFileSize, MaxAttributes), m_xml(&m_input), m_path(path),
+          m_tooLarge(tooLarge)
     {
         // No DTD of the file may pull in unbounded text.
         m_xml.setEntityExpansionLimit(1024);
@@ -203,8 +108,10 @@ private:
     void EndCalendar();
     QString Shown() const { return QDir::toNativeSeparators(m_path); }
 
+    TProfileInput m_input;
     QXmlStreamReader m_xml;
     QString m_path;
+    QString m_tooLarge; // the message for a source larger than a profile file may be
     std::vector<TFrame> m_stack;
     bool m_rootSeen = false;
     bool m_rootHasCalendar = false;
@@ -432,15 +339,37 @@ TProfileReadResult TReader::Run()
             break; // comments, processing instructions, unresolved entity references
         }
     }
+    // A file too large, or with a crowded element, ended the input early: that is the cause.
+    m_input.Drain();
+    if (m_input.TooLarge()) {
+        TProfileReadResult result;
+        result.error = m_tooLarge;
+        return result;
+    }
+    if (const qint64 line = m_input.CrowdedLine()) {
+        TProfileReadResult result;
+        result.error = QStringLiteral("%1 is no profile file: the element on line %2 carries more "
+                                      "than %3 attributes.")
+                           .arg(Shown())
+                           .arg(line)
+                           .arg(MaxAttributes);
+        return result;
+    }
     if (m_xml.hasError()) {
         TProfileReadResult result;
-        if (!m_rootSeen && m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+        const bool ended = m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError;
+        // The parser stops taking a file at a piece it cannot decode and then tells only of the
+        // end: the file went on, so the cause is its content.
+        const QString cause = ended && m_input.LeftOver()
+                                  ? QCoreApplication::translate(
+                                        "QXmlStream", "Encountered incorrectly encoded content.")
+                                  : m_xml.errorString();
+        if (!m_rootSeen && ended && !m_input.LeftOver())
             result.error = QStringLiteral("%1 is empty: it holds no XML element.").arg(Shown());
         else
             result.error =
                 QStringLiteral("%1 is not a readable profile file: %2 (line %3, column %4).")
-                    .arg(Shown(),
-                         m_xml.errorString().remove(QRegularExpression(QStringLiteral("\\.$"))))
+                    .arg(Shown(), QString(cause).remove(QRegularExpression(QStringLiteral("\\.$"))))
                     .arg(m_xml.lineNumber())
                     .arg(m_xml.columnNumber());
         return result;
@@ -485,57 +414,41 @@ TProfileReadResult TReader::Finish()
 namespace {
 
 // Qt's XML reader knows Big5 only where Qt carries ICU (Linux). Elsewhere a profile whose XML
-// declaration names Big5 is decoded here, with the same rules as every Big5 file of the program,
-// and handed to the reader as UTF-8 with its declaration saying so; lines and columns stay the
-// same.
-QByteArray ReadableEncoding(const QByteArray &data)
+// declaration names Big5 is decoded here whole, with the same rules as every Big5 file of the
+// program, and handed to the reader as UTF-8 with its declaration saying so; lines and columns
+// stay the same, and the size bound holds (UTF-8 is never shorter than the Big5 it came from).
+// Null where the reader takes the source as it is.
+std::unique_ptr<QIODevice> Big5AsUtf8(QIODevice &source)
 {
 #ifdef Q_OS_WIN
     static const QRegularExpression declaration(
         QStringLiteral(R"(^<\?xml[^>]*?encoding\s*=\s*(["'])(big5|big-5|cp950|x-big5)\1)"),
         QRegularExpression::CaseInsensitiveOption);
-    const QString head = QString::fromLatin1(data.left(256));
-    const QRegularExpressionMatch match = declaration.match(head);
+    const QRegularExpressionMatch match = declaration.match(QString::fromLatin1(source.peek(256)));
     if (!match.hasMatch())
-        return data;
-    const QString text = DecodeBig5(data);
-    QString declared = text;
-    declared.replace(match.capturedStart(2), match.capturedLength(2), QStringLiteral("UTF-8"));
-    return declared.toUtf8();
+        return nullptr;
+    QString text = DecodeBig5(source.read(MaxProfileFileSize + 1));
+    text.replace(match.capturedStart(2), match.capturedLength(2), QStringLiteral("UTF-8"));
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(text.toUtf8());
+    buffer->open(QIODevice::ReadOnly);
+    return buffer;
 #else
-    return data;
+    Q_UNUSED(source);
+    return nullptr;
 #endif
-}
-
-TProfileReadResult ReadData(const QByteArray &rawData, const QString &path)
-{
-    const QByteArray data = ReadableEncoding(rawData);
-    if (const qint64 line = LineOfCrowdedElement(data)) {
-        TProfileReadResult result;
-        result.error = QStringLiteral("%1 is no profile file: the element on line %2 carries more "
-                                      "than %3 attributes.")
-                           .arg(QDir::toNativeSeparators(path))
-                           .arg(line)
-                           .arg(MaxAttributes);
-        return result;
-    }
-    return TReader(data, path).Run();
 }
 
 } // namespace
 
 TProfileReadResult ReadProfile(QIODevice &device, const QString &path)
 {
-    const QByteArray data = device.read(MaxProfileFileSize + 1);
-    if (data.size() > MaxProfileFileSize) {
-        TProfileReadResult result;
-        result.error = QStringLiteral("%1 is larger than %2 MB; a profile file is never that "
-                                      "large, so this is no profile file.")
-                           .arg(QDir::toNativeSeparators(path))
-                           .arg(MaxProfileFileSize / (1024 * 1024));
-        return result;
-    }
-    return ReadData(data, path);
+    const QString tooLarge = QStringLiteral("%1 is larger than %2 MB; a profile file is never "
+                                            "that large, so this is no profile file.")
+                                 .arg(QDir::toNativeSeparators(path))
+                                 .arg(MaxProfileFileSize / (1024 * 1024));
+    const std::unique_ptr<QIODevice> big5 = Big5AsUtf8(device);
+    return TReader(big5 ? *big5 : device, path, tooLarge).Run();
 }
 
 TProfileReadResult ReadProfileFile(const QString &path)
@@ -546,11 +459,21 @@ TProfileReadResult ReadProfileFile(const QString &path)
             QStringLiteral("The file %1 does not exist.").arg(QDir::toNativeSeparators(path));
         return result;
     }
-    QByteArray data;
-    if (!ReadRegularFile(path, MaxProfileFileSize, QStringLiteral("profile file"), &data,
-                         &result.error))
+    const QString what = QStringLiteral("profile file");
+    QFile file;
+    if (!OpenRegularFile(path, MaxProfileFileSize, what, &file, &result.error))
         return result;
-    return ReadData(data, path);
+    // The file may grow while it is read: it is never read more than one byte past the bound.
+    const std::unique_ptr<QIODevice> big5 = Big5AsUtf8(file);
+    result = TReader(big5 ? *big5 : file, path,
+                     FileTooLargeText(path, MaxProfileFileSize + 1, MaxProfileFileSize, what))
+                 .Run();
+    if (file.error() != QFileDevice::NoError) {
+        result = TProfileReadResult();
+        result.error = QStringLiteral("Cannot read %1: %2")
+                           .arg(QDir::toNativeSeparators(path), file.errorString());
+    }
+    return result;
 }
 
 QString ProfileFormatWarningText()

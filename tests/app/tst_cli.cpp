@@ -198,6 +198,8 @@ void TestCli::exportJson()
     QJsonParseError error;
     const QJsonObject json = QJsonDocument::fromJson(run.out.toUtf8(), &error).object();
     QCOMPARE(error.error, QJsonParseError::NoError);
+    // Written a date at a time, yet the bytes of the whole object written at once.
+    QCOMPARE(run.out.toUtf8(), QJsonDocument(json).toJson(QJsonDocument::Compact) + '\n');
     QCOMPARE(json.value("year").toInt(), 2002);
     QCOMPARE(json.value("title").toString(), QStringLiteral("example"));
     QCOMPARE(json.value("chime").toArray().size(), 16);
@@ -291,6 +293,7 @@ void TestCli::dayJson()
     QCOMPARE(run.out.count(QLatin1Char('\n')), 1);
     const QJsonArray days = QJsonDocument::fromJson(run.out.toUtf8()).array();
     QCOMPARE(days.size(), 3);
+    QCOMPARE(run.out.toUtf8(), QJsonDocument(days).toJson(QJsonDocument::Compact) + '\n');
     const QJsonArray chime{8, 9};
     const QJsonArray work{
         QJsonObject{{"time", "07:05"}, {"sound", 1}, {"relay", false}, {"text", "早"}},

@@ -112,6 +112,13 @@ void TestDayView::followsSelectionEditsAndUndo()
     QCOMPARE(view->AlarmList()->topLevelItem(0)->text(0), form.FormatTimeText(9, 30));
     QVERIFY(form.FormatTimeText(9, 30) != QStringLiteral("09:30"));
 
+    // A remark of thousands of characters shows its beginning: the list keeps its room.
+    const QString remark = QStringLiteral("校外教學").repeated(2000);
+    QVERIFY(edits->SetCaption(QRect(slot, slot), remark));
+    const QString shown = view->TypeLabel()->text();
+    QVERIFY2(shown.contains(remark.left(150)) && shown.endsWith(QChar(0x2026)), qPrintable(shown));
+    QVERIFY(shown.size() < 300);
+
     // Another year keeps the day and month.
     QVERIFY(edits->ChangeYear(2003));
     QCOMPARE(view->Date(), QDate(2003, 1, 2));

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -383,6 +384,11 @@ void TestProfileFile::readErrors_data()
     QTest::newRow("cut short") << Doc(Jan1).left(120) << "(line 1, column";
     QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0", 10) << "(line 1, column";
     QTest::newRow("two document elements") << QByteArray("<A/><B/>") << "(line 1, column";
+    // The file is parsed as it is read: content that cannot be decoded far into the file is
+    // named as such, not as the end of the file.
+    QTest::newRow("bad UTF-8 far into the file")
+        << Doc(QByteArray(20000, ' ') + "<A>\xe9\x80&amp;</A>" + Jan1)
+        << "Encountered incorrectly encoded content";
 }
 
 void TestProfileFile::readErrors()
@@ -553,6 +559,7 @@ void TestProfileFile::crowdedElement_data()
         some += " a" + QByteArray::number(i) + "='1'";
     some += "/>";
     QTest::newRow("256 attributes") << some << false;
+    QTest::newRow("257 attributes") << QByteArray(some).insert(2, " b='1'") << true;
     const QByteArray equals(5000, '=');
     QTest::newRow("= in a value") << "<A v=\"" + equals + "\" w='>" + equals + "'/>" << false;
     QTest::newRow("= in text, comment and CDATA")
@@ -567,11 +574,28 @@ void TestProfileFile::crowdedElement()
     const QByteArray xml = "<!DOCTYPE KAVRO [<!ENTITY e \"<A " + QByteArray(400, '=') +
                            "\">]>\n<KAVRO><DESCRIPTION><YEAR Value=\"2002\"/></DESCRIPTION>" +
                            inside + "</KAVRO>";
-    const TProfileReadResult result = ReadText(xml);
-    QCOMPARE(!result.profile, refused);
-    if (refused)
-        QVERIFY2(result.error.contains(QStringLiteral("line 2 carries more than 256 attributes")),
-                 qPrintable(result.error));
+    const auto check = [&](const QByteArray &bytes) {
+        const TProfileReadResult result = ReadText(bytes);
+        QCOMPARE(!result.profile, refused);
+        if (refused)
+            QVERIFY2(
+                result.error.contains(QStringLiteral("line 2 carries more than 256 attributes")),
+                qPrintable(result.error));
+    };
+    check(xml);
+    QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    check(utf16(QString::fromUtf8(xml)));
+    // The file is read in pieces of 4 KB: every part of the markup also across the end of one.
+    if (inside.size() < 65536) {
+        const qsizetype at = xml.indexOf("<KAVRO>") + 7, boundary = 16384;
+        QSet<qsizetype> cuts;
+        for (qsizetype i = 0; i < inside.size(); ++i)
+            if (i < 40 || i >= inside.size() - 40 || QByteArray("<>!-[]?").contains(inside[i]))
+                for (qsizetype j = i - 9; j <= i + 9; ++j)
+                    cuts << j;
+        for (const qsizetype cut : std::as_const(cuts))
+            check(xml.left(at) + QByteArray(boundary - cut - at, 'x') + xml.mid(at));
+    }
 }
 
 void TestProfileFile::failingDevice()
@@ -601,6 +625,15 @@ void TestProfileFile::largeFile()
     QVERIFY(!result.profile);
     QVERIFY2(result.error.contains(QStringLiteral("case.xml is 50 MB large")),
              qPrintable(result.error));
+    // From a device the size shows only while reading: still said rather than what follows.
+    xml.insert(xml.indexOf("<CALENDAR>"), "<A" + QByteArray(300, '=') + ">");
+    QBuffer device(&xml);
+    QVERIFY(device.open(QIODevice::ReadOnly));
+    result = ReadProfile(device, QStringLiteral("device.xml"));
+    QVERIFY(!result.profile);
+    QVERIFY2(result.error.contains(QStringLiteral("device.xml is larger than 8 MB")),
+             qPrintable(result.error));
+    xml.remove(xml.indexOf("<A="), 303);
 
     // Just under the limit it is read: at most 444 slots, the later record in each.
     xml.truncate(MaxProfileFileSize - 200);

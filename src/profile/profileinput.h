@@ -1,0 +1,96 @@
+#pragma once
+
+// What the profile reader parses: the bytes of the file, passed on piece by piece as the XML
+// parser asks for them, so the file is never held whole. On the way every piece is looked at once
+// for the two things the parser must never be given: more bytes than a profile file may have, and
+// a start tag with more attributes than any profile element carries (the parser compares each
+// attribute with every earlier one, so hundreds of thousands of them would take minutes). Either
+// ends the input at the piece before it; the reader then reports that instead of the parser's
+// premature end.
+
+#include <QIODevice>
+#include <QStringDecoder>
+
+#include <optional>
+
+// Follows the markup across pieces and counts the attributes of each start tag (by their "="
+// outside quoted values). Comments, CDATA sections, processing instructions and declarations (a
+// DOCTYPE with its internal subset) are passed over; a file that is not well-formed may be counted
+// wrongly, and the parser then refuses it anyway.
+class TMarkupScanner
+{
+public:
+    explicit TMarkupScanner(int maxAttributes) : m_maxAttributes(maxAttributes) {}
+    // Follows the next piece; false once a start tag with too many attributes was found (its
+    // line is then CrowdedLine()). Once false, stays false.
+    bool Scan(const uchar *text, qsizetype size) { return ScanUnits(text, size); }
+    bool Scan(const char16_t *text, qsizetype size) { return ScanUnits(text, size); }
+    // The line of the first start tag with too many attributes, or 0.
+    qint64 CrowdedLine() const { return m_crowdedLine; }
+
+private:
+    enum class State {
+        Text,
+        Open,
+        Tag,
+        Comment,
+        CData,
+        Instruction,
+        Declaration,
+        DeclarationOpen,
+        DeclarationComment,
+        DeclarationInstruction
+    };
+
+    template <typename Unit> bool ScanUnits(const Unit *text, qsizetype size);
+    void Step(char16_t c);
+    void Classify();
+    void Replay(const char16_t *units, int count);
+    bool Closes(char16_t c, char16_t repeated, int needed);
+
+    int m_maxAttributes;
+    State m_state = State::Text;
+    char16_t m_head[9] = {}; // what follows a "<" while its kind is not yet known
+    int m_headLength = 0;
+    char16_t m_quote = 0;
+    int m_attributes = 0;
+    int m_brackets = 0;
+    int m_closing = 0; // how much of the closing "-->", "]]>" or "?>" was seen
+    qint64 m_line = 1, m_tagLine = 1, m_crowdedLine = 0;
+};
+
+class TProfileInput final : public QIODevice
+{
+public:
+    // Reads from source (open for reading), at most limit bytes.
+    TProfileInput(QIODevice &source, qint64 limit, int maxAttributes);
+
+    // The source held more than limit bytes.
+    bool TooLarge() const { return m_tooLarge; }
+    // The line of a start tag with too many attributes, or 0.
+    qint64 CrowdedLine() const { return m_scanner.CrowdedLine(); }
+    bool isSequential() const override { return true; }
+    // Reads what the parser left of the source (up to one byte past the limit) to learn whether
+    // the source is too large: that is said first, as a file too large is never parsed at all.
+    void Drain();
+    // Drain found bytes the parser had not taken: it stopped before the end of the source.
+    bool LeftOver() const { return m_leftOver; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override;
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    bool Follow(const char *data, qint64 size);
+
+    QIODevice &m_source;
+    qint64 m_limit;
+    qint64 m_total = 0;
+    bool m_tooLarge = false;
+    bool m_leftOver = false;
+    bool m_stopped = false;
+    bool m_started = false;
+    // Set for a file in UTF-16 or UTF-32, whose markup is only found in the decoded text.
+    std::optional<QStringDecoder> m_wide;
+    TMarkupScanner m_scanner;
+};
