@@ -44,7 +44,17 @@ if [ "$tests" = 1 ]; then
         cp /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc \
             /usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc "$fonts/" 2>/dev/null || true
     fi
-    QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure --timeout 600
+    # Qt's own Chinese texts where the cross-built Qt looks for them (the installer ships them
+    # beside the programs).
+    mkdir -p "$prefix/qt/translations"
+    cp -u /usr/share/qt6/translations/qtbase_zh_TW.qm "$prefix/qt/translations/"
+    # The window tests that show windows and wait for them to be exposed or activated, or answer
+    # modal dialogs from timers, hang or find no active window on Wine's offscreen platform; they
+    # run in the Linux build. Every other test program runs here.
+    windowed='tst_plangrid|tst_alarmpages|tst_undo|tst_calendarimportdialog|tst_mainform'
+    windowed+='|tst_configform|tst_languagewalk'
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure --timeout 600 \
+        -E "^($windowed)\$"
 fi
 
 (cd "$build" && cpack -G NSIS >cpack.log 2>&1) || { tail -30 "$build/cpack.log" >&2; exit 1; }

@@ -505,13 +505,13 @@ void TestCli::unusableSettings_data()
         const QStringList start{command, example};
         QTest::addRow("%s: folder", qPrintable(command))
             << start + port + QStringList{"--settings", m_dir.path()}
-            << m_dir.path() + QStringLiteral(" is a folder");
+            << QDir::toNativeSeparators(m_dir.path()) + QStringLiteral(" is a folder");
         QTest::addRow("%s: UTF-16", qPrintable(command))
             << start + port + QStringList{"--settings", utf16}
             << QStringLiteral("utf16.ini is no settings file");
         QTest::addRow("%s: no station", qPrintable(command))
             << start + port + QStringList{"--settings", noNodes}
-            << QStringLiteral("No station to send to: ") + noNodes;
+            << QStringLiteral("No station to send to: ") + QDir::toNativeSeparators(noNodes);
         QTest::addRow("%s: --stations names none", qPrintable(command))
             << start + port + QStringList{"--settings", noNodes, "--stations", ""}
             << QStringLiteral("--stations names no station");

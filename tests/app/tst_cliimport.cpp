@@ -4,6 +4,7 @@
 
 #include "support/testfiles.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -117,11 +118,11 @@ void TestCliImport::failures_data()
                                        << 1 << QStringLiteral("Subject,Start Date");
     QTest::newRow("unreadable source")
         << QStringList{QStringLiteral("import"), profile, QStringLiteral("/nonexistent/cal.csv")}
-        << 2 << QStringLiteral("/nonexistent/cal.csv");
+        << 2 << QDir::toNativeSeparators(QStringLiteral("/nonexistent/cal.csv"));
     QTest::newRow("unreadable profile")
         << QStringList{QStringLiteral("import"), QStringLiteral("/nonexistent/plan.xml"),
                        Calendar(QStringLiteral("plain2026.csv"))}
-        << 2 << QStringLiteral("/nonexistent/plan.xml");
+        << 2 << QDir::toNativeSeparators(QStringLiteral("/nonexistent/plan.xml"));
     QTest::newRow("no source") << QStringList{QStringLiteral("import"), profile} << 2
                                << QStringLiteral("import takes");
     QTest::newRow("unknown --as") << QStringList{QStringLiteral("import"), profile,

@@ -96,8 +96,10 @@ void TestRecentFiles::listRules_data()
         << QStringList{"a.xml", "b.xml"} << "c.xml" << QStringList{"c.xml", "a.xml", "b.xml"};
     QTest::newRow("again moves up") << QStringList{"a.xml", "b.xml", "c.xml"} << "b.xml"
                                     << QStringList{"b.xml", "a.xml", "c.xml"};
+#ifndef Q_OS_WIN // QFile::link makes a shortcut there
     QTest::newRow("through a link")
         << QStringList{"a.xml", "b.xml"} << "link.xml" << QStringList{"link.xml", "b.xml"};
+#endif
     QTest::newRow("through ..") << QStringList{"a.xml", "b.xml"} << "sub/../b.xml"
                                 << QStringList{"b.xml", "a.xml"};
     QTest::newRow("gone file once") << QStringList{"gone.xml", "a.xml"} << "sub/../gone.xml"

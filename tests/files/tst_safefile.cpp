@@ -98,6 +98,9 @@ void TestSafeFile::replaceWritesThroughLink()
     const QString target = m_dir.filePath(QStringLiteral("target.txt"));
     const QString link = m_dir.filePath(QStringLiteral("link.txt"));
     QVERIFY(QFile(target).open(QIODevice::WriteOnly));
+#ifdef Q_OS_WIN
+    QSKIP("QFile::link makes a shortcut (.lnk) on Windows, no symbolic link");
+#endif
     if (!QFile::link(target, link))
         QSKIP("no symbolic links here");
     QString error;
@@ -122,7 +125,9 @@ void TestSafeFile::readOnlyRegularFiles_data()
     if (big.open(QIODevice::WriteOnly))
         big.resize(2 * 1024 * 1024);
     QTest::newRow("regular file") << regular << QString();
+#ifndef Q_OS_WIN // QFile::link makes a shortcut there
     QTest::newRow("link to a regular file") << link << QString();
+#endif
     QTest::newRow("too large") << large << QStringLiteral("large.txt is 2 MB large");
     QTest::newRow("folder") << m_dir.path() << QStringLiteral("is a folder, not a test file");
 #ifdef Q_OS_UNIX

@@ -3,6 +3,7 @@
 #include "support/filesizelimit.h"
 #include "support/testfiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -308,7 +309,8 @@ void TestIniFile::refusedWritesChangeNothing()
                             QStringLiteral("12")));
     const QByteArray before = ReadAll(Path());
     QVERIFY(!ini.WriteString(section, key, value));
-    QVERIFY2(ini.ErrorString().startsWith(QStringLiteral("Unable to write to ") + Path()),
+    QVERIFY2(ini.ErrorString().startsWith(QStringLiteral("Unable to write to ") +
+                                          QDir::toNativeSeparators(Path())),
              qPrintable(ini.ErrorString()));
     QVERIFY2(ini.ErrorString().contains(cause), qPrintable(ini.ErrorString()));
     QCOMPARE(ReadAll(Path()), before); // the earlier write stays, the refused one left no trace
@@ -420,7 +422,8 @@ void TestIniFile::missingFileAndFolder()
     const QString deep = m_dir.filePath(QStringLiteral("no/such/folder/ORVEL.INI"));
     TIniFile nowhere(deep);
     QVERIFY(!nowhere.WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v")));
-    QVERIFY(nowhere.ErrorString().startsWith(QStringLiteral("Unable to write to ") + deep));
+    QVERIFY(nowhere.ErrorString().startsWith(QStringLiteral("Unable to write to ") +
+                                             QDir::toNativeSeparators(deep)));
 }
 
 void TestIniFile::longLine()
@@ -451,6 +454,9 @@ void TestIniFile::invalidBig5Kept()
 
 void TestIniFile::brokenLink()
 {
+#ifdef Q_OS_WIN
+    QSKIP("QFile::link makes a shortcut (.lnk) on Windows, no symbolic link");
+#endif
     // A link to a file not made yet: the first write makes it, and the link stays.
     const QString link = m_dir.filePath(QStringLiteral("link.ini"));
     QFile::remove(link);

@@ -1,6 +1,7 @@
 #include "testfiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 QByteArray ReadAll(const QString &path)
 {
@@ -16,5 +17,7 @@ bool WriteAll(const QString &path, const QByteArray &data)
 
 QString FixturePath(const QString &name)
 {
-    return QStringLiteral(ORVEL_TEST_FIXTURES "/") + name;
+    // Absolute as the system writes it: under Wine the source folder's path has no drive letter
+    // until a file dialog or the command line makes it absolute ("Z:/...").
+    return QFileInfo(QStringLiteral(ORVEL_TEST_FIXTURES "/") + name).absoluteFilePath();
 }
