@@ -64,23 +64,15 @@ serial_load() {
 }
 check "send --port COM1, verified from Linux" serial_load
 
-# COM1 held by another program (the Windows simulator), and a port that does not exist.
-port_refusals() {
-    wine "$win/src/station/orvel-station.exe" --device COM1 --stations 9 >"$tmp/holder.out" 2>&1 &
-    local holder=$!
-    sims+=($holder)
-    sleep 3
-    local said status=0
-    said=$(cd "$tmp" && wcli send "$example" --port COM1 --settings "$tmp/ORVEL.INI" 2>&1) || status=$?
-    kill $holder 2>/dev/null || true
-    wineserver -k || true
-    echo "$said"
-    [ $status -ne 0 ] && grep -q 'COM1' <<<"$said" && grep -q '正被其他程式使用' <<<"$said" || return 1
+# A port that does not exist is named. (A port held by another program cannot be shown here:
+# Wine lets a second program open a COM port that Windows gives to one opener only.)
+missing_port() {
+    local said
     said=$(cd "$tmp" && wcli send "$example" --port COM77 --settings "$tmp/ORVEL.INI" 2>&1) && return 1
     echo "$said"
     grep -q '找不到通訊埠 COM77' <<<"$said"
 }
-check "a port in use and a missing port are named" port_refusals
+check "a missing port is named" missing_port
 
 tcp_load() {
     local address

@@ -30,44 +30,18 @@ install(FILES /usr/share/qt6/translations/qtbase_zh_TW.qm DESTINATION translatio
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 
 # The imports of the programs and plugins, followed to the end, copied beside the programs.
-set(orvel_deploy_programs)
+set(orvel_deploy_files)
 foreach(program ${ORVEL_PROGRAMS})
-    list(APPEND orvel_deploy_programs "$<TARGET_FILE:${program}>")
+    list(APPEND orvel_deploy_files "$<TARGET_FILE:${program}>")
 endforeach()
-set(orvel_deploy_plugins)
+set(orvel_strip_plugins)
 foreach(plugin ${ORVEL_PLUGINS})
-    list(APPEND orvel_deploy_plugins "${orvel_qt_prefix}/plugins/${plugin}")
+    list(APPEND orvel_deploy_files "${orvel_qt_prefix}/plugins/${plugin}")
+    list(APPEND orvel_strip_plugins "\${CMAKE_INSTALL_PREFIX}/${plugin}")
 endforeach()
 install(CODE "
-    set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
-    set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
-    set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND x86_64-w64-mingw32-objdump)
-    file(GET_RUNTIME_DEPENDENCIES
-        EXECUTABLES ${orvel_deploy_programs}
-        MODULES ${orvel_deploy_plugins}
-        DIRECTORIES ${ORVEL_DLL_FOLDERS}
-        RESOLVED_DEPENDENCIES_VAR resolved
-        UNRESOLVED_DEPENDENCIES_VAR unresolved
-        PRE_EXCLUDE_REGEXES [[^([Aa][Pp][Ii]|[Ee][Xx][Tt])-[Mm][Ss]-]])
-    foreach(dll \${unresolved})
-        # Windows' own DLLs are not in the build's folders; anything else missing is a fault.
-        if(dll MATCHES [[^(Qt6|lib|zlib)]])
-            message(FATAL_ERROR \"\${dll} is needed and was not found in ${ORVEL_DLL_FOLDERS}\")
-        endif()
-    endforeach()
-    file(INSTALL \${resolved} DESTINATION \"\${CMAKE_INSTALL_PREFIX}\")
-    # Without their symbols the DLLs are a tenth of the size (libstdc++ alone 24 MB).
-    set(installed)
-    foreach(dll \${resolved})
-        get_filename_component(name \${dll} NAME)
-        list(APPEND installed \"\${CMAKE_INSTALL_PREFIX}/\${name}\")
-    endforeach()
-    foreach(plugin ${ORVEL_PLUGINS})
-        list(APPEND installed \"\${CMAKE_INSTALL_PREFIX}/\${plugin}\")
-    endforeach()
-    execute_process(COMMAND x86_64-w64-mingw32-strip --strip-unneeded \${installed}
-                    RESULT_VARIABLE stripped)
-    if(NOT stripped EQUAL 0)
-        message(FATAL_ERROR \"x86_64-w64-mingw32-strip failed on the DLLs\")
-    endif()
+    set(ORVEL_DEPLOY_FILES \"${orvel_deploy_files}\")
+    set(ORVEL_DLL_FOLDERS \"${ORVEL_DLL_FOLDERS}\")
+    set(ORVEL_STRIP_PLUGINS \"${orvel_strip_plugins}\")
+    include(\"${CMAKE_CURRENT_LIST_DIR}/deploy-dlls.cmake\")
 ")

@@ -30,8 +30,9 @@ set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 # A 64-bit installer: the default 32-bit stub needs the 32-bit Windows layer, which 64-bit-only
-# Wine (and a Windows without it) does not have.
-set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS "-XTarget amd64-unicode")
+# Wine (and a Windows without it) does not have. The target goes to makensis as one argument,
+# which CPack's own pre-arguments would split.
+set(CPACK_NSIS_EXECUTABLE "${CMAKE_CURRENT_LIST_DIR}/makensis-amd64")
 
 # "Open with ORVEL" for .xml: ORVEL's own type and the .xml type's list of other programs, in the
 # machine's or the user's classes as the installation is.

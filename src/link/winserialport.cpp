@@ -21,9 +21,9 @@ struct TWinSerialIo
 
 namespace {
 
-// A read returns as soon as a byte is there, with every byte that is; without one it returns
-// empty after ReadWaitMs and is started again. (Wine returns only after ReadWaitMs, with what has
-// come by then: short enough for the 5 s an answer may take.) A write never times out.
+// A read returns what has arrived within ReadWaitMs (nothing, when nothing has) and is started
+// again: short against the 5 s an answer may take, and the same on Windows and Wine (whose serial
+// reads do not know Windows' "return at the first byte" special case). A write never times out.
 constexpr DWORD ReadWaitMs = 50;
 
 QString DevicePath(const QString &name)
@@ -146,7 +146,7 @@ bool TWinSerialPort::Configure()
         return false;
     COMMTIMEOUTS timeouts{};
     timeouts.ReadIntervalTimeout = MAXDWORD;
-    timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
+    timeouts.ReadTotalTimeoutMultiplier = 0;
     timeouts.ReadTotalTimeoutConstant = ReadWaitMs;
     if (!SetCommTimeouts(handle, &timeouts))
         return false;
