@@ -137,6 +137,9 @@ void TestCliFiles::dateWrittenWithSign()
 
 void TestCliFiles::calendarBombIsRefused()
 {
+#ifdef ORVEL_SANITIZED
+    QSKIP("AddressSanitizer reserves more address space than the bound allows");
+#endif
     // A thousand ten-year events repeated every day: some 110 KB that would expand to billions of
     // dates. The whole file's budget refuses it, in little memory, naming the event that reached
     // the budget.
@@ -158,6 +161,9 @@ void TestCliFiles::calendarBombIsRefused()
 
 void TestCliFiles::lastRunsOfAHugeHistory()
 {
+#ifdef ORVEL_SANITIZED
+    QSKIP("AddressSanitizer reserves more address space than the bound allows");
+#endif
     // Two gigabytes of history (a sparse file: a line of NUL bytes no record is that long) and
     // then the newest record: --last 1 reads only the end.
     const QString history = Path("data/history.jsonl");
