@@ -4,8 +4,8 @@
 // sequentially and with broadcast loading, and the broadcast's share of the sequential time is
 // printed beside the share the wire model gives.
 
-#include "link/stationimage.h"
 #include "link/transmitrun.h"
+#include "programme/stationimage.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,7 +20,8 @@ class Quiet : public ITransmitReport
 {
 public:
     int lines = 0, succeeded = 0;
-    void SetNoteText(int, const QString &) override {}
+    void ShowStation(const QString &) override {}
+    void ShowProgress(const QString &) override {}
     void ClearLog() override {}
     void AddLogLine(const QString &line) override
     {

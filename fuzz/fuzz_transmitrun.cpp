@@ -4,8 +4,8 @@
 
 #include "link/ascp2.h"
 #include "link/packetcollector.h"
-#include "link/stationimage.h"
 #include "link/transmitrun.h"
+#include "programme/stationimage.h"
 
 #include <QMap>
 
@@ -65,7 +65,8 @@ class CountingReport : public ITransmitReport
 {
 public:
     QStringList log;
-    void SetNoteText(int, const QString &) override {}
+    void ShowStation(const QString &) override {}
+    void ShowProgress(const QString &) override {}
     void ClearLog() override { log.clear(); }
     void AddLogLine(const QString &line) override { log << line; }
 };

@@ -933,6 +933,13 @@ Week : %3</translation>
     </message>
 </context>
 <context>
+    <name>TPortChooser</name>
+    <message>
+        <source>選擇串列通訊埠</source>
+        <translation>Choose the Serial Port</translation>
+    </message>
+</context>
+<context>
     <name>TProfileEdits</name>
     <message>
         <source>說明文字</source>
@@ -1225,13 +1232,6 @@ Week : %3</translation>
     </message>
 </context>
 <context>
-    <name>TScomDialogForm</name>
-    <message>
-        <source>選擇串列通訊埠</source>
-        <translation>Choose the Serial Port</translation>
-    </message>
-</context>
-<context>
     <name>TSerialLine</name>
     <message>
         <source>請以有權使用此裝置的使用者執行</source>
@@ -1360,6 +1360,13 @@ Week : %3</translation>
     </message>
 </context>
 <context>
+    <name>TTransmitNote</name>
+    <message>
+        <source>等待站台回應... 剩 %1 秒</source>
+        <translation>Waiting for the station to answer... %1 s left</translation>
+    </message>
+</context>
+<context>
     <name>TTransmitRun</name>
     <message>
         <source>傳送第 %1 筆資料...</source>
@@ -1439,14 +1446,7 @@ Week : %3</translation>
     </message>
 </context>
 <context>
-    <name>TXmitDlgForm</name>
-    <message>
-        <source>等待站台回應... 剩 %1 秒</source>
-        <translation>Waiting for the station to answer... %1 s left</translation>
-    </message>
-</context>
-<context>
-    <name>TXmitForm</name>
+    <name>TTransmitWindow</name>
     <message>
         <source>傳輸</source>
         <translation>Transmit</translation>

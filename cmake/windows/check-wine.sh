@@ -20,8 +20,8 @@ cleanup() {
     rm -rf "$top"
 }
 trap cleanup EXIT
-wcli() { wine "$win/src/app/orvel-cli.exe" "$@"; }
-lcli=$linux/src/app/orvel-cli
+wcli() { wine "$win/src/cli/orvel-cli.exe" "$@"; }
+lcli=$linux/src/cli/orvel-cli
 station=$linux/src/station/orvel-station
 example="$tmp/學校 2027.xml"
 cp "$root/docs/example/school-2027.xml" "$example"

@@ -12,10 +12,10 @@
 #include "editor/profileform.h"
 #include "editor/profileprint.h"
 #include "files/filechecks.h"
-#include "link/windows/xmitform.h"
 #include "profile/profilefile.h"
 #include "settings/settingskeys.h"
 #include "settings/settingspath.h"
+#include "transmit/transmitwindow.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -607,7 +607,7 @@ void TMainForm::SntpMenuClick()
 void TMainForm::XmitMenuClick()
 {
     TProfileForm *active = ActiveProfileWindow();
-    TXmitForm window(
+    TTransmitWindow window(
         active ? &active->profile() : nullptr,
         [this](const QString &message) { ShowError(message); }, this);
     if (active)

@@ -4,7 +4,7 @@
 // source), then the offer to set the stations' clocks from it with the clock frame. A clock that
 // is not synchronised, or whose state cannot be learned, is said in words before the offer.
 
-#include "timestatus.h"
+#include "clock/timestatus.h"
 
 #include <QDialog>
 

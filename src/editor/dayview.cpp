@@ -2,7 +2,7 @@
 
 #include "plangrid.h"
 
-#include "link/dayprogramme.h"
+#include "programme/dayprogramme.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

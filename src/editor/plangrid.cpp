@@ -20,8 +20,7 @@ QString SoundDisplayName(const QStringList &names, int sound)
     return sound >= 0 && sound < names.size() ? names[sound] : names.first();
 }
 
-THintWindowEx::THintWindowEx(QWidget *parent)
-    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint)
+TPlanHint::TPlanHint(QWidget *parent) : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     QFont font(QStringLiteral("Arial"));
@@ -29,7 +28,7 @@ THintWindowEx::THintWindowEx(QWidget *parent)
     setFont(font);
 }
 
-void THintWindowEx::ShowText(const QString &text, const QPoint &globalTopLeft)
+void TPlanHint::ShowText(const QString &text, const QPoint &globalTopLeft)
 {
     m_text = text;
     const QRect bounds = fontMetrics().boundingRect(QRect(0, 0, 400, 1000), Qt::TextWordWrap, text);
@@ -39,7 +38,7 @@ void THintWindowEx::ShowText(const QString &text, const QPoint &globalTopLeft)
     update();
 }
 
-void THintWindowEx::paintEvent(QPaintEvent *)
+void TPlanHint::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const QRect area = rect().adjusted(2, 2, 0, 0);
@@ -77,7 +76,7 @@ TPlanGrid::TPlanGrid(Profile *profile, const QStringList *soundNames, QWidget *p
     m_propertyMenu->setObjectName(QStringLiteral("PropertyMenu"));
     connect(m_popup, &QMenu::aboutToShow, this, &TPlanGrid::PopupMenuPopup);
 
-    m_hint = new THintWindowEx(this);
+    m_hint = new TPlanHint(this);
     m_hintTimer.setSingleShot(true);
     m_hintTimer.setInterval(HintDelayMs);
     connect(&m_hintTimer, &QTimer::timeout, this, &TPlanGrid::ShowHint);

@@ -22,10 +22,10 @@ class TProfileEdits;
 
 // The hint window of the grid: Arial in black on the hint colour, word-wrapped, no prefix
 // characters (an ampersand stays an ampersand), no border of its own.
-class THintWindowEx : public QWidget
+class TPlanHint : public QWidget
 {
 public:
-    explicit THintWindowEx(QWidget *parent = nullptr);
+    explicit TPlanHint(QWidget *parent = nullptr);
     void ShowText(const QString &text, const QPoint &globalTopLeft);
     const QString &Text() const { return m_text; }
 
@@ -90,7 +90,7 @@ public:
     int ColumnWidth(int column) const { return m_columnWidths[column]; }
     int RowHeight() const { return m_rowHeight; }
 
-    THintWindowEx *HintWindow() const { return m_hint; }
+    TPlanHint *HintWindow() const { return m_hint; }
 
 signals:
     // A command changed the plan (through the edits, which tell the window).
@@ -132,7 +132,7 @@ private:
     QMenu *m_popup = nullptr;
     QAction *m_workMenu = nullptr, *m_holidayMenu = nullptr, *m_customMenu = nullptr;
     QAction *m_remarkMenu = nullptr, *m_propertyMenu = nullptr;
-    THintWindowEx *m_hint = nullptr;
+    TPlanHint *m_hint = nullptr;
     QTimer m_hintTimer;
     QPoint m_hintCell{-1, -1};
     struct TElided

@@ -4,6 +4,8 @@
 // request code, four hex digits of the address, STX, the data or count, EOT. There is no checksum,
 // no escaping and no line end. Building a frame cannot fail: numbers are cut to their low bits.
 
+#include "programme/hexdigits.h"
+
 #include <QByteArray>
 
 namespace Frame {
@@ -11,10 +13,6 @@ constexpr char SOH = 0x01;
 constexpr char STX = 0x02;
 constexpr char EOT = 0x04;
 } // namespace Frame
-
-// The value as exactly that many upper-case hex digits, most significant first; higher bits are
-// dropped and a negative value gives its two's-complement digits.
-QByteArray HexDigits(qint32 value, int digits);
 
 class TAscp2
 {

@@ -6,7 +6,7 @@
 // flushed and synced, so a crash can cut off at most the record being written. Reading skips such
 // a line with a warning that names it and keeps every other record.
 
-#include "stationimage.h"
+#include "programme/stationimage.h"
 #include "transmitrun.h"
 
 #include <QDateTime>

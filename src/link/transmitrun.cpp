@@ -1,7 +1,7 @@
 #include "transmitrun.h"
 
 #include "ascp2.h"
-#include "stationimage.h"
+#include "programme/stationimage.h"
 
 #include <QCoreApplication>
 
@@ -33,7 +33,7 @@ TFrames BeginStation(ITransmitReport &report, TAscp2 &ascp, const TStation &stat
                      const Profile &profile)
 {
     ascp.SetStation(StationNumber(station.Key));
-    report.SetNoteText(0, station.Description);
+    report.ShowStation(station.Description);
     return BuildFrames(ascp, profile);
 }
 
@@ -284,7 +284,7 @@ void TTransmitRun::SendSequential(const Profile &profile, const QList<TStation> 
                        TBlocksOutcome got;
                        for (int k = 0; k < StationBlockCount && got.Answered; ++k) {
                            got.Block = k + 1;
-                           m_report.SetNoteText(1, ProgressText(k + 1));
+                           m_report.ShowProgress(ProgressText(k + 1));
                            QByteArray data;
                            ILine::Reply reply = ILine::Reply::PortFailed;
                            if (!StopRequested() &&
@@ -317,7 +317,7 @@ void TTransmitRun::SendBroadcast(const Profile &profile, const QList<TStation> &
     // left, so that no read's wait for its answer is spent behind writes.
     const TFrames everyone = BuildFrames(TAscp2(255), profile);
     const QString all = QCoreApplication::translate("TTransmitRun", "全部站台");
-    m_report.SetNoteText(0, all);
+    m_report.ShowStation(all);
     // A broadcast cut short has reached every station, each with part of the profile: each
     // ticked station gets that as its verdict.
     const auto endEveryStation = [&](const QString &word, const QString &reason) {
@@ -334,7 +334,7 @@ void TTransmitRun::SendBroadcast(const Profile &profile, const QList<TStation> &
         }
     };
     for (int k = 0; k < StationBlockCount; ++k) {
-        m_report.SetNoteText(1, ProgressText(k + 1));
+        m_report.ShowProgress(ProgressText(k + 1));
         if (StopRequested()) {
             result.Interrupted = true;
             m_report.AddLogLine(
@@ -370,8 +370,7 @@ void TTransmitRun::SendBroadcast(const Profile &profile, const QList<TStation> &
             TBlocksOutcome got;
             for (int k = 0; k < StationBlockCount && got.Answered && !got.PortFailed; ++k) {
                 got.Block = k + 1;
-                m_report.SetNoteText(
-                    1,
+                m_report.ShowProgress(
                     QCoreApplication::translate("TTransmitRun", "讀回第 %1 筆資料...").arg(k + 1));
                 QByteArray data;
                 ILine::Reply reply = ILine::Reply::PortFailed;
@@ -380,7 +379,7 @@ void TTransmitRun::SendBroadcast(const Profile &profile, const QList<TStation> &
                 if (reply == ILine::Reply::Answered && data != frames.content[k] &&
                     !StopRequested()) {
                     outcome.DifferingBlocks << BlockName(frames.address[k]);
-                    m_report.SetNoteText(1, ProgressText(k + 1));
+                    m_report.ShowProgress(ProgressText(k + 1));
                     reply = ILine::Reply::PortFailed;
                     if (m_line.SendFrame(frames.write[k]) != ILine::Sent::NotOpen &&
                         !StopRequested())
@@ -424,7 +423,7 @@ bool TTransmitRun::Verify(const Profile &profile, const QList<TStation> &station
         bool interrupted = false;
         TStationReadBack held{station, {}, false};
         for (int k = 0; k < StationBlockCount && failure.isEmpty(); ++k) {
-            m_report.SetNoteText(1, ProgressText(k + 1));
+            m_report.ShowProgress(ProgressText(k + 1));
             QByteArray data, foreign;
             const ILine::Reply reply = StopRequested()
                                            ? ILine::Reply::TimedOut

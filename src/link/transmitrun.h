@@ -45,9 +45,10 @@ class ITransmitReport
 {
 public:
     virtual ~ITransmitReport() = default;
-    // Kind 0 sets the progress note's caption (the station), kind 1 its message; returns when the
-    // note shows the text.
-    virtual void SetNoteText(int kind, const QString &text) = 0;
+    // The station the run is at (the progress note's caption); returns when the note shows it.
+    virtual void ShowStation(const QString &station) = 0;
+    // What the run is doing there (the note's message); returns when the note shows it.
+    virtual void ShowProgress(const QString &text) = 0;
     virtual void ClearLog() = 0;
     virtual void AddLogLine(const QString &line) = 0;
 };

@@ -1,7 +1,7 @@
 #include "programmepages.h"
 
 #include "files/safefile.h"
-#include "link/dayprogramme.h"
+#include "programme/dayprogramme.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -13,9 +13,9 @@
 #include "editor/plangrid.h"
 #include "editor/profileform.h"
 #include "language/language.h"
-#include "link/windows/scomdialog.h"
-#include "link/windows/xmitdlg.h"
-#include "link/windows/xmitform.h"
+#include "transmit/portchooser.h"
+#include "transmit/transmitnote.h"
+#include "transmit/transmitwindow.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -176,14 +176,14 @@ QStringList TestLanguageWalk::WalkWindows(const QString &language)
     options.reject();
 
     // The port cannot be opened: the window says so, and its chooser finds no port either.
-    TXmitForm transmit(nullptr, showError, &frame);
+    TTransmitWindow transmit(nullptr, showError, &frame);
     transmit.show();
     walk.Walk(QStringLiteral("transmit"), &transmit);
     transmit.reject();
 
-    TScomDialogForm chooser(showError, &frame);
+    TPortChooser chooser(showError, &frame);
     walk.Walk(QStringLiteral("port chooser"), &chooser);
-    TXmitDlgForm note(&frame);
+    TTransmitNote note(&frame);
     walk.Walk(QStringLiteral("progress note"), &note);
 
     for (const QString &call : dialogs.Calls)

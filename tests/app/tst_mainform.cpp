@@ -8,8 +8,8 @@
 #include "app/ntpdialog.h"
 #include "editor/plangrid.h"
 #include "editor/profileform.h"
-#include "link/windows/xmitform.h"
 #include "profile/profilefile.h"
+#include "transmit/transmitwindow.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -603,7 +603,7 @@ void TestMainForm::transmitCommand()
     const Profile *handed = reinterpret_cast<const Profile *>(1);
     QTimer poll; // the port chooser comes and goes before the transmit window is the modal one
     connect(&poll, &QTimer::timeout, [&] {
-        if (auto *window = qobject_cast<TXmitForm *>(QApplication::activeModalWidget())) {
+        if (auto *window = qobject_cast<TTransmitWindow *>(QApplication::activeModalWidget())) {
             handed = window->HandedProfile();
             poll.stop();
             window->reject();

@@ -1,5 +1,5 @@
 #include "import/calendarimport.h"
-#include "link/stationimage.h"
+#include "programme/stationimage.h"
 #include "support/testfiles.h"
 
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // The serial line and the transmit run over a pseudo-terminal pair against orvel-station.
 
 #include "link/ascp2.h"
-#include "link/stationimage.h"
 #include "link/transmitrun.h"
+#include "programme/stationimage.h"
 
 #include "support/recordingreport.h"
 #include "support/simulatorprocess.h"

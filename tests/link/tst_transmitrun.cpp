@@ -1,6 +1,6 @@
 #include "link/ascp2.h"
-#include "link/stationimage.h"
 #include "link/transmitrun.h"
+#include "programme/stationimage.h"
 
 #include "support/fakeline.h"
 #include "support/recordingreport.h"

@@ -11,10 +11,9 @@ class TRecordingReport : public ITransmitReport
 public:
     QStringList Notes, Log;
 
-    void SetNoteText(int kind, const QString &text) override
-    {
-        Notes << QStringLiteral("%1:%2").arg(kind).arg(text);
-    }
+    // As "0:station" and "1:progress", in the order told.
+    void ShowStation(const QString &station) override { Notes << QStringLiteral("0:") + station; }
+    void ShowProgress(const QString &text) override { Notes << QStringLiteral("1:") + text; }
     void ClearLog() override { Log.clear(); }
     void AddLogLine(const QString &line) override { Log << line; }
 };

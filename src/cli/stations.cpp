@@ -1,7 +1,7 @@
 // The station commands of orvel-cli: send, verify and sync-clock over the serial line or through a
 // network gateway.
 
-#include "clicommands.h"
+#include "commands.h"
 
 #include "link/lineopener.h"
 #include "link/portnames.h"
@@ -30,12 +30,10 @@ class TConsoleReport : public ITransmitReport
 {
 public:
     TConsoleReport(QTextStream &out, QTextStream &err) : m_out(out), m_err(err) {}
-    void SetNoteText(int kind, const QString &text) override
+    void ShowStation(const QString &station) override { m_station = station; }
+    void ShowProgress(const QString &text) override
     {
-        if (kind == 0)
-            m_station = text;
-        else
-            m_err << m_station << ": " << text << Qt::endl;
+        m_err << m_station << ": " << text << Qt::endl;
     }
     void ClearLog() override {}
     void AddLogLine(const QString &line) override { m_out << line << Qt::endl; }

@@ -1,4 +1,4 @@
-#include "link/stationimage.h"
+#include "programme/stationimage.h"
 
 #include <QTest>
 

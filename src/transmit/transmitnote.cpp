@@ -1,4 +1,4 @@
-#include "xmitdlg.h"
+#include "transmitnote.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -11,7 +11,7 @@ constexpr int QuietWaitMs = 700;
 
 } // namespace
 
-TXmitDlgForm::TXmitDlgForm(QWidget *parent)
+TTransmitNote::TTransmitNote(QWidget *parent)
     : QDialog(parent,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
 {
@@ -30,42 +30,45 @@ TXmitDlgForm::TXmitDlgForm(QWidget *parent)
     layout->addWidget(m_wait);
     setFixedSize(220 + 12, 61 + 12);
     m_waitTimer.setInterval(200);
-    connect(&m_waitTimer, &QTimer::timeout, this, &TXmitDlgForm::ShowWait);
+    connect(&m_waitTimer, &QTimer::timeout, this, &TTransmitNote::ShowWait);
 }
 
-void TXmitDlgForm::SetNoteText(int kind, const QString &text)
+void TTransmitNote::ShowStation(const QString &station)
 {
-    if (kind == 0)
-        setWindowTitle(text);
-    else if (kind == 1)
-        m_message->setText(text);
+    setWindowTitle(station);
     repaint();
 }
 
-QString TXmitDlgForm::Message() const
+void TTransmitNote::ShowProgress(const QString &text)
+{
+    m_message->setText(text);
+    repaint();
+}
+
+QString TTransmitNote::Message() const
 {
     return m_message->text();
 }
 
-QString TXmitDlgForm::WaitText() const
+QString TTransmitNote::WaitText() const
 {
     return m_wait->text();
 }
 
-void TXmitDlgForm::StartWait(int limitMs)
+void TTransmitNote::StartWait(int limitMs)
 {
     m_limitMs = limitMs;
     m_waiting.start();
     m_waitTimer.start();
 }
 
-void TXmitDlgForm::StopWait()
+void TTransmitNote::StopWait()
 {
     m_waitTimer.stop();
     m_wait->clear();
 }
 
-void TXmitDlgForm::ShowWait()
+void TTransmitNote::ShowWait()
 {
     const qint64 waited = m_waiting.elapsed();
     if (waited < QuietWaitMs)
@@ -74,19 +77,19 @@ void TXmitDlgForm::ShowWait()
     m_wait->setText(tr("等待站台回應... 剩 %1 秒").arg(left));
 }
 
-void TXmitDlgForm::Finish()
+void TTransmitNote::Finish()
 {
     m_finished = true;
     StopWait();
     close();
 }
 
-void TXmitDlgForm::reject()
+void TTransmitNote::reject()
 {
     // Escape: the run goes on, and so does the note.
 }
 
-void TXmitDlgForm::closeEvent(QCloseEvent *event)
+void TTransmitNote::closeEvent(QCloseEvent *event)
 {
     if (m_finished)
         event->accept();

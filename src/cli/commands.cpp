@@ -1,8 +1,8 @@
-#include "clicommands.h"
+#include "commands.h"
 
 #include "link/ascp2.h"
-#include "link/stationimage.h"
 #include "profile/profilefile.h"
+#include "programme/stationimage.h"
 #include "settings/settingspath.h"
 
 #include <QDir>

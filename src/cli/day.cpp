@@ -1,8 +1,8 @@
 // orvel-cli day: what the stations ring on a date, from the same data as the station image.
 
-#include "clicommands.h"
+#include "commands.h"
 
-#include "link/dayprogramme.h"
+#include "programme/dayprogramme.h"
 #include "settings/settingskeys.h"
 #include "settings/settingspath.h"
 

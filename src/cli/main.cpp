@@ -1,6 +1,6 @@
 // orvel-cli: the profile and station commands without windows, for scripts and unattended work.
 
-#include "clicommands.h"
+#include "commands.h"
 #include "consoletext.h"
 
 #include "language/language.h"

@@ -1,6 +1,6 @@
 // orvel-cli: the check that a command's output is none of its inputs.
 
-#include "clicommands.h"
+#include "commands.h"
 
 #include "files/filechecks.h"
 

@@ -1,10 +1,10 @@
 // orvel-cli and the transmission history: the history command, the record of a send run, the
 // record a verified station holds, and the network time check before the clock frame.
 
-#include "clicommands.h"
+#include "commands.h"
 
+#include "clock/timestatus.h"
 #include "link/transmithistory.h"
-#include "timestatus.h"
 
 #include <QCoreApplication>
 #include <QHash>

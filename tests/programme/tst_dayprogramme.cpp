@@ -1,6 +1,6 @@
 #include "link/ascp2.h"
-#include "link/dayprogramme.h"
-#include "link/stationimage.h"
+#include "programme/dayprogramme.h"
+#include "programme/stationimage.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
-#include "xmitform.h"
+#include "transmitwindow.h"
 
 #include "historypage.h"
-#include "scomdialog.h"
-#include "xmitdlg.h"
+#include "portchooser.h"
+#include "transmitnote.h"
 
 #include "link/lineopener.h"
 #include "link/portnames.h"
@@ -54,13 +54,18 @@ namespace {
 class TWindowReport : public ITransmitReport
 {
 public:
-    TWindowReport(TXmitDlgForm *note, QListWidget *log) : m_note(note), m_log(log) {}
-    void SetNoteText(int kind, const QString &text) override
+    TWindowReport(TTransmitNote *note, QListWidget *log) : m_note(note), m_log(log) {}
+    // Each returns once the note shows the text.
+    void ShowStation(const QString &station) override
     {
-        // Returns once the note shows the text.
         QMetaObject::invokeMethod(
-            m_note, [this, kind, text] { m_note->SetNoteText(kind, text); },
+            m_note, [this, station] { m_note->ShowStation(station); },
             Qt::BlockingQueuedConnection);
+    }
+    void ShowProgress(const QString &text) override
+    {
+        QMetaObject::invokeMethod(
+            m_note, [this, text] { m_note->ShowProgress(text); }, Qt::BlockingQueuedConnection);
     }
     void ClearLog() override
     {
@@ -74,7 +79,7 @@ public:
     }
 
 private:
-    TXmitDlgForm *m_note;
+    TTransmitNote *m_note;
     QListWidget *m_log;
 };
 
@@ -82,7 +87,7 @@ private:
 class TWaitShowingLine : public ILine
 {
 public:
-    TWaitShowingLine(ILine &line, TXmitDlgForm *note) : m_line(line), m_note(note) {}
+    TWaitShowingLine(ILine &line, TTransmitNote *note) : m_line(line), m_note(note) {}
     bool IsOpen() const override { return m_line.IsOpen(); }
     Sent SendFrame(const QByteArray &frame) override { return m_line.SendFrame(frame); }
     Reply RequestReply(const QByteArray &frame, QByteArray *data) override
@@ -101,13 +106,13 @@ public:
 
 private:
     ILine &m_line;
-    TXmitDlgForm *m_note;
+    TTransmitNote *m_note;
 };
 
 } // namespace
 
-TXmitForm::TXmitForm(const Profile *profile, std::function<void(const QString &)> showError,
-                     QWidget *parent)
+TTransmitWindow::TTransmitWindow(const Profile *profile,
+                                 std::function<void(const QString &)> showError, QWidget *parent)
     : QDialog(parent), m_profile(profile), m_showError(std::move(showError)),
       m_line(std::make_unique<TSerialLine>())
 {
@@ -169,7 +174,7 @@ TXmitForm::TXmitForm(const Profile *profile, std::function<void(const QString &)
     m_broadcastNote->setObjectName(QStringLiteral("BroadcastNote"));
     m_broadcastNote->setWordWrap(true);
     connect(m_broadcast, &QCheckBox::toggled, this, [this](bool on) { m_broadcastWanted = on; });
-    connect(m_stations, &QStandardItemModel::itemChanged, this, &TXmitForm::UpdateControls);
+    connect(m_stations, &QStandardItemModel::itemChanged, this, &TTransmitWindow::UpdateControls);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(m_info);
@@ -177,16 +182,16 @@ TXmitForm::TXmitForm(const Profile *profile, std::function<void(const QString &)
     layout->addWidget(m_broadcast);
     layout->addWidget(m_broadcastNote);
     layout->addLayout(buttons);
-    connect(m_send, &QPushButton::clicked, this, &TXmitForm::SendButtonClick);
-    connect(m_sync, &QPushButton::clicked, this, &TXmitForm::SyncButtonClick);
+    connect(m_send, &QPushButton::clicked, this, &TTransmitWindow::SendButtonClick);
+    connect(m_sync, &QPushButton::clicked, this, &TTransmitWindow::SyncButtonClick);
     connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
 
     m_popup = new QMenu(this);
-    m_byIcon = m_popup->addAction(tr("圖示"), this, &TXmitForm::ByIconMenuClick);
-    m_byReport = m_popup->addAction(tr("詳細資料"), this, &TXmitForm::ByReportMenuClick);
+    m_byIcon = m_popup->addAction(tr("圖示"), this, &TTransmitWindow::ByIconMenuClick);
+    m_byReport = m_popup->addAction(tr("詳細資料"), this, &TTransmitWindow::ByReportMenuClick);
     m_popup->addSeparator();
-    m_popup->addAction(tr("全選"), this, &TXmitForm::SelAllMenuClick);
-    m_popup->addAction(tr("反向全選"), this, &TXmitForm::SelInvMenuClick);
+    m_popup->addAction(tr("全選"), this, &TTransmitWindow::SelAllMenuClick);
+    m_popup->addAction(tr("反向全選"), this, &TTransmitWindow::SelInvMenuClick);
     m_byIcon->setCheckable(true);
     m_byReport->setCheckable(true);
     m_byIcon->setChecked(true);
@@ -202,12 +207,12 @@ TXmitForm::TXmitForm(const Profile *profile, std::function<void(const QString &)
     qApp->installEventFilter(this);
 }
 
-TXmitForm::~TXmitForm()
+TTransmitWindow::~TTransmitWindow()
 {
     qApp->removeEventFilter(this);
 }
 
-void TXmitForm::showEvent(QShowEvent *event)
+void TTransmitWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!m_shown) {
@@ -216,7 +221,7 @@ void TXmitForm::showEvent(QShowEvent *event)
     }
 }
 
-void TXmitForm::FormShow()
+void TTransmitWindow::FormShow()
 {
     const TIniFile ini(SettingsFilePath());
     for (const TStation &station : StationsFromNodes(Settings::ReadNodeLines(ini))) {
@@ -256,7 +261,7 @@ void TXmitForm::FormShow()
     m_history->Reload();
 }
 
-bool TXmitForm::AllTicked() const
+bool TTransmitWindow::AllTicked() const
 {
     for (int row = 0; row < m_stations->rowCount(); ++row)
         if (m_stations->item(row, 0)->checkState() != Qt::Checked)
@@ -264,7 +269,7 @@ bool TXmitForm::AllTicked() const
     return m_stations->rowCount() > 0;
 }
 
-void TXmitForm::UpdateControls()
+void TTransmitWindow::UpdateControls()
 {
     // A gateway that dropped the connection is called again on the next 傳輸 or 對時.
     const bool reachable = m_line->IsOpen() || m_overGateway;
@@ -286,7 +291,7 @@ void TXmitForm::UpdateControls()
     m_info->setText(tr("計劃檔: %1\n通訊埠: %2").arg(profile, port));
 }
 
-void TXmitForm::OpenPort(int number)
+void TTransmitWindow::OpenPort(int number)
 {
     m_line->Close();
     m_overGateway = false;
@@ -302,12 +307,12 @@ void TXmitForm::OpenPort(int number)
         if (m_line->IsOpen())
             return;
     }
-    TScomDialogForm chooser(m_showError, this);
-    if (chooser.exec() == TScomDialogForm::Ok)
+    TPortChooser chooser(m_showError, this);
+    if (chooser.exec() == TPortChooser::Ok)
         OpenPort(chooser.ChosenPort()); // a chosen port that fails brings up a new chooser
 }
 
-void TXmitForm::OpenGateway(const QString &host, const QString &portText)
+void TTransmitWindow::OpenGateway(const QString &host, const QString &portText)
 {
     m_line->Close();
     m_overGateway = true;
@@ -320,7 +325,7 @@ void TXmitForm::OpenGateway(const QString &host, const QString &portText)
         m_showError(error.isEmpty() ? m_line->FailureText() : error);
 }
 
-bool TXmitForm::Reconnect()
+bool TTransmitWindow::Reconnect()
 {
     if (m_line->IsOpen())
         return true;
@@ -332,7 +337,7 @@ bool TXmitForm::Reconnect()
     return m_line->IsOpen();
 }
 
-void TXmitForm::done(int result)
+void TTransmitWindow::done(int result)
 {
     if (m_running)
         return; // 結束, Escape and the close box wait for the run's end
@@ -340,7 +345,7 @@ void TXmitForm::done(int result)
     QDialog::done(result);
 }
 
-void TXmitForm::FormClose()
+void TTransmitWindow::FormClose()
 {
     m_line->Close();
     // About half a second for the line to settle, still answering the window system.
@@ -357,7 +362,7 @@ void TXmitForm::FormClose()
         m_showError(tr("無法記住廣播寫入: %1").arg(ini.ErrorString()));
 }
 
-void TXmitForm::SendButtonClick()
+void TTransmitWindow::SendButtonClick()
 {
     if (!m_profile || m_running || !Reconnect())
         return;
@@ -370,7 +375,7 @@ void TXmitForm::SendButtonClick()
     const bool broadcast = m_broadcast->isChecked() && AllTicked();
     m_running = true;
     UpdateControls();
-    auto *note = new TXmitDlgForm(this);
+    auto *note = new TTransmitNote(this);
     note->show();
     TWindowReport report(note, m_log);
     TWaitShowingLine line(*m_line, note);
@@ -399,7 +404,7 @@ void TXmitForm::SendButtonClick()
         RecordRun(result);
 }
 
-void TXmitForm::RecordRun(const TTransmitResult &result)
+void TTransmitWindow::RecordRun(const TTransmitResult &result)
 {
     const THistoryRecord record = NewHistoryRecord(*m_profile, m_profilePath, result);
     QString error;
@@ -409,7 +414,7 @@ void TXmitForm::RecordRun(const TTransmitResult &result)
     m_history->Reload();
 }
 
-void TXmitForm::SyncButtonClick()
+void TTransmitWindow::SyncButtonClick()
 {
     if (m_running || !Reconnect())
         return;
@@ -427,7 +432,7 @@ void TXmitForm::SyncButtonClick()
     m_pages->setCurrentWidget(m_log);
 }
 
-void TXmitForm::ZeroWrite()
+void TTransmitWindow::ZeroWrite()
 {
     if (m_running)
         return;
@@ -438,28 +443,28 @@ void TXmitForm::ZeroWrite()
     m_line->SendFrame(ZeroWriteFrame());
 }
 
-void TXmitForm::ByIconMenuClick()
+void TTransmitWindow::ByIconMenuClick()
 {
     static_cast<QStackedWidget *>(m_iconView->parentWidget())->setCurrentWidget(m_iconView);
     m_byIcon->setChecked(true);
     m_byReport->setChecked(false);
 }
 
-void TXmitForm::ByReportMenuClick()
+void TTransmitWindow::ByReportMenuClick()
 {
     static_cast<QStackedWidget *>(m_detailsView->parentWidget())->setCurrentWidget(m_detailsView);
     m_byIcon->setChecked(false);
     m_byReport->setChecked(true);
 }
 
-void TXmitForm::SelAllMenuClick()
+void TTransmitWindow::SelAllMenuClick()
 {
     for (int row = 0; row < m_stations->rowCount(); ++row)
         if (QStandardItem *item = m_stations->item(row, 0); item->isCheckable())
             item->setCheckState(Qt::Checked);
 }
 
-void TXmitForm::SelInvMenuClick()
+void TTransmitWindow::SelInvMenuClick()
 {
     // A station whose number is invalid cannot be ticked, by the menu either.
     for (int row = 0; row < m_stations->rowCount(); ++row)
@@ -467,7 +472,7 @@ void TXmitForm::SelInvMenuClick()
             item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
 }
 
-bool TXmitForm::eventFilter(QObject *watched, QEvent *event)
+bool TTransmitWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
         static_cast<QWidget *>(watched)->window() == this) {

@@ -1,4 +1,4 @@
-#include "scomdialog.h"
+#include "portchooser.h"
 
 #include "link/portnames.h"
 #include "link/serialport.h"
@@ -34,7 +34,7 @@ QIcon PortIcon(int index)
     return QIcon(pixmap);
 }
 
-TScomDialogForm::TScomDialogForm(std::function<void(const QString &)> showError, QWidget *parent)
+TPortChooser::TPortChooser(std::function<void(const QString &)> showError, QWidget *parent)
     : QDialog(parent), m_showError(std::move(showError))
 {
     setWindowTitle(tr("選擇串列通訊埠"));
@@ -49,10 +49,10 @@ TScomDialogForm::TScomDialogForm(std::function<void(const QString &)> showError,
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_list);
-    connect(m_list, &QListWidget::itemClicked, this, &TScomDialogForm::PortListViewSelectItem);
+    connect(m_list, &QListWidget::itemClicked, this, &TPortChooser::PortListViewSelectItem);
 }
 
-void TScomDialogForm::Probe()
+void TPortChooser::Probe()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_list->clear();
@@ -87,7 +87,7 @@ void TScomDialogForm::Probe()
     QApplication::restoreOverrideCursor();
 }
 
-void TScomDialogForm::showEvent(QShowEvent *event)
+void TPortChooser::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     Probe();
@@ -100,7 +100,7 @@ void TScomDialogForm::showEvent(QShowEvent *event)
     });
 }
 
-void TScomDialogForm::PortListViewSelectItem(QListWidgetItem *item)
+void TPortChooser::PortListViewSelectItem(QListWidgetItem *item)
 {
     const QVariant number = item->data(Qt::UserRole);
     if (!number.isValid())

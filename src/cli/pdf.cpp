@@ -1,6 +1,6 @@
 // orvel-cli pdf: the printed programme as a PDF file, drawn without a display.
 
-#include "clicommands.h"
+#include "commands.h"
 
 #include "print/programmepages.h"
 #include "settings/settingskeys.h"

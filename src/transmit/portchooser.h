@@ -16,7 +16,7 @@ class QListWidgetItem;
 // Port icons, 32 x 32: 0 a usable port, 1 a port that cannot be opened.
 QIcon PortIcon(int index);
 
-class TScomDialogForm : public QDialog
+class TPortChooser : public QDialog
 {
     Q_OBJECT
 public:
@@ -28,7 +28,7 @@ public:
 #endif
 
     // showError shows "No available port for open." (the application's error box).
-    TScomDialogForm(std::function<void(const QString &)> showError, QWidget *parent = nullptr);
+    TPortChooser(std::function<void(const QString &)> showError, QWidget *parent = nullptr);
 
     // Tries ports 1 to PortCount and fills the list.
     void Probe();

@@ -1,6 +1,6 @@
 // What the system says of its clock, as timedatectl, chronyc and w32tm put it.
 
-#include "app/timestatus.h"
+#include "clock/timestatus.h"
 
 #include <QTemporaryDir>
 #include <QTest>

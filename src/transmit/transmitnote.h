@@ -12,14 +12,15 @@
 
 class QLabel;
 
-class TXmitDlgForm : public QDialog
+class TTransmitNote : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TXmitDlgForm(QWidget *parent = nullptr);
-    // Kind 0 sets the caption, kind 1 the message, any other kind nothing; the note repaints at
+    explicit TTransmitNote(QWidget *parent = nullptr);
+    // The station in the caption, what the run does there in the message; the note repaints at
     // once.
-    void SetNoteText(int kind, const QString &text);
+    void ShowStation(const QString &station);
+    void ShowProgress(const QString &text);
     QString Message() const;
     // The wait line under the message: "等待站台回應... 剩 N 秒" after a moment of waiting.
     QString WaitText() const;

@@ -1,7 +1,7 @@
 // orvel-cli import: a calendar file into a profile's plan, the changes printed one a line, the
 // profile written back atomically unless it is a dry run.
 
-#include "clicommands.h"
+#include "commands.h"
 
 #include "files/filechecks.h"
 #include "import/calendarimport.h"

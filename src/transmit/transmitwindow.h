@@ -31,14 +31,14 @@ class THistoryPage;
 
 QIcon StationIcon();
 
-class TXmitForm : public QDialog
+class TTransmitWindow : public QDialog
 {
     Q_OBJECT
 public:
     // profile: the active profile window's profile, or nullptr (then nothing can be sent).
-    TXmitForm(const Profile *profile, std::function<void(const QString &)> showError,
-              QWidget *parent = nullptr);
-    ~TXmitForm() override;
+    TTransmitWindow(const Profile *profile, std::function<void(const QString &)> showError,
+                    QWidget *parent = nullptr);
+    ~TTransmitWindow() override;
 
     // Leaves the port open on the given port number, on one the user picks, or closed.
     void OpenPort(int number);

@@ -1,6 +1,6 @@
 #include "stationimage.h"
 
-#include "ascp2.h"
+#include "hexdigits.h"
 
 namespace {
 

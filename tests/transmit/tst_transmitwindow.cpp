@@ -2,12 +2,12 @@
 
 #include "link/serialport.h"
 #include "link/transmitrun.h"
-#include "link/windows/historypage.h"
-#include "link/windows/scomdialog.h"
-#include "link/windows/xmitdlg.h"
-#include "link/windows/xmitform.h"
 #include "support/simulatorprocess.h"
 #include "support/testfiles.h"
+#include "transmit/historypage.h"
+#include "transmit/portchooser.h"
+#include "transmit/transmitnote.h"
+#include "transmit/transmitwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,7 +32,7 @@ namespace {
 
 } // namespace
 
-class TestXmitForm : public QObject
+class TestTransmitWindow : public QObject
 {
     Q_OBJECT
 private slots:
@@ -62,7 +62,7 @@ private:
     Profile m_profile;
 };
 
-void TestXmitForm::initTestCase()
+void TestTransmitWindow::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     m_ini = m_dir.filePath(QStringLiteral("ORVEL.INI"));
@@ -73,32 +73,31 @@ void TestXmitForm::initTestCase()
     m_profile.Alarm(1, 5).Active = true;
 }
 
-void TestXmitForm::init()
+void TestTransmitWindow::init()
 {
     m_errors.clear();
     QFile::remove(Log());
 }
 
-void TestXmitForm::WriteSettings(const QByteArray &content)
+void TestTransmitWindow::WriteSettings(const QByteArray &content)
 {
     QFile file(m_ini);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
 }
 
-void TestXmitForm::stationsAndSend()
+void TestTransmitWindow::stationsAndSend()
 {
     TSimulatorProcess sim({"--stations", "1,2", "--no-pacing"}, Log());
     qputenv("ORVEL_SERIAL_PORTS", sim.Device().toLocal8Bit());
     // 1=大門, 2=操場 in Big5; the remembered port 1 opens without a chooser.
     WriteSettings(
         "[Nodes]\r\n1=\xa4\x6a\xaa\xf9\r\n2=\xbe\xde\xb3\xf5\r\n[SerialComm]\r\nComNumber=1\r\n");
-    TXmitForm form(&m_profile, [this](const QString &m) { m_errors << m; });
+    TTransmitWindow form(&m_profile, [this](const QString &m) { m_errors << m; });
     bool chooserSeen = false;
     QTimer watch;
     connect(&watch, &QTimer::timeout, [&] {
-        chooserSeen |=
-            qobject_cast<TScomDialogForm *>(QApplication::activeModalWidget()) != nullptr;
+        chooserSeen |= qobject_cast<TPortChooser *>(QApplication::activeModalWidget()) != nullptr;
     });
     watch.start(10);
     form.show();
@@ -117,7 +116,7 @@ void TestXmitForm::stationsAndSend()
     QStringList seen;
     QTimer spy;
     connect(&spy, &QTimer::timeout, [&] {
-        if (auto *note = qobject_cast<TXmitDlgForm *>(QApplication::activeModalWidget()))
+        if (auto *note = qobject_cast<TTransmitNote *>(QApplication::activeModalWidget()))
             seen << note->windowTitle() + QLatin1Char('|') + note->Message();
     });
     spy.start(1);
@@ -149,11 +148,11 @@ void TestXmitForm::stationsAndSend()
     QVERIFY(ReadAll(m_ini).contains("ComNumber=1"));
 }
 
-void TestXmitForm::tickCommandsAndViews()
+void TestTransmitWindow::tickCommandsAndViews()
 {
     qputenv("ORVEL_SERIAL_PORTS", "/nonexistent/tty");
     WriteSettings("[Nodes]\r\n1=A\r\n2=B\r\n3=C\r\n");
-    TXmitForm form(&m_profile, [this](const QString &m) { m_errors << m; });
+    TTransmitWindow form(&m_profile, [this](const QString &m) { m_errors << m; });
     form.show();
     QCOMPARE(m_errors, QStringList{QStringLiteral("No available port for open.")});
     QVERIFY(!form.SendButton()->isEnabled());
@@ -184,12 +183,12 @@ void TestXmitForm::tickCommandsAndViews()
     QVERIFY(ReadAll(m_ini).contains("ComNumber=0"));
 }
 
-void TestXmitForm::zeroWriteKey()
+void TestTransmitWindow::zeroWriteKey()
 {
     TSimulatorProcess sim({"--stations", "1", "--no-pacing"}, Log());
     qputenv("ORVEL_SERIAL_PORTS", sim.Device().toLocal8Bit());
     WriteSettings("[SerialComm]\r\nComNumber=1\r\n");
-    TXmitForm form(nullptr, [this](const QString &m) { m_errors << m; });
+    TTransmitWindow form(nullptr, [this](const QString &m) { m_errors << m; });
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QTest::keyClick(form.IconView(), Qt::Key_Backspace);
@@ -203,19 +202,19 @@ void TestXmitForm::zeroWriteKey()
     form.reject();
 }
 
-void TestXmitForm::noProfile()
+void TestTransmitWindow::noProfile()
 {
     TSimulatorProcess sim({"--stations", "1", "--no-pacing"}, Log());
     qputenv("ORVEL_SERIAL_PORTS", sim.Device().toLocal8Bit());
     WriteSettings("[SerialComm]\r\nComNumber=1\r\n");
-    TXmitForm form(nullptr, [this](const QString &m) { m_errors << m; });
+    TTransmitWindow form(nullptr, [this](const QString &m) { m_errors << m; });
     form.show();
     QVERIFY(!form.SendButton()->isEnabled());
     QVERIFY(form.SyncButton()->isEnabled());
     form.reject();
 }
 
-void TestXmitForm::chooserWithOnePortInUse()
+void TestTransmitWindow::chooserWithOnePortInUse()
 {
     TSimulatorProcess first({"--stations", "1", "--no-pacing"}, Log());
     TSimulatorProcess second({"--stations", "1", "--no-pacing"},
@@ -225,12 +224,12 @@ void TestXmitForm::chooserWithOnePortInUse()
     TSerialPort busy(first.Device());
     QVERIFY(busy.open(QIODevice::ReadWrite)); // port 1 is in use elsewhere
     WriteSettings("[SerialComm]\r\nComNumber=0\r\n");
-    TXmitForm form(&m_profile, [this](const QString &m) { m_errors << m; });
+    TTransmitWindow form(&m_profile, [this](const QString &m) { m_errors << m; });
     QStringList captions;
     bool clickedBusy = false;
     QTimer driver;
     connect(&driver, &QTimer::timeout, [&] {
-        auto *chooser = qobject_cast<TScomDialogForm *>(QApplication::activeModalWidget());
+        auto *chooser = qobject_cast<TPortChooser *>(QApplication::activeModalWidget());
         if (!chooser || chooser->PortListView()->count() == 0)
             return;
         QListWidget *list = chooser->PortListView();
@@ -257,11 +256,11 @@ void TestXmitForm::chooserWithOnePortInUse()
     QVERIFY(ReadAll(m_ini).contains("ComNumber=2"));
 }
 
-void TestXmitForm::noUsablePort()
+void TestTransmitWindow::noUsablePort()
 {
     qputenv("ORVEL_SERIAL_PORTS", "/nonexistent/ttyA:/nonexistent/ttyB");
     WriteSettings("[SerialComm]\r\nComNumber=3\r\n");
-    TXmitForm form(&m_profile, [this](const QString &m) { m_errors << m; });
+    TTransmitWindow form(&m_profile, [this](const QString &m) { m_errors << m; });
     form.show();
     QCOMPARE(m_errors, QStringList{QStringLiteral("No available port for open.")});
     QVERIFY(!form.Line().IsOpen());
@@ -270,12 +269,12 @@ void TestXmitForm::noUsablePort()
     QVERIFY(ReadAll(m_ini).contains("ComNumber=3")); // written back unchanged
 }
 
-void TestXmitForm::portFailsDuringRun()
+void TestTransmitWindow::portFailsDuringRun()
 {
     auto sim = std::make_unique<TSimulatorProcess>(QStringList{"--stations", "1,2"}, Log());
     qputenv("ORVEL_SERIAL_PORTS", sim->Device().toLocal8Bit());
     WriteSettings("[Nodes]\r\n1=A\r\n2=B\r\n[SerialComm]\r\nComNumber=1\r\n");
-    TXmitForm form(&m_profile, [this](const QString &m) { m_errors << m; });
+    TTransmitWindow form(&m_profile, [this](const QString &m) { m_errors << m; });
     form.show();
     QTimer::singleShot(300, [&] { sim->Kill(); });
     form.SendButtonClick();
@@ -295,14 +294,14 @@ void TestXmitForm::portFailsDuringRun()
     form.reject();
 }
 
-void TestXmitForm::nothingInterruptsARun()
+void TestTransmitWindow::nothingInterruptsARun()
 {
     // Station 2 stays silent. While the run lasts, Escape and the close box leave the note, and
     // Send, clock setting, the key command and Exit do nothing; the silent station fails.
     TSimulatorProcess sim({"--stations", "1,2", "--silent", "2", "--no-pacing"}, Log());
     qputenv("ORVEL_SERIAL_PORTS", sim.Device().toLocal8Bit());
     WriteSettings("[Nodes]\r\n2=Quiet\r\n1=Gate\r\n[SerialComm]\r\nComNumber=1\r\n");
-    TXmitForm form(&m_profile, [this](const QString &m) { m_errors << m; });
+    TTransmitWindow form(&m_profile, [this](const QString &m) { m_errors << m; });
     form.show();
     QCOMPARE(form.InfoLabel()->text(),
              QStringLiteral("計劃檔: 新計劃檔\n通訊埠: COM1 (%1)").arg(sim.Device()));
@@ -310,7 +309,7 @@ void TestXmitForm::nothingInterruptsARun()
     bool stayed = true;
     QTimer poke;
     connect(&poke, &QTimer::timeout, [&] {
-        auto *note = qobject_cast<TXmitDlgForm *>(QApplication::activeModalWidget());
+        auto *note = qobject_cast<TTransmitNote *>(QApplication::activeModalWidget());
         if (!note)
             return;
         if (!note->WaitText().isEmpty())
@@ -348,12 +347,12 @@ void TestXmitForm::nothingInterruptsARun()
     QVERIFY(!form.isVisible());
 }
 
-void TestXmitForm::clockSettingIsLogged()
+void TestTransmitWindow::clockSettingIsLogged()
 {
     TSimulatorProcess sim({"--stations", "1", "--no-pacing"}, Log());
     qputenv("ORVEL_SERIAL_PORTS", sim.Device().toLocal8Bit());
     WriteSettings("[SerialComm]\r\nComNumber=1\r\n");
-    TXmitForm form(nullptr, [this](const QString &m) { m_errors << m; });
+    TTransmitWindow form(nullptr, [this](const QString &m) { m_errors << m; });
     form.show();
     QVERIFY(form.InfoLabel()->text().startsWith(QStringLiteral("計劃檔: (沒有開啟的計劃檔")));
     form.SyncButtonClick();
@@ -369,14 +368,14 @@ void TestXmitForm::clockSettingIsLogged()
     form.reject();
 }
 
-void TestXmitForm::broadcastOverGateway()
+void TestTransmitWindow::broadcastOverGateway()
 {
     TSimulatorProcess sim({"--stations", "1,2,9", "--no-pacing"}, Log(), TSimLink::Tcp);
     const QString port = sim.Device().section(QLatin1Char(':'), 1);
     WriteSettings("[Nodes]\r\n1=A\r\n2=B\r\n[System]\r\nSerialTransmit=0\r\n[TCPIP]\r\n"
                   "TcpHost=127.0.0.1\r\nTcpPort=" +
                   port.toLatin1() + "\r\n[SerialComm]\r\nComNumber=3\r\n");
-    TXmitForm form(&m_profile, [this](const QString &m) { m_errors << m; });
+    TTransmitWindow form(&m_profile, [this](const QString &m) { m_errors << m; });
     form.show();
     QVERIFY(m_errors.isEmpty());
     QCOMPARE(form.InfoLabel()->text(),
@@ -412,7 +411,7 @@ void TestXmitForm::broadcastOverGateway()
              ini.constData());
 }
 
-void TestXmitForm::gatewayRefused()
+void TestTransmitWindow::gatewayRefused()
 {
     QTcpServer closed;
     QVERIFY(closed.listen(QHostAddress::LocalHost));
@@ -420,7 +419,7 @@ void TestXmitForm::gatewayRefused()
     closed.close();
     WriteSettings(
         "[System]\r\nSerialTransmit=0\r\n[TCPIP]\r\nTcpHost=127.0.0.1\r\nTcpPort=" + port + "\r\n");
-    TXmitForm form(&m_profile, [this](const QString &m) { m_errors << m; });
+    TTransmitWindow form(&m_profile, [this](const QString &m) { m_errors << m; });
     form.show();
     QCOMPARE(m_errors.size(), 1); // said once; no serial port chooser for a gateway
     QVERIFY2(m_errors[0].startsWith(QStringLiteral("閘道器 127.0.0.1:%1 拒絕連線 (").arg(port)),
@@ -437,7 +436,7 @@ void TestXmitForm::gatewayRefused()
     QVERIFY(!ReadAll(m_ini).contains("Broadcast"));
 }
 
-void TestXmitForm::invalidStationKeys()
+void TestTransmitWindow::invalidStationKeys()
 {
     // Keys edited by hand: 300 (once sent as 2C), abc999 (once FF). Station 44 (2C) is on the line.
     TSimulatorProcess sim({"--stations", "1,44", "--no-pacing"}, Log(), TSimLink::Tcp);
@@ -445,7 +444,7 @@ void TestXmitForm::invalidStationKeys()
     WriteSettings("[Nodes]\r\n1=A\r\n300=Bad\r\nabc999=Worse\r\n[System]\r\nSerialTransmit=0\r\n"
                   "[TCPIP]\r\nTcpHost=127.0.0.1\r\nTcpPort=" +
                   port.toLatin1() + "\r\n");
-    TXmitForm form(&m_profile, [this](const QString &m) { m_errors << m; });
+    TTransmitWindow form(&m_profile, [this](const QString &m) { m_errors << m; });
     form.show();
     QCOMPARE(m_errors, QStringList{InvalidStationKeyMessage(QStringLiteral("300"))});
     for (int row : {1, 2}) {
@@ -467,7 +466,7 @@ void TestXmitForm::invalidStationKeys()
     form.reject();
 }
 
-void TestXmitForm::gatewayDropsAndIsCalledAgain()
+void TestTransmitWindow::gatewayDropsAndIsCalledAgain()
 {
     // The gateway drops each connection after five frames; the server stays.
     TSimulatorProcess sim({"--stations", "1,2,3", "--close-after", "5", "--no-pacing"}, Log(),
@@ -476,7 +475,7 @@ void TestXmitForm::gatewayDropsAndIsCalledAgain()
     WriteSettings("[Nodes]\r\n1=A\r\n2=B\r\n3=C\r\n[System]\r\nSerialTransmit=0\r\n[TCPIP]\r\n"
                   "TcpHost=127.0.0.1\r\nTcpPort=" +
                   port.toLatin1() + "\r\n");
-    TXmitForm form(&m_profile, [this](const QString &m) { m_errors << m; });
+    TTransmitWindow form(&m_profile, [this](const QString &m) { m_errors << m; });
     form.show();
     form.SendButtonClick();
     QStringList log;
@@ -506,13 +505,13 @@ void TestXmitForm::gatewayDropsAndIsCalledAgain()
     form.reject();
 }
 
-void TestXmitForm::historyPage()
+void TestTransmitWindow::historyPage()
 {
     TSimulatorProcess sim({"--stations", "1,2", "--corrupt", "2:1A00", "--no-pacing"}, Log());
     qputenv("ORVEL_SERIAL_PORTS", sim.Device().toLocal8Bit());
     qputenv("ORVEL_DATA_DIR", m_dir.filePath(QStringLiteral("history")).toLocal8Bit());
     WriteSettings("[Nodes]\r\n1=A\r\n2=B\r\n[SerialComm]\r\nComNumber=1\r\n");
-    TXmitForm form(&m_profile, [this](const QString &m) { m_errors << m; });
+    TTransmitWindow form(&m_profile, [this](const QString &m) { m_errors << m; });
     form.SetProfilePath(m_dir.filePath(QStringLiteral("plan.xml")));
     form.show();
     QTreeWidget *runs = form.HistoryPage()->Runs();
@@ -549,5 +548,5 @@ void TestXmitForm::historyPage()
     form.reject();
 }
 
-QTEST_MAIN(TestXmitForm)
-#include "tst_xmitform.moc"
+QTEST_MAIN(TestTransmitWindow)
+#include "tst_transmitwindow.moc"
