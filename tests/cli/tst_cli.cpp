@@ -2,6 +2,7 @@
 
 #include "profile/profilefile.h"
 
+#include "support/programrun.h"
 #include "support/simulatorprocess.h"
 #include "support/testfiles.h"
 
@@ -23,31 +24,13 @@
 
 namespace {
 
-struct Run
-{
-    int code = -1;
-    QString out, err;
-};
+using Run = TProgramRun;
 
 Run Cli(const QStringList &arguments, const QString &workingDirectory = QString())
 {
-    QProcess process;
-    process.setWorkingDirectory(workingDirectory);
-    process.start(QStringLiteral(ORVEL_CLI), arguments);
-    process.closeWriteChannel();
-    Run run;
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        process.waitForFinished();
-        qWarning("orvel-cli %s did not finish: %s %s", qPrintable(arguments.join(' ')),
-                 process.readAllStandardOutput().constData(),
-                 process.readAllStandardError().constData());
-        return run;
-    }
-    run.code = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    TRunOptions options;
+    options.workingDirectory = workingDirectory;
+    return RunProgram(QStringLiteral(ORVEL_CLI), arguments, options);
 }
 
 const QString ExampleImage = QStringLiteral("1000 3FFFC0 3\n"

@@ -1,13 +1,13 @@
 // orvel-cli and the files around a command: an output that is one of its inputs, the trace in
 // the working folder, and inputs built to exhaust time or memory (held to bounds with ulimit -v).
 
+#include "support/programrun.h"
 #include "support/simulatorprocess.h"
 #include "support/testfiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,38 +17,16 @@
 
 namespace {
 
-struct Run
-{
-    int code = -1;
-    QString out, err;
-};
+using Run = TProgramRun;
 
 // orvel-cli with the arguments, in folder, with at most memoryKiB of address space when given.
 Run Cli(const QStringList &arguments, const QString &folder = QString(), int memoryKiB = 0)
 {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    if (memoryKiB > 0) {
-        process.start(
-            QStringLiteral("/bin/sh"),
-            QStringList{QStringLiteral("-c"),
-                        QStringLiteral("ulimit -v %1 && exec \"$0\" \"$@\"").arg(memoryKiB),
-                        QStringLiteral(ORVEL_CLI)} +
-                arguments);
-    } else {
-        process.start(QStringLiteral(ORVEL_CLI), arguments);
-    }
-    process.closeWriteChannel();
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.code = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    TRunOptions options;
+    options.workingDirectory = folder;
+    options.memoryKiB = memoryKiB;
+    options.timeoutMs = 60000;
+    return RunProgram(QStringLiteral(ORVEL_CLI), arguments, options);
 }
 
 // Far below what reading the large inputs whole would take, well above what the program needs.

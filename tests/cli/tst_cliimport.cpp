@@ -2,36 +2,20 @@
 
 #include "profile/profilefile.h"
 
+#include "support/programrun.h"
 #include "support/testfiles.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-struct Run
-{
-    int code = -1;
-    QString out, err;
-};
+using Run = TProgramRun;
 
 Run Cli(const QStringList &arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(ORVEL_CLI), arguments);
-    process.closeWriteChannel();
-    Run run;
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.code = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return RunProgram(QStringLiteral(ORVEL_CLI), arguments);
 }
 
 QString Calendar(const QString &name)

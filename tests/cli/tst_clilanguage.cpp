@@ -1,10 +1,10 @@
 // orvel-cli in both languages: messages and log lines follow the choice (ORVEL_LANG or the
 // settings file), what scripts read (JSON, the station image) does not.
 
+#include "support/programrun.h"
 #include "support/simulatorprocess.h"
 #include "support/testfiles.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,25 +19,11 @@ struct Run
 Run Cli(const QStringList &arguments, const QByteArray &language,
         const QString &workingDirectory = QString())
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("ORVEL_LANG"));
-    if (!language.isEmpty())
-        environment.insert(QStringLiteral("ORVEL_LANG"), QString::fromLatin1(language));
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(workingDirectory);
-    process.start(QStringLiteral(ORVEL_CLI), arguments);
-    process.closeWriteChannel();
-    Run run;
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.code = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    TRunOptions options;
+    options.workingDirectory = workingDirectory;
+    options.environment = {{QStringLiteral("ORVEL_LANG"), QString::fromLatin1(language)}};
+    const TProgramRun run = RunProgram(QStringLiteral(ORVEL_CLI), arguments, options);
+    return {run.code, run.outBytes, run.errBytes};
 }
 
 bool HasChinese(const QString &text)
