@@ -11,6 +11,10 @@
         <source>「%1」不是日期: 日期寫成 2027-03-01, 前面不加負號.</source>
         <translation>&quot;%1&quot; is no date: dates are written 2027-03-01, without a sign.</translation>
     </message>
+    <message>
+        <source>沒有送出: --strict 時上面每一項都會擋下傳輸。</source>
+        <translation>Nothing sent: with --strict, each item above stops the send.</translation>
+    </message>
 </context>
 <context>
     <name>Profile</name>
@@ -1229,6 +1233,33 @@ Week : %3</translation>
     <message>
         <source>無法記住最近開啟的檔案: %1</source>
         <translation>The recent files could not be remembered: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TSendCheck</name>
+    <message>
+        <source>%1 第 %2 個鈴的時間「%3」不是時間: 這個鈴不會送到站台。</source>
+        <translation>%1 alarm %2: &quot;%3&quot; is no time, so this alarm is not sent to the stations.</translation>
+    </message>
+    <message>
+        <source>%1 第 %2 個鈴和第 %3 個鈴都在 %4 響。</source>
+        <translation>%1 alarms %2 and %3 both ring at %4.</translation>
+    </message>
+    <message>
+        <source>%1 第 %2 個鈴在夜間 %3 響。</source>
+        <translation>%1 alarm %2 rings at night, at %3.</translation>
+    </message>
+    <message>
+        <source>夜間也整點報時: %1 時。</source>
+        <translation>The hour is chimed at night too: at %1 o&apos;clock.</translation>
+    </message>
+    <message>
+        <source>計劃裡沒有休假日: 週末和假日也會照工作日打鈴。</source>
+        <translation>The plan has no holiday: the bells ring the work-day alarms on weekends and holidays too.</translation>
+    </message>
+    <message>
+        <source>計劃檔的年份是 %1, 不是今年 (%2) 或明年。</source>
+        <translation>The profile is for %1, neither this year (%2) nor the next.</translation>
     </message>
 </context>
 <context>

@@ -39,6 +39,12 @@ int Day(const QString &path, const QString &date, int days, bool json, QTextStre
 int Pdf(const QString &path, const QString &output, QTextStream &out, QTextStream &err);
 int New(const QString &path, qint64 year, const QString &from, bool overwrite, QTextStream &err);
 
+// What deserves a look before the profile is sent, one sentence a line (a JSON array of objects
+// with kind, table, alarm and text when json is set): 0 when there is nothing, 1 when there is.
+int Check(const QString &path, bool json, QTextStream &out, QTextStream &err);
+// The same list on err before a send; returns how many there are.
+int ListBeforeSending(const Profile &profile, QTextStream &err);
+
 // Imports the calendar file source into the profile's plan and prints every change; as is
 // "holiday" (the default when empty) or "listed", the day type of iCalendar events. Writes the
 // profile unless dryRun. A refused source is 1, an unreadable file or bad --as 2.
@@ -52,11 +58,14 @@ struct TStationOptions
     QString settings;     // the settings file; empty: the usual one
     QString tcp; // a gateway as host:port instead of a serial port; empty: as the settings say
     bool broadcast = false; // send: the blocks once to every station, then read back one by one
+    bool strict = false;    // send: what deserves a look before sending refuses the send
     bool requireNtp =
         false; // sync-clock: send nothing unless this computer's clock is synchronised
 };
 
 // The transmit run to the stations; writes DATA.LOG in the working directory like the window.
+// What deserves a look before sending is listed on err first; with strict, any of it refuses the
+// send (1) before a frame goes out.
 // A settings file that exists but cannot be read, or no station to send to, is bad input (2).
 // SIGINT, SIGTERM or SIGHUP stop the run after the frame on the wire: the station then being sent
 // is logged as interrupted, DATA.LOG is written, the port released, and the exit code is 128 plus

@@ -52,6 +52,11 @@ int RunPdf(const TCommandCall &call)
 }
 #endif
 
+int RunCheck(const TCommandCall &call)
+{
+    return Check(call.Arg(1), call.Parser.isSet(QStringLiteral("json")), call.Out, call.Err);
+}
+
 int RunImport(const TCommandCall &call)
 {
     return Import(call.Arg(1), call.Arg(2), call.Parser.value(QStringLiteral("as")),
@@ -95,6 +100,7 @@ std::optional<TStationOptions> StationOptions(const TCommandCall &call)
     station.settings = parser.value(QStringLiteral("settings"));
     station.tcp = parser.value(QStringLiteral("tcp"));
     station.broadcast = parser.isSet(QStringLiteral("broadcast"));
+    station.strict = parser.isSet(QStringLiteral("strict"));
     station.requireNtp = parser.isSet(QStringLiteral("require-ntp"));
     return station;
 }
@@ -127,6 +133,8 @@ constexpr TCommand CommandTable[] = {
     {"day", "PROFILE.xml [DATE|today]",
      "print what the stations ring on a date [--days N] [--json]", 1, 1,
      "a profile and at most one date", "days json", RunDay},
+    {"check", "PROFILE.xml", "list what deserves a look before sending [--json]", 1, 0,
+     "exactly one file", "json", RunCheck},
 #ifdef ORVEL_CLI_PDF
     {"pdf", "PROFILE.xml OUT.pdf", "write the printed programme as a PDF file", 2, 0,
      "a profile and the PDF file to write", "", RunPdf},
@@ -138,7 +146,7 @@ constexpr TCommand CommandTable[] = {
      "exactly one file", "year from force", RunNew},
     {"send", "PROFILE.xml",
      "load the profile into the stations [--port P] [--stations K1,K2] [--settings INI]", 1, 0,
-     "exactly one file", "port tcp stations settings broadcast", RunSend},
+     "exactly one file", "port tcp stations settings broadcast strict", RunSend},
     {"verify", "PROFILE.xml",
      "read every block back and tell whether each station holds the profile", 1, 0,
      "exactly one file", "port tcp stations settings", RunVerify},
@@ -171,7 +179,8 @@ constexpr TOptionHelp OptionTable[] = {
      "(every station of the settings must be sent to).",
      ""},
     {"days", "day: number of dates from DATE on (default 1).", "N"},
-    {"json", "day, history: print JSON for scripts.", ""},
+    {"json", "day, check, history: print JSON for scripts.", ""},
+    {"strict", "send: refuse to send when anything deserves a look (see check).", ""},
     {"require-ntp",
      "sync-clock: send nothing unless this computer's clock is synchronised by network time.", ""},
     {"last", "history: only the N newest runs.", "N"},

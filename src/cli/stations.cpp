@@ -237,24 +237,31 @@ int WithStations(const QString &path, const TStationOptions &options, QTextStrea
 
 int Send(const QString &path, const TStationOptions &options, QTextStream &out, QTextStream &err)
 {
-    return WithStations(path, options, out, err,
-                        [&err, &path](TTransmitRun &run, const Profile &profile,
-                                      const QList<TStation> &stations, ILine &line) -> int {
-                            const TTransmitResult result = run.Send(profile, stations);
-                            RecordTransmission(profile, path, result, err);
-                            for (const QString &reason : result.Refused)
-                                err << reason << Qt::endl;
-                            if (!result.PortError.isEmpty())
-                                err << result.PortError << Qt::endl;
-                            if (!result.TraceError.isEmpty())
-                                err << result.TraceError << Qt::endl;
-                            if (result.Interrupted) {
-                                // The frame on the wire goes out whole; then the port is released.
-                                line.Flush();
-                                return InterruptedCode(err);
-                            }
-                            return result.AllSucceeded() ? Success : Failed;
-                        });
+    return WithStations(
+        path, options, out, err,
+        [&err, &path, &options](TTransmitRun &run, const Profile &profile,
+                                const QList<TStation> &stations, ILine &line) -> int {
+            if (ListBeforeSending(profile, err) > 0 && options.strict) {
+                err << QCoreApplication::translate("Cli",
+                                                   "沒有送出: --strict 時上面每一項都會擋下傳輸。")
+                    << Qt::endl;
+                return Failed;
+            }
+            const TTransmitResult result = run.Send(profile, stations);
+            RecordTransmission(profile, path, result, err);
+            for (const QString &reason : result.Refused)
+                err << reason << Qt::endl;
+            if (!result.PortError.isEmpty())
+                err << result.PortError << Qt::endl;
+            if (!result.TraceError.isEmpty())
+                err << result.TraceError << Qt::endl;
+            if (result.Interrupted) {
+                // The frame on the wire goes out whole; then the port is released.
+                line.Flush();
+                return InterruptedCode(err);
+            }
+            return result.AllSucceeded() ? Success : Failed;
+        });
 }
 
 int Verify(const QString &path, const TStationOptions &options, QTextStream &out, QTextStream &err)

@@ -6,6 +6,7 @@
 #include "support/simulatorprocess.h"
 #include "support/testfiles.h"
 
+#include <QDate>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -137,6 +138,20 @@ void TestCli::commands_data()
     QTest::newRow("network time elsewhere")
         << QStringList{"send", example, "--require-ntp"} << 2 << ""
         << "belongs to sync-clock";
+    const QString thisYear = QString::number(QDate::currentDate().year());
+    QTest::newRow("check finds the year")
+        << QStringList{"check", example} << 1
+        << QStringLiteral("計劃檔的年份是 2002, 不是今年 (%1) 或明年。\n").arg(thisYear) << "";
+    QTest::newRow("check for scripts")
+        << QStringList{"check", FixturePath(QStringLiteral("loud.xml")), "--json"} << 1
+        << QStringLiteral("[{\"alarm\":null,\"kind\":\"night-chime\",\"table\":null,"
+                          "\"text\":\"夜間也整點報時: 22, 23, 0, 1, 2, 3, 4 時。\"},"
+                          "{\"alarm\":null,\"kind\":\"year\",\"table\":null,"
+                          "\"text\":\"計劃檔的年份是 2002, 不是今年 (%1) 或明年。\"}]\n")
+               .arg(thisYear)
+        << "";
+    QTest::newRow("strict elsewhere") << QStringList{"verify", example, "--strict"} << 2 << ""
+                                      << "--strict belongs to send";
 }
 
 void TestCli::commands()
@@ -158,7 +173,7 @@ void TestCli::helpNamesEveryCommand()
 {
     const Run run = Cli({QStringLiteral("--help")});
     QCOMPARE(run.code, 0);
-    QStringList commands{"export", "stats", "image", "day"};
+    QStringList commands{"export", "stats", "image", "day", "check"};
 #ifdef ORVEL_CLI_PDF
     commands << "pdf";
 #endif
@@ -240,7 +255,7 @@ void TestCli::dayText_data()
         << QStringList{"day", example, "2002-01-01", "--days", "0"} << 2 << ""
         << "--days takes a number from 1 to 366";
     QTest::newRow("json of another command") << QStringList{"stats", example, "--json"} << 2 << ""
-                                             << "belongs to day and history";
+                                             << "belongs to day, check and history";
 }
 
 void TestCli::dayText()
@@ -582,9 +597,18 @@ void TestCli::stationCommands()
     file.close();
     const QString example = FixturePath(QStringLiteral("example.xml"));
 
-    Run run = Cli({"send", example, "--port", device, "--settings", ini, "--stations", "1"},
-                  m_dir.path());
+    // What deserves a look is listed first; --strict refuses before any frame goes out.
+    const QString yearFinding = QStringLiteral("計劃檔的年份是 2002, 不是今年");
+    Run run = Cli({"send", example, "--port", device, "--settings", ini, "--strict"}, m_dir.path());
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.err.startsWith(yearFinding) && run.err.contains(QStringLiteral("--strict")),
+             qPrintable(run.err));
+    QVERIFY(!ReadAll(log).contains(" W "));
+
+    run = Cli({"send", example, "--port", device, "--settings", ini, "--stations", "1"},
+              m_dir.path());
     QCOMPARE(run.code, 0);
+    QVERIFY2(run.err.startsWith(yearFinding), qPrintable(run.err));
     QVERIFY2(run.out.endsWith(QStringLiteral(" 大門 傳輸成功\n")), qPrintable(run.out));
     QVERIFY(run.err.contains(QStringLiteral("大門: 傳送第 9 筆資料...")));
     QVERIFY(QFile(m_dir.filePath(QStringLiteral("DATA.LOG"))).size() > 0);
