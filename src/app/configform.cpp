@@ -4,8 +4,8 @@
 #include "soundnamespage.h"
 
 #include "link/transmitrun.h"
+#include "settings/settings.h"
 #include "settings/settingskeys.h"
-#include "settings/settingspath.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -217,7 +217,7 @@ void TConfigForm::showEvent(QShowEvent *event)
 
 void TConfigForm::FormShow()
 {
-    const TIniFile ini(SettingsFilePath());
+    const TIniFile ini = AppSettings().Read();
     const auto nodes = Settings::ReadNodeEntries(ini);
     m_port->setText(Settings::ReadTcpPortText(ini));
     m_hostRead = Settings::ReadTcpHost(ini);
@@ -391,23 +391,25 @@ bool TConfigForm::StoreSettings()
             value->setText(tr("未命名"));
         nodes.append({key, value->text()});
     }
-    // The whole file in one write: a failure changes nothing of it.
-    TIniFile ini(SettingsFilePath());
-    ini.BeginUpdate();
+    // The whole file in one write: a failure changes nothing of it. The open profile windows hear
+    // of a new time format from the settings.
     const int mode = m_format->checkedId() == 0 ? 0 : 1;
-    const bool written =
-        Settings::WriteTimeMode(ini, mode) &&
-        Settings::WriteSerialTransmit(ini, m_method->checkedId() == 0) &&
-        Settings::WriteTcpPort(ini, port) &&
-        (m_host->text().trimmed() == m_hostRead || Settings::WriteTcpHost(ini, m_host->text())) &&
-        Settings::WriteNodes(ini, nodes) &&
-        (!m_sounds->Changed() || Settings::WriteSoundNames(ini, m_sounds->Names())) &&
-        (m_language->Language() == m_loadedLanguage ||
-         Settings::WriteLanguage(ini, m_language->Language()));
-    if (!written)
-        ini.CancelUpdate();
-    if (!written || !ini.EndUpdate()) {
-        m_showError(ini.ErrorString());
+    QString error;
+    const bool written = AppSettings().Change(
+        [&](TIniFile &ini) {
+            return Settings::WriteTimeMode(ini, mode) &&
+                   Settings::WriteSerialTransmit(ini, m_method->checkedId() == 0) &&
+                   Settings::WriteTcpPort(ini, port) &&
+                   (m_host->text().trimmed() == m_hostRead ||
+                    Settings::WriteTcpHost(ini, m_host->text())) &&
+                   Settings::WriteNodes(ini, nodes) &&
+                   (!m_sounds->Changed() || Settings::WriteSoundNames(ini, m_sounds->Names())) &&
+                   (m_language->Language() == m_loadedLanguage ||
+                    Settings::WriteLanguage(ini, m_language->Language()));
+        },
+        &error);
+    if (!written) {
+        m_showError(error);
         return false;
     }
     m_timeFormat = mode;

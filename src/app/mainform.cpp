@@ -6,13 +6,13 @@
 #include "platform.h"
 #include "recentfiles.h"
 
-#include "editor/appmessage.h"
 #include "editor/dialogs.h"
 #include "editor/icons.h"
 #include "editor/profileform.h"
 #include "editor/profileprint.h"
 #include "files/filechecks.h"
 #include "profile/profilefile.h"
+#include "settings/settings.h"
 #include "settings/settingskeys.h"
 #include "settings/settingspath.h"
 #include "transmit/transmitwindow.h"
@@ -76,7 +76,6 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     m_mdi->setBackground(QColor(0x80, 0x80, 0x80));
     setCentralWidget(m_mdi);
     BuildMenus();
-    m_timeFormatMessage = RegisterAppMessage(TimeFormatMessageName);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] {
         MergeEditMenu();
         UpdateMenus();
@@ -452,7 +451,7 @@ void TMainForm::showEvent(QShowEvent *event)
     if (m_sized || !screen())
         return;
     m_sized = true;
-    const TIniFile ini(SettingsFilePath());
+    const TIniFile ini = AppSettings().Read();
     m_lastFolder = Settings::ReadLastFolder(ini);
     const std::optional<Settings::TWindowPlace> place = Settings::ReadWindowPlace(ini);
     if (place && OnSomeScreen(place->Normal)) {
@@ -484,14 +483,15 @@ void TMainForm::StorePlace()
 {
     if (!m_sized)
         return;
-    TIniFile ini(SettingsFilePath());
-    ini.BeginUpdate();
-    const bool written = Settings::WriteWindowPlace(ini, {normalGeometry(), isMaximized()}) &&
-                         Settings::WriteLastFolder(ini, m_lastFolder);
-    if (!written)
-        ini.CancelUpdate();
-    if (!written || !ini.EndUpdate())
-        ShowError(tr("無法記住視窗位置: %1").arg(ini.ErrorString()));
+    const Settings::TWindowPlace place{normalGeometry(), isMaximized()};
+    QString error;
+    if (!AppSettings().Change(
+            [&](TIniFile &ini) {
+                return Settings::WriteWindowPlace(ini, place) &&
+                       Settings::WriteLastFolder(ini, m_lastFolder);
+            },
+            &error))
+        ShowError(tr("無法記住視窗位置: %1").arg(error));
 }
 
 void TMainForm::AboutMenuClick()
@@ -502,13 +502,6 @@ void TMainForm::AboutMenuClick()
                               .arg(QString::fromLatin1(ORVEL_VERSION),
                                    QString::fromLatin1(ORVEL_LICENSE),
                                    QString::fromLatin1(qVersion())));
-}
-
-void TMainForm::SendTimeFormat(int timeMode)
-{
-    const QList<TProfileForm *> forms = ProfileWindows();
-    for (qsizetype i = forms.size() - 1; i >= 0; --i)
-        SendAppMessage(forms[i], m_timeFormatMessage, timeMode, 0);
 }
 
 namespace {
@@ -586,8 +579,7 @@ void TMainForm::ShowError(const QString &message)
 void TMainForm::ConfigMenuClick()
 {
     TConfigForm dialog([this](const QString &message) { ShowError(message); }, this);
-    if (dialog.exec() == QDialog::Accepted)
-        SendTimeFormat(dialog.TimeFormat());
+    dialog.exec(); // a new time format reaches the profile windows through the settings
 }
 
 void TMainForm::AdjustMenuClick()

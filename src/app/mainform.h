@@ -30,7 +30,6 @@ public:
     // The open profile windows; index 0 is the most recently active one.
     QList<TProfileForm *> ProfileWindows() const;
     TProfileForm *ActiveProfileWindow() const;
-    uint TimeFormatMessage() const { return m_timeFormatMessage; }
 
     // Opens a window on the profile file at path; errors are shown, and give nullptr.
     TProfileForm *OpenProfile(const QString &path);
@@ -40,8 +39,6 @@ public:
     bool SaveProfileAs(TProfileForm *form);
     // Whether a frame at rect could be reached on one of the screens there are now.
     static bool OnSomeScreen(const QRect &rect);
-    // Sends the time-format notification to every profile window, highest index first.
-    void SendTimeFormat(int timeMode);
 
 public slots:
     void NewMenuClick();
@@ -96,6 +93,5 @@ private:
     QAction *m_saveMenu = nullptr;
     QList<QAction *> m_needWindow; // enabled only while a profile window is open
     QString m_lastFolder;
-    uint m_timeFormatMessage = 0;
     bool m_sized = false;
 };

@@ -1,12 +1,9 @@
 #include "ntpdialog.h"
 
+#include "link/clocksync.h"
 #include "link/lineopener.h"
-#include "link/portnames.h"
-#include "link/serialline.h"
-#include "link/transmitrun.h"
-#include "settings/inifile.h"
-#include "settings/settingskeys.h"
-#include "settings/settingspath.h"
+#include "link/settingsline.h"
+#include "settings/settings.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -93,39 +90,28 @@ void TNtpDialog::SetClocksClick()
 
 bool SendClockFrameOnRememberedPort(QString *message)
 {
-    const TIniFile ini(SettingsFilePath());
-    // The line the settings name: the gateway with the method TCP/IP, else the remembered port.
-    std::optional<TLineAddress> address;
-    if (!Settings::ReadSerialTransmit(ini)) {
-        address = GatewayFromSettings(Settings::ReadTcpHost(ini), Settings::ReadTcpPortText(ini),
-                                      message);
-        if (!address)
-            return false;
-    } else {
-        const int number = Settings::ReadComNumber(ini);
-        const QString device = number >= 1 ? PortDeviceName(number) : QString();
-        if (device.isEmpty()) {
-            *message = QCoreApplication::translate(
-                "TNtpDialog", "還沒有選定通訊埠: 請先在「傳輸」視窗選擇通訊埠.");
-            return false;
-        }
-        address = TLineAddress{device, {}, 0};
+    const TSettingsLine chosen = LineFromSettings(AppSettings().Read());
+    if (!chosen.Address) {
+        *message = chosen.OverGateway
+                       ? chosen.Error
+                       : QCoreApplication::translate(
+                             "TNtpDialog", "還沒有選定通訊埠: 請先在「傳輸」視窗選擇通訊埠.");
+        return false;
     }
-    const QString device = address->Text();
+    const QString device = chosen.Address->Text();
     QString error;
-    const auto line = OpenLine(*address, &error);
+    const auto line = OpenLine(*chosen.Address, &error);
     if (!line->IsOpen()) {
         *message = error.isEmpty() ? line->FailureText() : error; // also one closed at once
         return false;
     }
-    const QDateTime now = QDateTime::currentDateTime();
-    if (line->SendFrame(ClockFrame(now)) != ILine::Sent::Queued) {
+    const TClockSent sent = SendClockFrame(*line);
+    if (!sent.Sent) {
         *message =
             QCoreApplication::translate("TNtpDialog", "通訊埠 %1 無法送出對時訊號.").arg(device);
         return false;
     }
-    line->Flush();
     *message = QCoreApplication::translate("TNtpDialog", "已由 %1 送出對時訊號: %2")
-                   .arg(device, now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
+                   .arg(device, sent.Time.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
     return true;
 }

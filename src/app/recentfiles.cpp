@@ -2,8 +2,8 @@
 
 #include "app/exceptiondisplay.h"
 #include "editor/dialogs.h"
+#include "settings/settings.h"
 #include "settings/settingskeys.h"
-#include "settings/settingspath.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -60,7 +60,7 @@ TRecentFilesMenu::TRecentFilesMenu(QWidget *frame, QMenu *fileMenu,
 void TRecentFilesMenu::Refresh()
 {
     clear();
-    const QStringList files = Settings::ReadRecentFiles(TIniFile(SettingsFilePath()));
+    const QStringList files = Settings::ReadRecentFiles(AppSettings().Read());
     const int width = fontMetrics().averageCharWidth() * 60;
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QString path = files[i];
@@ -88,20 +88,22 @@ void TRecentFilesMenu::Choose(const QString &path)
 
 void TRecentFilesMenu::Add(const QString &path)
 {
-    Store(WithRecentFile(Settings::ReadRecentFiles(TIniFile(SettingsFilePath())), path));
+    Store(WithRecentFile(Settings::ReadRecentFiles(AppSettings().Read()), path));
 }
 
 void TRecentFilesMenu::Remove(const QString &path)
 {
-    Store(WithoutRecentFile(Settings::ReadRecentFiles(TIniFile(SettingsFilePath())), path));
+    Store(WithoutRecentFile(Settings::ReadRecentFiles(AppSettings().Read()), path));
 }
 
 void TRecentFilesMenu::Store(const QStringList &files)
 {
-    TIniFile ini(SettingsFilePath());
-    if (!Settings::WriteRecentFiles(ini, files) && !m_errorShown && m_showError) {
+    QString error;
+    if (!AppSettings().Change(
+            [&files](TIniFile &ini) { return Settings::WriteRecentFiles(ini, files); }, &error) &&
+        !m_errorShown && m_showError) {
         m_errorShown = true;
-        m_showError(tr("無法記住最近開啟的檔案: %1").arg(ini.ErrorString()));
+        m_showError(tr("無法記住最近開啟的檔案: %1").arg(error));
     }
     Refresh();
 }

@@ -3,8 +3,8 @@
 #include "commands.h"
 
 #include "programme/dayprogramme.h"
+#include "settings/settings.h"
 #include "settings/settingskeys.h"
-#include "settings/settingspath.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -125,7 +125,7 @@ int Day(const QString &path, const QString &date, int days, bool json, QTextStre
             return BadInput;
         }
     }
-    const QStringList soundNames = Settings::ReadSoundNames(TIniFile(SettingsFilePath()));
+    const QStringList soundNames = Settings::ReadSoundNames(AppSettings().Read());
     // The JSON array is written a date at a time, with the bytes of the whole array at once.
     if (json)
         out << '[';

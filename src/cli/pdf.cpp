@@ -3,6 +3,7 @@
 #include "commands.h"
 
 #include "print/programmepages.h"
+#include "settings/settings.h"
 #include "settings/settingskeys.h"
 #include "settings/settingspath.h"
 
@@ -19,7 +20,7 @@ int Pdf(const QString &path, const QString &output, QTextStream &out, QTextStrea
         return BadInput;
     TPrintOptions options;
     options.FileName = QFileInfo(path).fileName();
-    const QStringList names = Settings::ReadSoundNames(TIniFile(SettingsFilePath()));
+    const QStringList names = Settings::ReadSoundNames(AppSettings().Read());
     if (!names.isEmpty())
         options.SoundName = [names](int sound) { return names.value(sound, names.first()); };
     QString error;

@@ -3,13 +3,15 @@
 
 #include "commands.h"
 
+#include "link/clocksync.h"
 #include "link/lineopener.h"
 #include "link/portnames.h"
+#include "link/settingsline.h"
 #include "link/transmithistory.h"
 #include "link/transmitrun.h"
 #include "settings/inifile.h"
+#include "settings/settings.h"
 #include "settings/settingskeys.h"
-#include "settings/settingspath.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -80,7 +82,7 @@ QList<TStation> ChooseStations(const TIniFile &ini, const QStringList &keys, QTe
 // cannot be read.
 std::optional<TIniFile> LoadSettings(const TStationOptions &options, QTextStream &err)
 {
-    TIniFile ini(options.settings.isEmpty() ? SettingsFilePath() : options.settings);
+    TIniFile ini = options.settings.isEmpty() ? AppSettings().Read() : TIniFile(options.settings);
     if (!ini.ReadError().isEmpty()) {
         err << ini.ReadError() << Qt::endl;
         return std::nullopt;
@@ -123,24 +125,19 @@ std::optional<TLineAddress> ChooseLine(const TStationOptions &options, const TIn
     std::optional<TLineAddress> address;
     if (!options.tcp.isEmpty()) {
         address = ParseGateway(options.tcp, &error);
-    } else if (options.port.isEmpty() && !Settings::ReadSerialTransmit(ini)) {
-        address =
-            GatewayFromSettings(Settings::ReadTcpHost(ini), Settings::ReadTcpPortText(ini), &error);
-    } else {
-        QString port = options.port;
-        if (port.isEmpty()) {
-            const int remembered = Settings::ReadComNumber(ini);
-            if (remembered < 1) {
-                err << "No serial port is remembered in "
-                    << QDir::toNativeSeparators(ini.FileName()) << "; name one with --port."
-                    << Qt::endl;
-                return std::nullopt;
-            }
-            port = QString::number(remembered);
-        }
-        const QString device = ResolvePort(port, &error);
+    } else if (!options.port.isEmpty()) {
+        const QString device = ResolvePort(options.port, &error);
         if (!device.isEmpty())
             address = TLineAddress{device, {}, 0};
+    } else {
+        const TSettingsLine chosen = LineFromSettings(ini);
+        if (!chosen.OverGateway && chosen.PortNumber < 1) {
+            err << "No serial port is remembered in " << QDir::toNativeSeparators(ini.FileName())
+                << "; name one with --port." << Qt::endl;
+            return std::nullopt;
+        }
+        address = chosen.Address;
+        error = chosen.Error;
     }
     if (!address)
         err << error << Qt::endl;
@@ -291,13 +288,12 @@ int SyncClock(const TStationOptions &options, QTextStream &out, QTextStream &err
     std::unique_ptr<ILine> line;
     if (const int code = OpenStationLine(line, options, *ini, err); code >= 0)
         return code;
-    const QDateTime now = QDateTime::currentDateTime();
-    if (line->SendFrame(ClockFrame(now)) != ILine::Sent::Queued) {
+    const TClockSent sent = SendClockFrame(*line);
+    if (!sent.Sent) {
         err << "The clock frame could not be handed to the port." << Qt::endl;
         return Failed;
     }
-    line->Flush();
-    out << "Clock frame sent: " << QString::fromLatin1(ClockText(now)) << Qt::endl;
+    out << "Clock frame sent: " << QString::fromLatin1(ClockText(sent.Time)) << Qt::endl;
     return Success;
 }
 

@@ -3,8 +3,8 @@
 #include "dialogs.h"
 #include "profileedits.h"
 
+#include "settings/settings.h"
 #include "settings/settingskeys.h"
-#include "settings/settingspath.h"
 
 #include <QAbstractTableModel>
 #include <QDialogButtonBox>
@@ -177,7 +177,7 @@ bool ImportCalendar(QWidget *parent, TProfileEdits *edits, const QString &title)
 {
     const QString path = Dialogs().OpenFileName(
         parent, TCalendarImportDialog::tr("匯入行事曆"),
-        Settings::ReadLastFolder(TIniFile(SettingsFilePath())),
+        Settings::ReadLastFolder(AppSettings().Read()),
         TCalendarImportDialog::tr("行事曆 (*.csv *.ics *.txt);;所有檔案 (*)"));
     if (path.isEmpty())
         return false;

@@ -2,7 +2,6 @@
 
 #include "alarmeditors.h"
 #include "alarmgrid.h"
-#include "appmessage.h"
 #include "calendarimportdialog.h"
 #include "chimelist.h"
 #include "dayview.h"
@@ -13,8 +12,8 @@
 
 #include "timetext.h"
 
+#include "settings/settings.h"
 #include "settings/settingskeys.h"
-#include "settings/settingspath.h"
 
 #include <QCloseEvent>
 #include <QDate>
@@ -47,6 +46,7 @@ TProfileForm::~TProfileForm()
     // they go first, while the profile lives, and without calling back into this window.
     for (QObject *child : findChildren<QObject *>())
         disconnect(child, nullptr, this, nullptr);
+    disconnect(&AppSettings(), nullptr, this, nullptr);
     delete m_pages;
     m_pages = nullptr;
 }
@@ -54,8 +54,9 @@ TProfileForm::~TProfileForm()
 void TProfileForm::SetupEditor()
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    // Settings are read once, when the window is made: the sounds and the time display.
-    const TIniFile ini(SettingsFilePath());
+    // Settings are read when the window is made: the sounds and the time display; the time
+    // display then follows every change of the time format.
+    const TIniFile ini = AppSettings().Read();
     m_soundNames = Settings::ReadSoundNames(ini);
     m_timeMode = Settings::ReadTimeMode(ini);
     m_relayNames = ::RelayNames();
@@ -68,7 +69,10 @@ void TProfileForm::SetupEditor()
     connect(m_edits, &TProfileEdits::Applied, this, &TProfileForm::ShowEdit);
     BuildPages();
     BuildEditMenu();
-    m_timeFormatMessage = RegisterAppMessage(TimeFormatMessageName);
+    connect(&AppSettings(), &TSettings::Changed, this, [this](TSettings::Item item) {
+        if (item == TSettings::Item::TimeFormat)
+            SetTimeMode(Settings::ReadTimeMode(AppSettings().Read()));
+    });
     UpdateCaption();
     RefreshViews();
 }
@@ -173,7 +177,7 @@ void TProfileForm::BuildDayView(QSplitter *splitter)
     // It shows and hides a part of the year plan page: only there is it offered.
     connect(m_pages, &QTabWidget::currentChanged, m_dayViewButton,
             [this](int page) { m_dayViewButton->setVisible(page == TEditPlace::PlanPage); });
-    const bool shown = Settings::ReadDayViewShown(TIniFile(SettingsFilePath()));
+    const bool shown = Settings::ReadDayViewShown(AppSettings().Read());
     m_dayViewButton->setChecked(shown);
     m_dayView->setVisible(shown);
     connect(m_dayViewButton, &QToolButton::toggled, this, &TProfileForm::ShowDayView);
@@ -184,9 +188,10 @@ void TProfileForm::ShowDayView(bool shown)
     m_dayView->setVisible(shown);
     const QSignalBlocker quiet(m_dayViewButton);
     m_dayViewButton->setChecked(shown);
-    TIniFile ini(SettingsFilePath());
-    if (!Settings::WriteDayViewShown(ini, shown))
-        Dialogs().Error(this, Caption(), tr("無法記住日檢視的設定: %1").arg(ini.ErrorString()));
+    QString error;
+    if (!AppSettings().Change(
+            [shown](TIniFile &ini) { return Settings::WriteDayViewShown(ini, shown); }, &error))
+        Dialogs().Error(this, Caption(), tr("無法記住日檢視的設定: %1").arg(error));
 }
 
 void TProfileForm::BuildEditMenu()
@@ -398,17 +403,6 @@ void TProfileForm::closeEvent(QCloseEvent *event)
         event->accept();
     else
         event->ignore();
-}
-
-bool TProfileForm::event(QEvent *event)
-{
-    if (event->type() == TAppMessageEvent::EventType()) {
-        const auto *message = static_cast<TAppMessageEvent *>(event);
-        if (m_timeFormatMessage != 0 && message->Message == m_timeFormatMessage)
-            SetTimeMode(int(message->WParam));
-        return true;
-    }
-    return QWidget::event(event);
 }
 
 void TProfileForm::RefreshViews()

@@ -55,7 +55,7 @@ public:
     // The window's own Edit menu ("編輯 (&E)"), shown in the frame's menu bar while it is active.
     QMenu *EditMenu() const { return m_editMenu; }
 
-    // 0 = 24-hour, 1 = 12-hour.
+    // 0 = 24-hour, 1 = 12-hour: the settings' time format, followed as it changes.
     int TimeMode() const { return m_timeMode; }
     void SetTimeMode(int mode);
     // The display of every time in the alarm tables and the chime list.
@@ -106,7 +106,6 @@ public slots:
     void ImportMenuClick();
 
 protected:
-    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -131,7 +130,6 @@ private:
     int m_timeMode = 0;
     QStringList m_soundNames;
     QStringList m_relayNames;
-    uint m_timeFormatMessage = 0;
     std::function<bool()> m_save;
 
     QTabWidget *m_pages = nullptr;

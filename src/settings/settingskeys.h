@@ -1,8 +1,8 @@
 #pragma once
 
 // Every key of the settings file in one place: its section, its name and its default, with a
-// typed reader and writer each. The windows and the command-line tool open the file (TIniFile),
-// call these, and close it, at the moments they always have; nothing here keeps a value.
+// typed reader and writer each. They work on the file as TSettings (settings.h) reads it and hands
+// it to a change; nothing here keeps a value.
 
 #include "inifile.h"
 

@@ -4,12 +4,13 @@
 #include "portchooser.h"
 #include "transmitnote.h"
 
+#include "link/clocksync.h"
 #include "link/lineopener.h"
 #include "link/portnames.h"
 #include "link/transmithistory.h"
 #include "link/transmitrun.h"
+#include "settings/settings.h"
 #include "settings/settingskeys.h"
-#include "settings/settingspath.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -223,7 +224,7 @@ void TTransmitWindow::showEvent(QShowEvent *event)
 
 void TTransmitWindow::FormShow()
 {
-    const TIniFile ini(SettingsFilePath());
+    const TIniFile ini = AppSettings().Read();
     for (const TStation &station : StationsFromNodes(Settings::ReadNodeLines(ini))) {
         auto *description = new QStandardItem(StationIcon(), station.Description);
         description->setCheckable(true);
@@ -245,11 +246,12 @@ void TTransmitWindow::FormShow()
         m_stations->appendRow({description, key});
     }
     m_broadcastWanted = Settings::ReadBroadcastWrite(ini);
-    if (Settings::ReadSerialTransmit(ini)) {
-        OpenPort(Settings::ReadComNumber(ini));
+    const TSettingsLine chosen = LineFromSettings(ini);
+    if (!chosen.OverGateway) {
+        OpenPort(chosen.PortNumber);
     } else {
-        m_portNumber = Settings::ReadComNumber(ini); // kept for the serial method
-        OpenGateway(Settings::ReadTcpHost(ini), Settings::ReadTcpPortText(ini));
+        m_portNumber = chosen.PortNumber; // kept for the serial method
+        OpenGateway(chosen);
     }
     for (int row = 0; row < m_stations->rowCount(); ++row)
         if (const QString key = m_stations->item(row, 0)->data(Qt::UserRole).toString();
@@ -312,15 +314,14 @@ void TTransmitWindow::OpenPort(int number)
         OpenPort(chooser.ChosenPort()); // a chosen port that fails brings up a new chooser
 }
 
-void TTransmitWindow::OpenGateway(const QString &host, const QString &portText)
+void TTransmitWindow::OpenGateway(const TSettingsLine &gateway)
 {
     m_line->Close();
     m_overGateway = true;
-    m_gatewayHost = host;
-    m_gatewayPort = portText;
-    QString error;
-    if (const auto address = GatewayFromSettings(host, portText, &error))
-        m_line = OpenLine(*address, &error);
+    m_gateway = gateway;
+    QString error = gateway.Error;
+    if (gateway.Address)
+        m_line = OpenLine(*gateway.Address, &error);
     if (!m_line->IsOpen()) // refused, no such host, closed at once: said, nothing can be sent
         m_showError(error.isEmpty() ? m_line->FailureText() : error);
 }
@@ -331,8 +332,8 @@ bool TTransmitWindow::Reconnect()
         return true;
     if (!m_overGateway)
         return false;
-    const QString host = m_gatewayHost, port = m_gatewayPort;
-    OpenGateway(host, port);
+    const TSettingsLine gateway = m_gateway;
+    OpenGateway(gateway);
     UpdateControls();
     return m_line->IsOpen();
 }
@@ -354,12 +355,17 @@ void TTransmitWindow::FormClose()
     settle.exec();
     // A port number that cannot be remembered is said, and the window closes all the same: kept
     // open it would hold every other window of the program with it.
-    TIniFile ini(SettingsFilePath());
-    if (!Settings::WriteComNumber(ini, m_portNumber))
-        m_showError(tr("無法記住通訊埠: %1").arg(ini.ErrorString()));
-    if (Settings::ReadBroadcastWrite(ini) != m_broadcastWanted &&
-        !Settings::WriteBroadcastWrite(ini, m_broadcastWanted))
-        m_showError(tr("無法記住廣播寫入: %1").arg(ini.ErrorString()));
+    QString error;
+    if (!AppSettings().Change(
+            [this](TIniFile &ini) { return Settings::WriteComNumber(ini, m_portNumber); }, &error))
+        m_showError(tr("無法記住通訊埠: %1").arg(error));
+    if (!AppSettings().Change(
+            [this](TIniFile &ini) {
+                return Settings::ReadBroadcastWrite(ini) == m_broadcastWanted ||
+                       Settings::WriteBroadcastWrite(ini, m_broadcastWanted);
+            },
+            &error))
+        m_showError(tr("無法記住廣播寫入: %1").arg(error));
 }
 
 void TTransmitWindow::SendButtonClick()
@@ -418,14 +424,13 @@ void TTransmitWindow::SyncButtonClick()
 {
     if (m_running || !Reconnect())
         return;
-    const QDateTime now = QDateTime::currentDateTime();
-    const ILine::Sent sent = m_line->SendFrame(ClockFrame(now));
+    const TClockSent sent = SendClockFrame(*m_line);
+    const QDateTime now = sent.Time;
     const QString stamp = QStringLiteral("[%1] ").arg(now.toString(QStringLiteral("HH:mm:ss")));
     const QString failure = m_line->FailureText();
     m_log->addItem(
         stamp +
-        (sent == ILine::Sent::Queued
-             ? tr("對時: 已送出 %1").arg(now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")))
+        (sent.Sent ? tr("對時: 已送出 %1").arg(now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")))
          : failure.isEmpty() ? tr("對時失敗: 通訊埠無法送出")
                              : tr("對時失敗: %1").arg(failure)));
     UpdateControls();

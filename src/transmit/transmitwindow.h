@@ -9,6 +9,7 @@
 // exception display).
 
 #include "link/serialline.h"
+#include "link/settingsline.h"
 #include "link/transmitrun.h"
 #include "profile/profile.h"
 
@@ -43,7 +44,7 @@ public:
     // Leaves the port open on the given port number, on one the user picks, or closed.
     void OpenPort(int number);
     // Leaves the line open to the gateway of the settings, or closed after saying why.
-    void OpenGateway(const QString &host, const QString &portText);
+    void OpenGateway(const TSettingsLine &gateway);
     int PortNumber() const { return m_portNumber; }
     const Profile *HandedProfile() const { return m_profile; }
     ILine &Line() { return *m_line; }
@@ -96,9 +97,9 @@ private:
     std::function<void(const QString &)> m_showError;
     std::unique_ptr<ILine> m_line;
     int m_portNumber = 0;
-    // The stations are behind the gateway of the settings (host and port as the file holds them).
+    // The stations are behind the gateway of the settings (as the file held it at the start).
     bool m_overGateway = false;
-    QString m_gatewayHost, m_gatewayPort;
+    TSettingsLine m_gateway;
     bool m_shown = false;
     // A run is on: no second run, clock setting, key command or closing until it ends.
     bool m_running = false;

@@ -9,6 +9,8 @@
 #include "editor/plangrid.h"
 #include "editor/profileform.h"
 #include "profile/profilefile.h"
+#include "settings/settings.h"
+#include "settings/settingskeys.h"
 #include "transmit/transmitwindow.h"
 
 #include <QAbstractButton>
@@ -382,10 +384,15 @@ void TestMainForm::timeFormatToEveryWindow()
     TMainForm frame;
     frame.NewMenuClick();
     frame.NewMenuClick();
-    frame.SendTimeFormat(1);
+    QString error;
+    QVERIFY(AppSettings().Change([](TIniFile &ini) { return Settings::WriteTimeMode(ini, 1); },
+                                 &error));
     for (TProfileForm *form : frame.ProfileWindows())
         QCOMPARE(form->FormatTimeText(0, 5), QLocale().amText() + " 12:05");
-    frame.SendTimeFormat(0);
+    // Written by another process: every window follows at the next read of the settings.
+    QVERIFY(WriteAll(m_dir.filePath(QStringLiteral("ORVEL.INI")), "[System]\r\nTimeFormat=24\r\n"));
+    QCOMPARE(frame.ProfileWindows().first()->TimeMode(), 1);
+    (void)AppSettings().Read();
     for (TProfileForm *form : frame.ProfileWindows())
         QCOMPARE(form->FormatTimeText(13, 30), QStringLiteral("13:30"));
 }

@@ -1,7 +1,8 @@
 #include "support/scripteddialogs.h"
 
-#include "editor/appmessage.h"
 #include "editor/profileform.h"
+#include "settings/settings.h"
+#include "settings/settingskeys.h"
 
 #include <QFile>
 #include <QMenu>
@@ -19,7 +20,7 @@ private slots:
     void formatTimeText();
     void timeModeFromSettings_data();
     void timeModeFromSettings();
-    void timeFormatMessage();
+    void timeFormatFollowsSettings();
     void pagesAndEditMenu();
     void selectAllAndReverse();
     void changeYear_data();
@@ -103,18 +104,21 @@ void TestProfileForm::timeModeFromSettings()
     QCOMPARE(form.RelayNames(), (QStringList{QStringLiteral("關"), QStringLiteral("開")}));
 }
 
-void TestProfileForm::timeFormatMessage()
+void TestProfileForm::timeFormatFollowsSettings()
 {
+    WriteSettings("[System]\r\nTimeFormat=24\r\n");
     TProfileForm form(2002);
-    const uint id = RegisterAppMessage(QStringLiteral("UDM_ORVEL_TIMEFMT"));
-    QCOMPARE(RegisterAppMessage(QStringLiteral("UDM_ORVEL_TIMEFMT")), id);
-    QVERIFY(id != 0);
-    SendAppMessage(&form, id, 1, 0);
+    QString error;
+    QVERIFY(AppSettings().Change([](TIniFile &ini) { return Settings::WriteTimeMode(ini, 1); },
+                                 &error));
     QCOMPARE(form.TimeMode(), 1);
     QCOMPARE(form.FormatTimeText(13, 30), QLocale().pmText() + " 01:30");
-    SendAppMessage(&form, RegisterAppMessage(QStringLiteral("another")), 0, 0);
+    // Another setting changing leaves the time display alone.
+    QVERIFY(AppSettings().Change([](TIniFile &ini) { return Settings::WriteComNumber(ini, 3); },
+                                 &error));
     QCOMPARE(form.TimeMode(), 1);
-    SendAppMessage(&form, id, 0, 0);
+    QVERIFY(AppSettings().Change([](TIniFile &ini) { return Settings::WriteTimeMode(ini, 0); },
+                                 &error));
     QCOMPARE(form.FormatTimeText(13, 30), QStringLiteral("13:30"));
 }
 
