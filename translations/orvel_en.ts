@@ -15,6 +15,34 @@
         <source>沒有送出: --strict 時上面每一項都會擋下傳輸。</source>
         <translation>Nothing sent: with --strict, each item above stops the send.</translation>
     </message>
+    <message>
+        <source>%1 %2@%3 %4, %5 %6 %7</source>
+        <translation>%1 %2@%3 %4, %5 %6 %7</translation>
+    </message>
+    <message>
+        <source>, 不同的區塊 %1</source>
+        <translation>, differing blocks %1</translation>
+    </message>
+    <message>
+        <source>傳輸歷史中沒有紀錄: %1</source>
+        <translation>No run recorded in the transmission history: %1</translation>
+    </message>
+    <message>
+        <source>注意: 這次傳輸沒有記入傳輸歷史. %1</source>
+        <translation>Note: this run is not recorded in the transmission history. %1</translation>
+    </message>
+    <message>
+        <source>%1: 存有傳輸歷史中的 %2</source>
+        <translation>%1: holds the profile of the recorded run %2</translation>
+    </message>
+    <message>
+        <source>無法得知這台電腦的時鐘是否經過網路對時, 不送出對時訊號.</source>
+        <translation>Whether network time keeps this computer&apos;s clock cannot be learned: no clock frame is sent.</translation>
+    </message>
+    <message>
+        <source>這台電腦的時鐘未經網路對時, 不送出對時訊號.</source>
+        <translation>This computer&apos;s clock is not synchronised by network time: no clock frame is sent.</translation>
+    </message>
 </context>
 <context>
     <name>Profile</name>
@@ -276,6 +304,14 @@
     <message>
         <source>RDATE 不是日期。</source>
         <translation>RDATE is no date.</translation>
+    </message>
+    <message>
+        <source>檔案是空的,沒有任何日期。</source>
+        <translation>The file is empty: it holds no date.</translation>
+    </message>
+    <message>
+        <source>這是「中華民國政府行政機關辦公日曆表」中給網頁行事曆使用的另一個檔案(表頭 Subject,Start Date,...)。請改用同一份資料中表頭為「西元日期,星期,是否放假,備註」的 CSV 檔。</source>
+        <translation>This is the other file of the government office calendar, made for web calendars (header Subject,Start Date,...). Use the CSV file of the same dataset whose header is &quot;西元日期,星期,是否放假,備註&quot;.</translation>
     </message>
 </context>
 <context>
@@ -630,6 +666,30 @@
     <message>
         <source>%1; 寫了一部分的紀錄無法收回</source>
         <translation>%1; the part of the record written could not be taken back</translation>
+    </message>
+    <message>
+        <source>無法解讀 (第 %1 個字元: %2)</source>
+        <translation>unreadable (character %1: %2)</translation>
+    </message>
+    <message>
+        <source>不是一筆紀錄</source>
+        <translation>not a record</translation>
+    </message>
+    <message>
+        <source>沒有有效的時間</source>
+        <translation>no valid time</translation>
+    </message>
+    <message>
+        <source>傳輸歷史 %1 無法寫入: %2</source>
+        <translation>The transmission history %1 cannot be written: %2</translation>
+    </message>
+    <message>
+        <source>無法建立資料夾 %1</source>
+        <translation>cannot create the folder %1</translation>
+    </message>
+    <message>
+        <source>%1 第 %2 行略過: %3</source>
+        <translation>%1 line %2 skipped: %3</translation>
     </message>
 </context>
 <context>
@@ -1377,6 +1437,77 @@ Week : %3</translation>
     <message>
         <source>閘道器 %1 中斷連線</source>
         <translation>The gateway %1 dropped the connection</translation>
+    </message>
+</context>
+<context>
+    <name>TTimeStatus</name>
+    <message>
+        <source>無法執行 %1: %2</source>
+        <translation>cannot run %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 沒有回應</source>
+        <translation>%1 does not answer</translation>
+    </message>
+    <message>
+        <source>%1 失敗: %2</source>
+        <translation>%1 failed: %2</translation>
+    </message>
+    <message>
+        <source>無法讀取 %1: %2</source>
+        <translation>cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>系統沒有說明時鐘是否經過網路對時</source>
+        <translation>the system does not say whether network time keeps the clock</translation>
+    </message>
+    <message>
+        <source>w32tm 沒有說明時間來源</source>
+        <translation>w32tm does not name the time source</translation>
+    </message>
+    <message>
+        <source>不明</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>已同步</source>
+        <translation>synchronised</translation>
+    </message>
+    <message>
+        <source>未同步</source>
+        <translation>not synchronised</translation>
+    </message>
+    <message>
+        <source>無法得知</source>
+        <translation>cannot be learned</translation>
+    </message>
+    <message>
+        <source>這台電腦的時鐘: %1</source>
+        <translation>This computer&apos;s clock: %1</translation>
+    </message>
+    <message>
+        <source>網路對時服務: %1</source>
+        <translation>Network time service: %1</translation>
+    </message>
+    <message>
+        <source>已開啟</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>已關閉</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>時間來源: %1</source>
+        <translation>Time source: %1</translation>
+    </message>
+    <message>
+        <source>上次對時: %1</source>
+        <translation>Last synchronised: %1</translation>
+    </message>
+    <message>
+        <source>原因: %1</source>
+        <translation>Reason: %1</translation>
     </message>
 </context>
 <context>

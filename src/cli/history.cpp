@@ -20,11 +20,6 @@ namespace {
 // twenty years of daily runs.
 constexpr int MaxHeldImageLookup = 10000;
 
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("Cli", text);
-}
-
 // Hands the records to visit newest first until it returns false; the lines passed over go to
 // err as they are met. False (the cause on err) when the history cannot be read.
 bool WalkRecords(const std::function<bool(const THistoryRecord &)> &visit, QTextStream &err)
@@ -52,7 +47,7 @@ QString RecordSummary(const THistoryRecord &record)
         record.ProfileFile.isEmpty()
             ? record.ProfileCaption
             : QStringLiteral("%1 (%2)").arg(record.ProfileCaption, record.ProfileFile);
-    return Tr("%1 %2@%3 %4, %5 %6 %7")
+    return QCoreApplication::translate("Cli", "%1 %2@%3 %4, %5 %6 %7")
         .arg(HistoryTimeText(record.Time), record.User, record.Computer, profile, record.Link,
              record.Loading, record.Where);
 }
@@ -63,7 +58,8 @@ void PrintRecord(const THistoryRecord &record, QTextStream &out)
     for (const TStationOutcome &station : record.Stations) {
         out << "  " << station.Description << " (" << station.Key << "): " << station.Result;
         if (!station.DifferingBlocks.isEmpty())
-            out << Tr(", 不同的區塊 %1").arg(station.DifferingBlocks.join(QStringLiteral(", ")));
+            out << QCoreApplication::translate("Cli", ", 不同的區塊 %1")
+                       .arg(station.DifferingBlocks.join(QStringLiteral(", ")));
         else if (!station.Reason.isEmpty())
             out << " (" << station.Reason << ")";
         out << Qt::endl;
@@ -94,7 +90,8 @@ int History(int last, bool json, QTextStream &out, QTextStream &err)
         return Success;
     }
     if (shown == 0)
-        err << Tr("傳輸歷史中沒有紀錄: %1").arg(HistoryFilePath()) << Qt::endl;
+        err << QCoreApplication::translate("Cli", "傳輸歷史中沒有紀錄: %1").arg(HistoryFilePath())
+            << Qt::endl;
     return Success;
 }
 
@@ -106,7 +103,8 @@ void RecordTransmission(const Profile &profile, const QString &profilePath,
     const THistoryRecord record = NewHistoryRecord(profile, profilePath, result);
     QString error;
     if (!AppendHistoryRecord(HistoryFilePath(), record, &error))
-        err << Tr("注意: 這次傳輸沒有記入傳輸歷史. %1").arg(error) << Qt::endl;
+        err << QCoreApplication::translate("Cli", "注意: 這次傳輸沒有記入傳輸歷史. %1").arg(error)
+            << Qt::endl;
 }
 
 void NameHeldRecords(const QList<TStationReadBack> &readBack, QTextStream &out, QTextStream &err)
@@ -131,7 +129,7 @@ void NameHeldRecords(const QList<TStationReadBack> &readBack, QTextStream &out, 
     for (const TStationReadBack &station : readBack) {
         const auto sha = station.Complete ? HeldImageSha256(station.Blocks) : std::nullopt;
         if (sha && found.contains(*sha))
-            out << Tr("%1: 存有傳輸歷史中的 %2")
+            out << QCoreApplication::translate("Cli", "%1: 存有傳輸歷史中的 %2")
                        .arg(station.Station.Description, RecordSummary(found.value(*sha)))
                 << Qt::endl;
     }
@@ -145,8 +143,9 @@ int RequireNetworkTime(QTextStream &out, QTextStream &err)
         return -1;
     }
     err << (status.State == TTimeStatus::Sync::Unknown
-                ? Tr("無法得知這台電腦的時鐘是否經過網路對時, 不送出對時訊號.")
-                : Tr("這台電腦的時鐘未經網路對時, 不送出對時訊號."))
+                ? QCoreApplication::translate(
+                      "Cli", "無法得知這台電腦的時鐘是否經過網路對時, 不送出對時訊號.")
+                : QCoreApplication::translate("Cli", "這台電腦的時鐘未經網路對時, 不送出對時訊號."))
         << Qt::endl
         << TimeStatusText(status) << Qt::endl;
     return Failed;

@@ -14,11 +14,6 @@
 
 namespace {
 
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("TTimeStatus", text);
-}
-
 QHash<QString, QString> KeyValues(const QString &text, QChar separator)
 {
     QHash<QString, QString> values;
@@ -43,13 +38,14 @@ bool RunCommand(const QString &program, const QStringList &arguments, QString *o
     process.start(program, arguments);
     const QString call = (QStringList{program} + arguments).join(QLatin1Char(' '));
     if (!process.waitForStarted(3000)) {
-        *reason = Tr("無法執行 %1: %2").arg(call, process.errorString());
+        *reason = QCoreApplication::translate("TTimeStatus", "無法執行 %1: %2")
+                      .arg(call, process.errorString());
         return false;
     }
     if (!process.waitForFinished(5000)) {
         process.kill();
         process.waitForFinished(1000);
-        *reason = Tr("%1 沒有回應").arg(call);
+        *reason = QCoreApplication::translate("TTimeStatus", "%1 沒有回應").arg(call);
         return false;
     }
     *output = QString::fromLocal8Bit(process.readAllStandardOutput());
@@ -57,7 +53,8 @@ bool RunCommand(const QString &program, const QStringList &arguments, QString *o
         QString said = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
         if (said.isEmpty()) // w32tm tells a stopped service on its standard output
             said = output->trimmed();
-        *reason = Tr("%1 失敗: %2").arg(call, said.section(QLatin1Char('\n'), 0, 0));
+        *reason = QCoreApplication::translate("TTimeStatus", "%1 失敗: %2")
+                      .arg(call, said.section(QLatin1Char('\n'), 0, 0));
         return false;
     }
     return true;
@@ -111,7 +108,8 @@ public:
         if (!ReadRegularFile(m_path, MaxStatusFileSize, QStringLiteral("time status file"), &data,
                              &error)) {
             TTimeStatus status;
-            status.Reason = Tr("無法讀取 %1: %2").arg(m_path, error);
+            status.Reason =
+                QCoreApplication::translate("TTimeStatus", "無法讀取 %1: %2").arg(m_path, error);
             return status;
         }
         return ParseTimedatectl(QString::fromUtf8(data));
@@ -133,7 +131,8 @@ TTimeStatus ParseTimedatectl(const QString &text)
     else if (synchronised == QLatin1String("no"))
         status.State = TTimeStatus::Sync::NotSynchronised;
     else
-        status.Reason = Tr("系統沒有說明時鐘是否經過網路對時");
+        status.Reason =
+            QCoreApplication::translate("TTimeStatus", "系統沒有說明時鐘是否經過網路對時");
     const QString ntp = values.value(QStringLiteral("NTP"));
     if (ntp == QLatin1String("yes") || ntp == QLatin1String("no"))
         status.NtpEnabled = ntp == QLatin1String("yes");
@@ -230,7 +229,7 @@ TTimeStatus ParseW32tmStatus(const QString &text)
     if (!source) {
         status.Reason = text.trimmed().section(QLatin1Char('\n'), 0, 0).trimmed();
         if (status.Reason.isEmpty())
-            status.Reason = Tr("w32tm 沒有說明時間來源");
+            status.Reason = QCoreApplication::translate("TTimeStatus", "w32tm 沒有說明時間來源");
         return status;
     }
     const QString last =
@@ -263,23 +262,27 @@ std::unique_ptr<ITimeSource> SystemTimeSource()
 
 QString TimeStatusText(const TTimeStatus &status)
 {
-    const QString unknown = Tr("不明");
-    QString state = status.State == TTimeStatus::Sync::Synchronised      ? Tr("已同步")
-                    : status.State == TTimeStatus::Sync::NotSynchronised ? Tr("未同步")
-                                                                         : Tr("無法得知");
+    const QString unknown = QCoreApplication::translate("TTimeStatus", "不明");
+    QString state = status.State == TTimeStatus::Sync::Synchronised
+                        ? QCoreApplication::translate("TTimeStatus", "已同步")
+                    : status.State == TTimeStatus::Sync::NotSynchronised
+                        ? QCoreApplication::translate("TTimeStatus", "未同步")
+                        : QCoreApplication::translate("TTimeStatus", "無法得知");
     QStringList lines;
-    lines << Tr("這台電腦的時鐘: %1").arg(state);
-    lines << Tr("網路對時服務: %1")
+    lines << QCoreApplication::translate("TTimeStatus", "這台電腦的時鐘: %1").arg(state);
+    lines << QCoreApplication::translate("TTimeStatus", "網路對時服務: %1")
                  .arg(!status.NtpEnabled   ? unknown
-                      : *status.NtpEnabled ? Tr("已開啟")
-                                           : Tr("已關閉"));
-    lines << Tr("時間來源: %1").arg(status.Source.isEmpty() ? unknown : status.Source);
+                      : *status.NtpEnabled ? QCoreApplication::translate("TTimeStatus", "已開啟")
+                                           : QCoreApplication::translate("TTimeStatus", "已關閉"));
+    lines << QCoreApplication::translate("TTimeStatus", "時間來源: %1")
+                 .arg(status.Source.isEmpty() ? unknown : status.Source);
     const QString last =
         status.LastSync.isValid()
             ? status.LastSync.toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))
             : status.LastSyncText;
-    lines << Tr("上次對時: %1").arg(last.isEmpty() ? unknown : last);
+    lines << QCoreApplication::translate("TTimeStatus", "上次對時: %1")
+                 .arg(last.isEmpty() ? unknown : last);
     if (!status.Reason.isEmpty())
-        lines << Tr("原因: %1").arg(status.Reason);
+        lines << QCoreApplication::translate("TTimeStatus", "原因: %1").arg(status.Reason);
     return lines.join(QLatin1Char('\n'));
 }

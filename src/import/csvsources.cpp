@@ -8,11 +8,6 @@
 
 namespace {
 
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("TCalendarImport", text);
-}
-
 QStringList Trimmed(const QStringList &fields)
 {
     QStringList result;
@@ -192,7 +187,7 @@ void ReadCsvSource(const QString &text, TCalendarSource *source)
         return;
     }
     if (records.empty()) {
-        Refuse(source, Tr("檔案是空的,沒有任何日期。"));
+        Refuse(source, QCoreApplication::translate("TCalendarImport", "檔案是空的,沒有任何日期。"));
         return;
     }
     const TCsvRecord &header = records.front();
@@ -207,9 +202,11 @@ void ReadCsvSource(const QString &text, TCalendarSource *source)
                                                                  QStringLiteral("Start Date")})) {
         source->Format = TCalendarFormat::GovernmentWebCsv;
         Refuse(source,
-               Tr("這是「中華民國政府行政機關辦公日曆表」中給網頁行事曆使用的另一個檔案(表頭 "
-                  "Subject,Start Date,...)。請改用同一份資料中表頭為「西元日期,星期,是否放假,"
-                  "備註」的 CSV 檔。"));
+               QCoreApplication::translate(
+                   "TCalendarImport",
+                   "這是「中華民國政府行政機關辦公日曆表」中給網頁行事曆使用的另一個檔案(表頭 "
+                   "Subject,Start Date,...)。請改用同一份資料中表頭為「西元日期,星期,是否放假,"
+                   "備註」的 CSV 檔。"));
         return;
     } else if (SameFields(names, {QStringLiteral("date"), QStringLiteral("type"),
                                   QStringLiteral("remark")}) ||

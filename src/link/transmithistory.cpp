@@ -20,11 +20,6 @@
 
 namespace {
 
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("THistory", text);
-}
-
 // The user's login name: USERNAME on Windows; elsewhere the name of the process's user (USER is
 // not set for a service or a timer).
 QString CurrentUserName()
@@ -203,13 +198,15 @@ std::optional<THistoryRecord> HistoryRecordFromLine(const QByteArray &line, QStr
     const QJsonDocument document = QJsonDocument::fromJson(line, &parse);
     QString problem;
     if (parse.error != QJsonParseError::NoError)
-        problem = Tr("無法解讀 (第 %1 個字元: %2)").arg(parse.offset + 1).arg(parse.errorString());
+        problem = QCoreApplication::translate("THistory", "無法解讀 (第 %1 個字元: %2)")
+                      .arg(parse.offset + 1)
+                      .arg(parse.errorString());
     else if (!document.isObject())
-        problem = Tr("不是一筆紀錄");
+        problem = QCoreApplication::translate("THistory", "不是一筆紀錄");
     const QJsonObject json = document.object();
     const QDateTime time = QDateTime::fromString(json.value("time").toString(), Qt::ISODate);
     if (problem.isEmpty() && !time.isValid())
-        problem = Tr("沒有有效的時間");
+        problem = QCoreApplication::translate("THistory", "沒有有效的時間");
     if (!problem.isEmpty()) {
         if (error)
             *error = problem;
@@ -234,15 +231,17 @@ bool AppendHistoryRecord(const QString &path, const THistoryRecord &record, QStr
 {
     const auto fail = [&](const QString &cause) {
         if (error)
-            *error = Tr("傳輸歷史 %1 無法寫入: %2").arg(QDir::toNativeSeparators(path), cause);
+            *error = QCoreApplication::translate("THistory", "傳輸歷史 %1 無法寫入: %2")
+                         .arg(QDir::toNativeSeparators(path), cause);
         return false;
     };
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
-        return fail(Tr("無法建立資料夾 %1").arg(QDir::toNativeSeparators(folder)));
+        return fail(QCoreApplication::translate("THistory", "無法建立資料夾 %1")
+                        .arg(QDir::toNativeSeparators(folder)));
     const QString kind = NonRegularKind(path);
     if (!kind.isEmpty())
-        return fail(Tr("它不是一般檔案 (%1)").arg(kind));
+        return fail(QCoreApplication::translate("THistory", "它不是一般檔案 (%1)").arg(kind));
     QByteArray line = HistoryRecordLine(record);
     {
         // A record cut off by a crash has no line break: the new record starts on a line of its
@@ -284,7 +283,7 @@ THistoryReadResult ReadHistory(QIODevice &device, const QString &name)
             // No record is this long: the rest of the line is passed over, never held.
             while (!device.atEnd() && !line.endsWith('\n'))
                 line = device.readLine(64 * 1024);
-            result.Warnings << Tr("%1 第 %2 行略過: %3")
+            result.Warnings << QCoreApplication::translate("THistory", "%1 第 %2 行略過: %3")
                                    .arg(QDir::toNativeSeparators(name))
                                    .arg(number)
                                    .arg(QCoreApplication::translate(
@@ -298,7 +297,7 @@ THistoryReadResult ReadHistory(QIODevice &device, const QString &name)
         if (auto record = HistoryRecordFromLine(line, &problem))
             result.Records << *record;
         else
-            result.Warnings << Tr("%1 第 %2 行略過: %3")
+            result.Warnings << QCoreApplication::translate("THistory", "%1 第 %2 行略過: %3")
                                    .arg(QDir::toNativeSeparators(name))
                                    .arg(number)
                                    .arg(problem);
@@ -312,12 +311,13 @@ std::optional<THistoryReadResult> ReadHistoryFile(const QString &path, QString *
         return THistoryReadResult{};
     const auto fail = [&](const QString &cause) {
         if (error)
-            *error = Tr("傳輸歷史 %1 無法讀取: %2").arg(QDir::toNativeSeparators(path), cause);
+            *error = QCoreApplication::translate("THistory", "傳輸歷史 %1 無法讀取: %2")
+                         .arg(QDir::toNativeSeparators(path), cause);
         return std::nullopt;
     };
     const QString kind = NonRegularKind(path);
     if (!kind.isEmpty())
-        return fail(Tr("它不是一般檔案 (%1)").arg(kind));
+        return fail(QCoreApplication::translate("THistory", "它不是一般檔案 (%1)").arg(kind));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(file.errorString());

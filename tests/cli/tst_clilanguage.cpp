@@ -5,6 +5,7 @@
 #include "support/simulatorprocess.h"
 #include "support/testfiles.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -107,6 +108,33 @@ private slots:
         QVERIFY2(english.out.startsWith("Work days: "), english.out.constData());
         QCOMPARE(english.out.count('\n'), chinese.out.count('\n'));
         QVERIFY(!HasChinese(QString::fromUtf8(english.out)));
+    }
+
+    // Messages that once stayed Chinese in English: a skipped line of the history, what deserves
+    // a look before sending.
+    void englishMessages_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("history line skipped")
+            << QStringList{"history"} << QByteArray("line 1 from the end, skipped: unreadable");
+        QTest::newRow("check") << QStringList{"check", FixturePath(QStringLiteral("example.xml"))}
+                               << QByteArray("The profile is for 2002, neither this year");
+    }
+    void englishMessages()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, expected);
+        const QString data = m_dir.filePath(QStringLiteral("data"));
+        QVERIFY(QDir().mkpath(data));
+        QVERIFY(WriteAll(data + QStringLiteral("/history.jsonl"), "{broken\n"));
+        const QByteArray before = qgetenv("ORVEL_DATA_DIR");
+        qputenv("ORVEL_DATA_DIR", data.toLocal8Bit());
+        const Run run = Cli(arguments, "en");
+        qputenv("ORVEL_DATA_DIR", before);
+        QVERIFY2((run.out + run.err).contains(expected), (run.out + run.err).constData());
+        QVERIFY2(!HasChinese(QString::fromUtf8(run.out + run.err)),
+                 (run.out + run.err).constData());
     }
 
 #ifdef ORVEL_STATION
