@@ -719,10 +719,6 @@
         <translation>No transmission recorded yet (%1).</translation>
     </message>
     <message>
-        <source>%1 站成功</source>
-        <translation>%1 stations succeeded</translation>
-    </message>
-    <message>
         <source>%1 / %2 站成功</source>
         <translation>%1 of %2 stations succeeded</translation>
     </message>
@@ -750,6 +746,13 @@
         <source>只列出最近的 %1 次傳輸; 較早的紀錄請用 orvel-cli history 查看.</source>
         <translation>Only the latest %1 runs are listed; orvel-cli history shows the earlier ones.</translation>
     </message>
+    <message numerus="yes">
+        <source>%n 站成功</source>
+        <translation>
+            <numerusform>%n station succeeded</numerusform>
+            <numerusform>%n stations succeeded</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TLanguageBox</name>
@@ -774,7 +777,7 @@
     </message>
     <message>
         <source>TCP/IP 通訊埠「%1」不是 1 到 65535 的數字</source>
-        <translation>The TCP/IP port &quot;%1&quot; is no number from 1 to 65535</translation>
+        <translation>The TCP/IP port &quot;%1&quot; is not a number from 1 to 65535</translation>
     </message>
     <message>
         <source>無法開啟 %1</source>

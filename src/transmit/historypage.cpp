@@ -82,7 +82,7 @@ void THistoryPage::AddRun(const THistoryRecord &record)
     const int total = int(record.Stations.size());
     auto *run = new QTreeWidgetItem(m_runs);
     run->setText(0, record.Time.toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
-    run->setText(1, good == total ? tr("%1 站成功").arg(total)
+    run->setText(1, good == total ? tr("%n 站成功", nullptr, total)
                                   : tr("%1 / %2 站成功").arg(good).arg(total));
     run->setText(2, record.ProfileCaption);
     run->setToolTip(2, QDir::toNativeSeparators(record.ProfileFile));
