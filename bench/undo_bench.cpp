@@ -3,8 +3,8 @@
 // it), and the average time of undoing one of them, the window showing the restored cell.
 // Targets: under 20 MB for the 10,000 commands, under 1 ms for one undo.
 
+#include "document/profileedits.h"
 #include "editor/plangrid.h"
-#include "editor/profileedits.h"
 #include "editor/profileform.h"
 
 #include <QApplication>

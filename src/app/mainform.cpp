@@ -189,7 +189,7 @@ void TMainForm::UpdateMenus()
     const TProfileForm *active = ActiveProfileWindow();
     for (QAction *action : m_needWindow)
         action->setEnabled(any);
-    m_saveMenu->setEnabled(active && active->profile().Modified);
+    m_saveMenu->setEnabled(active && active->Document()->IsModified());
 }
 
 void TMainForm::FillWindowList()
@@ -299,9 +299,8 @@ TProfileForm *TMainForm::OpenProfile(const QString &path)
     if (read.FormatWarning())
         Dialogs().Error(this, ApplicationTitle(), ProfileFormatWarningText());
     TDrawingLock lock(this);
-    auto *form = new TProfileForm(std::move(*read.profile), QFileInfo(path).absoluteFilePath());
-    form->SetFileStamp(std::move(stamp));
-    return AddProfileWindow(form);
+    return AddProfileWindow(new TProfileForm(new TProfileDocument(
+        std::move(*read.profile), QFileInfo(path).absoluteFilePath(), std::move(stamp))));
 }
 
 QString TMainForm::DialogFolder() const
@@ -318,7 +317,7 @@ void TMainForm::OpenMenuClick()
         OpenProfile(path);
 }
 
-bool TMainForm::WriteProfile(TProfileForm *form, const QString &path)
+bool TMainForm::WriteProfile(TProfileDocument *document, const QString &path)
 {
     // Never onto the settings file, nor onto the file another window holds.
     const QString settings = SettingsFilePath();
@@ -327,22 +326,22 @@ bool TMainForm::WriteProfile(TProfileForm *form, const QString &path)
         return false;
     }
     for (const TProfileForm *other : ProfileWindows()) {
-        if (other != form && !other->FilePath().isEmpty() && SameFile(path, other->FilePath())) {
+        if (other->Document() != document && !other->FilePath().isEmpty() &&
+            SameFile(path, other->FilePath())) {
             ShowError(tr("%1 已在另一個視窗開啟; 請先關閉那個視窗, 或另存成其他檔名.")
                           .arg(QDir::toNativeSeparators(path)));
             return false;
         }
     }
-    // The window's own file, changed by another program since the window read it: overwriting
-    // would lose that change, so the user decides.
-    if (!form->FilePath().isEmpty() && SameFile(path, form->FilePath()) && form->FileStamp() &&
-        !FileUnchanged(path, *form->FileStamp(), MaxProfileFileSize)) {
+    // The document's own file, changed by another program since it was read: overwriting would
+    // lose that change, so the user decides.
+    if (document->ChangedSinceRead(path)) {
         switch (
-            Dialogs().AskChangedFile(this, form->Caption(),
+            Dialogs().AskChangedFile(this, document->Title(),
                                      ChangedSinceReadText(path) + QLatin1Char('\n') +
                                          tr("要另存新檔, 還是覆寫它 (另一個程式的變更會遺失)?"))) {
         case TChangedFileAnswer::SaveAs:
-            return SaveProfileAs(form);
+            return SaveDocumentAs(document);
         case TChangedFileAnswer::Overwrite:
             break;
         case TChangedFileAnswer::Cancel:
@@ -350,39 +349,44 @@ bool TMainForm::WriteProfile(TProfileForm *form, const QString &path)
         }
     }
     QString error;
-    if (!WriteProfileFile(form->profile(), path, &error)) {
+    if (!document->Save(path, &error)) {
         ShowError(error);
         return false;
     }
-    form->SetFileStamp(TakeFileStamp(path, MaxProfileFileSize));
     m_lastFolder = QFileInfo(path).absolutePath();
     m_recentMenu->Add(path);
-    form->Saved(QFileInfo(path).absoluteFilePath());
     return true;
 }
 
 bool TMainForm::SaveProfile(TProfileForm *form)
 {
-    // The window keeps the full path of its file: Save writes there and never into a file of the
-    // same name in another folder. A new profile, or one whose file is gone, goes to Save As.
-    if (!form->FilePath().isEmpty() && QFileInfo::exists(form->FilePath()))
-        return WriteProfile(form, form->FilePath());
-    return SaveProfileAs(form);
+    // The document keeps the full path of its file: Save writes there and never into a file of
+    // the same name in another folder. A new profile, or one whose file is gone, goes to Save As.
+    TProfileDocument *document = form->Document();
+    if (!document->FilePath().isEmpty() && QFileInfo::exists(document->FilePath()))
+        return WriteProfile(document, document->FilePath());
+    return SaveDocumentAs(document);
 }
 
 bool TMainForm::SaveProfileAs(TProfileForm *form)
 {
-    const QString folder =
-        form->FilePath().isEmpty() ? DialogFolder() : QFileInfo(form->FilePath()).absolutePath();
-    const QString path = Dialogs().SaveFileName(this, tr("另存新檔"), folder, form->Caption(),
+    return SaveDocumentAs(form->Document());
+}
+
+bool TMainForm::SaveDocumentAs(TProfileDocument *document)
+{
+    const QString folder = document->FilePath().isEmpty()
+                               ? DialogFolder()
+                               : QFileInfo(document->FilePath()).absolutePath();
+    const QString path = Dialogs().SaveFileName(this, tr("另存新檔"), folder, document->Title(),
                                                 ProfileFileFilter(), QStringLiteral("xml"));
-    return !path.isEmpty() && WriteProfile(form, path);
+    return !path.isEmpty() && WriteProfile(document, path);
 }
 
 void TMainForm::SaveMenuClick()
 {
     TProfileForm *form = ActiveProfileWindow();
-    if (form && form->profile().Modified)
+    if (form && form->Document()->IsModified())
         SaveProfile(form);
 }
 

@@ -9,6 +9,7 @@
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class TProfileDocument;
 class TProfileForm;
 class TRecentFilesMenu;
 
@@ -75,7 +76,10 @@ private:
     void MergeEditMenu();
     TProfileForm *AddProfileWindow(TProfileForm *form);
     QString NextNewTitle() const;
-    bool WriteProfile(TProfileForm *form, const QString &path);
+    // The checks before a save (the settings file, another window's file, another program's
+    // change), then the document's save; errors are shown.
+    bool WriteProfile(TProfileDocument *document, const QString &path);
+    bool SaveDocumentAs(TProfileDocument *document);
     // Where the file dialogs start: the folder last used, else ProfileFolder().
     QString DialogFolder() const;
     // The frame's place and the last folder, into the settings file when the frame closes.

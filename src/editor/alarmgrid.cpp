@@ -1,12 +1,15 @@
 #include "alarmgrid.h"
 
+#include "document/profileedits.h"
 #include "icons.h"
 #include "plangrid.h"
-#include "profileedits.h"
 
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
+
+// A select-all of alarms names the column that shows it.
+static_assert(TAlarmGrid::StatusColumn == AlarmStatusColumn);
 
 QStringList TAlarmGrid::Titles()
 {

@@ -1,7 +1,7 @@
 #include "calendarimportdialog.h"
 
 #include "dialogs.h"
-#include "profileedits.h"
+#include "document/profileedits.h"
 
 #include "settings/settings.h"
 #include "settings/settingskeys.h"

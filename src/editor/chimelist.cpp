@@ -1,6 +1,6 @@
 #include "chimelist.h"
 
-#include "profileedits.h"
+#include "document/profileedits.h"
 
 #include <QPainter>
 #include <QStyledItemDelegate>

@@ -1,7 +1,7 @@
 #include "plangrid.h"
 
 #include "dialogs.h"
-#include "profileedits.h"
+#include "document/profileedits.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -6,9 +6,9 @@
 #include "chimelist.h"
 #include "dayview.h"
 #include "dialogs.h"
+#include "document/profileedits.h"
 #include "icons.h"
 #include "plangrid.h"
-#include "profileedits.h"
 
 #include "timetext.h"
 
@@ -28,22 +28,28 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
-TProfileForm::TProfileForm(int year, QWidget *parent) : QWidget(parent)
+TProfileForm::TProfileForm(int year, QWidget *parent)
+    : TProfileForm(new TProfileDocument(year), parent)
 {
-    m_profile = NewProfile(year).value_or(Profile{});
-    SetupEditor();
 }
 
 TProfileForm::TProfileForm(Profile profile, const QString &path, QWidget *parent)
-    : QWidget(parent), m_profile(std::move(profile)), m_path(path)
+    : TProfileForm(new TProfileDocument(std::move(profile), path), parent)
 {
+}
+
+TProfileForm::TProfileForm(TProfileDocument *document, QWidget *parent)
+    : QWidget(parent), m_document(document), m_profile(document->profile())
+{
+    // The first child: the views and editors made after it go while it still lives.
+    m_document->setParent(this);
     SetupEditor();
 }
 
 TProfileForm::~TProfileForm()
 {
     // The pages point into the profile, and an editor still open commits when it is destroyed:
-    // they go first, while the profile lives, and without calling back into this window.
+    // they go first, while the document lives, and without calling back into this window.
     for (QObject *child : findChildren<QObject *>())
         disconnect(child, nullptr, this, nullptr);
     disconnect(&AppSettings(), nullptr, this, nullptr);
@@ -60,12 +66,8 @@ void TProfileForm::SetupEditor()
     m_soundNames = Settings::ReadSoundNames(ini);
     m_timeMode = Settings::ReadTimeMode(ini);
     m_relayNames = ::RelayNames();
-    m_edits = new TProfileEdits(&m_profile, this);
-    // A new profile (or one handed in unsaved) has no saved state to return to.
-    if (m_profile.Modified)
-        m_edits->UndoStack()->resetClean();
-    connect(m_edits->UndoStack(), &QUndoStack::indexChanged, this, &TProfileForm::UpdateModified);
-    connect(m_edits->UndoStack(), &QUndoStack::cleanChanged, this, &TProfileForm::UpdateModified);
+    m_edits = m_document->Edits();
+    connect(m_document, &TProfileDocument::Changed, this, &TProfileForm::UpdateModified);
     connect(m_edits, &TProfileEdits::Applied, this, &TProfileForm::ShowEdit);
     BuildPages();
     BuildEditMenu();
@@ -259,8 +261,7 @@ QString TProfileForm::StatisticsText() const
 
 void TProfileForm::UpdateModified()
 {
-    m_profile.Modified = !m_edits->UndoStack()->isClean();
-    setWindowModified(m_profile.Modified);
+    UpdateCaption();
     emit ProfileChanged();
 }
 
@@ -311,18 +312,10 @@ void TProfileForm::ShowEdit(const TEditPlace &place, bool reveal)
     }
 }
 
-void TProfileForm::Saved(const QString &path)
-{
-    m_path = path;
-    m_edits->UndoStack()->setClean();
-    UpdateCaption();
-    UpdateModified();
-}
-
 void TProfileForm::UpdateCaption()
 {
     setWindowTitle(m_profile.Title + QStringLiteral("[*]"));
-    setWindowModified(m_profile.Modified);
+    setWindowModified(m_document->IsModified());
 }
 
 void TProfileForm::SelAllMenuClick()
@@ -368,24 +361,18 @@ void TProfileForm::ImportMenuClick()
 
 bool TProfileForm::CloseQuery()
 {
-    if (!m_profile.Modified)
+    if (!m_document->IsModified())
         return true;
     switch (Dialogs().AskUnsaved(this, Caption(), tr("檔案尚未儲存,確定要結束?"))) {
     case TUnsavedAnswer::Discard:
         return true;
     case TUnsavedAnswer::Save:
         // A save that fails or is cancelled keeps the window open.
-        return m_save && m_save() && !m_profile.Modified;
+        return m_save && m_save() && !m_document->IsModified();
     case TUnsavedAnswer::Cancel:
         break;
     }
     return false;
-}
-
-void TProfileForm::SetNewTitle(const QString &title)
-{
-    m_profile.Title = title;
-    UpdateCaption();
 }
 
 void TProfileForm::showEvent(QShowEvent *event)

@@ -1,18 +1,17 @@
 #pragma once
 
-// The window of one open profile: it owns the profile from creation to close and shows it on
-// three pages (year plan, daily alarm tables, hourly chime list). It keeps what belongs to the
-// open window rather than to the document: the time display, the sound and relay names, the full
-// path of its file. Questions and messages go through Dialogs(); nothing here writes files.
+// The window of one open profile: it shows a profile document (which it owns from creation to
+// close) on three pages (year plan, daily alarm tables, hourly chime list). It keeps what belongs
+// to the open window rather than to the document: the time display, the sound and relay names,
+// and which page and cells show an edit that was undone or redone. Questions and messages go
+// through Dialogs(); nothing here writes files.
 
-#include "files/filechecks.h"
-#include "profile/profile.h"
+#include "document/profiledocument.h"
 
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
-#include <optional>
 
 class QMenu;
 class QAction;
@@ -36,20 +35,16 @@ public:
     TProfileForm(int year, QWidget *parent = nullptr);
     // A profile read from the file at path.
     TProfileForm(Profile profile, const QString &path, QWidget *parent = nullptr);
+    // The window of document, which it takes over.
+    explicit TProfileForm(TProfileDocument *document, QWidget *parent = nullptr);
     ~TProfileForm() override;
 
+    TProfileDocument *Document() const { return m_document; }
     Profile &profile() { return m_profile; }
     const Profile &profile() const { return m_profile; }
     // The file the profile was opened from or last saved to; empty for a new profile.
-    const QString &FilePath() const { return m_path; }
-    // After the frame wrote the profile to path: the caption follows the new title, and the state
-    // written is the one that undo must reach to leave the window unmodified.
-    void Saved(const QString &path);
-    // What the file was when this window read or last wrote it; nothing for a new profile. A save
-    // onto the file compares it first, so another program's change in between is not lost.
-    const std::optional<TFileStamp> &FileStamp() const { return m_fileStamp; }
-    void SetFileStamp(std::optional<TFileStamp> stamp) { m_fileStamp = std::move(stamp); }
-    // Every change of the profile is a command on its undo stack.
+    const QString &FilePath() const { return m_document->FilePath(); }
+    // Every change of the profile is a command on its document's undo stack.
     TProfileEdits *Edits() const { return m_edits; }
 
     // The window's own Edit menu ("編輯 (&E)"), shown in the frame's menu bar while it is active.
@@ -71,7 +66,7 @@ public:
     bool CloseQuery();
     void SetSaveHandler(std::function<bool()> save) { m_save = std::move(save); }
     // A new profile's caption, numbered by the frame among the new ones ("新計劃檔 2").
-    void SetNewTitle(const QString &title);
+    void SetNewTitle(const QString &title) { m_document->SetNewTitle(title); }
     // The current outer page: 0 year plan, 1 daily timers, 2 chime hours.
     QTabWidget *PageControl() const { return m_pages; }
     QTabWidget *DailyPageControl() const { return m_dailyPages; }
@@ -118,15 +113,14 @@ private:
     void HideEmbedComboBoxes();
     void RefreshViews();
     void UpdateCaption();
-    // Modified follows the undo stack: clean at the state last opened or saved.
+    // The document changed: the caption and its modified mark follow it.
     void UpdateModified();
     // A command was done, undone or redone: the page it changed is shown again, and on undo and
     // redo its page and cells become current and selected.
     void ShowEdit(const TEditPlace &place, bool reveal);
 
-    Profile m_profile;
-    QString m_path;
-    std::optional<TFileStamp> m_fileStamp;
+    TProfileDocument *m_document;
+    Profile &m_profile; // the document's
     int m_timeMode = 0;
     QStringList m_soundNames;
     QStringList m_relayNames;

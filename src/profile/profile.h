@@ -1,9 +1,10 @@
 #pragma once
 
 // The profile: the time programme of one calendar year. Plain data, used on one thread; it knows
-// no window and no file. Setters of records, alarms and chime flags leave Modified alone: the
-// editor keeps it in step with its undo history, ChangeYear sets it, and reading or writing the
-// file clears it.
+// no window and no file. Setters of records, alarms and chime flags leave Modified alone:
+// NewProfile and ChangeYear set it, and reading or writing the file clears it. A profile document
+// reads it once, when made (a modified profile has no saved state to return to); from then on the
+// document's undo stack alone says whether it is modified.
 
 #include "alarm.h"
 #include "dayplan.h"

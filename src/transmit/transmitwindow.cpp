@@ -114,8 +114,8 @@ private:
 
 TTransmitWindow::TTransmitWindow(const Profile *profile,
                                  std::function<void(const QString &)> showError, QWidget *parent)
-    : QDialog(parent), m_profile(profile), m_showError(std::move(showError)),
-      m_line(std::make_unique<TSerialLine>())
+    : QDialog(parent), m_profile(profile ? std::optional<Profile>(*profile) : std::nullopt),
+      m_showError(std::move(showError)), m_line(std::make_unique<TSerialLine>())
 {
     setObjectName(QStringLiteral("XmitForm"));
     setWindowTitle(tr("傳輸"));
@@ -276,7 +276,7 @@ void TTransmitWindow::UpdateControls()
     // A gateway that dropped the connection is called again on the next 傳輸 or 對時.
     const bool reachable = m_line->IsOpen() || m_overGateway;
     m_sync->setEnabled(!m_running && reachable);
-    m_send->setEnabled(!m_running && reachable && m_profile);
+    m_send->setEnabled(!m_running && reachable && m_profile.has_value());
     const bool all = AllTicked();
     {
         const QSignalBlocker block(m_broadcast);

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QListView;
@@ -36,7 +37,9 @@ class TTransmitWindow : public QDialog
 {
     Q_OBJECT
 public:
-    // profile: the active profile window's profile, or nullptr (then nothing can be sent).
+    // profile: the active profile window's profile, or nullptr (then nothing can be sent). The
+    // window keeps a copy: the run reads it on its own thread, and what is sent and recorded is
+    // the profile as it was handed in, whatever happens to the original meanwhile.
     TTransmitWindow(const Profile *profile, std::function<void(const QString &)> showError,
                     QWidget *parent = nullptr);
     ~TTransmitWindow() override;
@@ -46,7 +49,8 @@ public:
     // Leaves the line open to the gateway of the settings, or closed after saying why.
     void OpenGateway(const TSettingsLine &gateway);
     int PortNumber() const { return m_portNumber; }
-    const Profile *HandedProfile() const { return m_profile; }
+    // The window's copy of the profile handed in, or nullptr.
+    const Profile *HandedProfile() const { return m_profile ? &*m_profile : nullptr; }
     ILine &Line() { return *m_line; }
     // The file of the profile, for the transmission history; empty for one never saved.
     void SetProfilePath(const QString &path) { m_profilePath = path; }
@@ -93,7 +97,7 @@ private:
     // Appends the run to the transmission history; a failure is said, the run stays as it ended.
     void RecordRun(const TTransmitResult &result);
 
-    const Profile *m_profile;
+    std::optional<Profile> m_profile;
     std::function<void(const QString &)> m_showError;
     std::unique_ptr<ILine> m_line;
     int m_portNumber = 0;

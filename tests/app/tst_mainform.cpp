@@ -34,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUndoStack>
 
 namespace {
 
@@ -156,7 +157,7 @@ void TestMainForm::newProfile()
     frame.NewMenuClick();
     frame.NewMenuClick();
     QCOMPARE(frame.ActiveProfileWindow()->Caption(), QStringLiteral("新計劃檔 3"));
-    frame.ActiveProfileWindow()->profile().Modified = false;
+    frame.ActiveProfileWindow()->Document()->UndoStack()->setClean();
     frame.CloseMenuClick();
     QTRY_COMPARE(frame.ProfileWindows().size(), 2);
     frame.NewMenuClick();
@@ -186,7 +187,7 @@ void TestMainForm::saveFallsBackToSaveAs()
     // The window's caption marks the unsaved state the platform's way.
     QCOMPARE(frame.MdiArea()->currentSubWindow()->windowTitle(), QStringLiteral("typed[*]"));
     QVERIFY(!frame.MdiArea()->currentSubWindow()->isWindowModified());
-    QVERIFY(!form->profile().Modified);
+    QVERIFY(!form->Document()->IsModified());
     QVERIFY(!Enabled(frame, "SaveMenu"));
     QCOMPARE(form->FilePath(), path);
 }
@@ -295,7 +296,7 @@ void TestMainForm::fileChangedByAnotherProgram()
                  dialogs.Calls[0].contains(QStringLiteral("已被其他程式變更")),
              qPrintable(dialogs.Calls[0]));
     QCOMPARE(ReadAll(path), theirs);
-    QVERIFY(form->profile().Modified);
+    QVERIFY(form->Document()->IsModified());
 
     // Saved under another name: the other program's file stays as it wrote it.
     const QString copy = m_dir.filePath(QStringLiteral("mine.xml"));
@@ -304,7 +305,7 @@ void TestMainForm::fileChangedByAnotherProgram()
     frame.SaveMenuClick();
     QCOMPARE(ReadAll(path), theirs);
     QCOMPARE(form->FilePath(), copy);
-    QVERIFY(!form->profile().Modified);
+    QVERIFY(!form->Document()->IsModified());
 
     // The window's new file, saved again: no question. Changed again: overwritten on request.
     dialogs.Calls.clear();
@@ -318,7 +319,7 @@ void TestMainForm::fileChangedByAnotherProgram()
     frame.SaveMenuClick();
     QCOMPARE(dialogs.Calls.size(), 1);
     QVERIFY(!ReadAll(copy).contains("<!-- x -->"));
-    QVERIFY(!form->profile().Modified);
+    QVERIFY(!form->Document()->IsModified());
 }
 
 void TestMainForm::outputsNeverOntoInputs()
@@ -506,7 +507,7 @@ void TestMainForm::planReadableAtFirstSize()
         QVERIFY(page->verticalScrollBar()->maximum() > 0); // the rest is a scroll away
     }
     for (TProfileForm *form : frame.ProfileWindows())
-        form->profile().Modified = false;
+        form->Document()->UndoStack()->setClean();
 }
 
 void TestMainForm::unsavedQuestionDefaultsToCancel()
@@ -532,7 +533,7 @@ void TestMainForm::unsavedQuestionDefaultsToCancel()
     QCOMPARE(defaultButton, QMessageBox(QMessageBox::NoIcon, {}, {}, QMessageBox::Cancel)
                                 .button(QMessageBox::Cancel)
                                 ->text());
-    frame.ActiveProfileWindow()->profile().Modified = false;
+    frame.ActiveProfileWindow()->Document()->UndoStack()->setClean();
 }
 
 void TestMainForm::unsavedQuestionSaves()
@@ -568,7 +569,7 @@ void TestMainForm::dialogsStartInTheLastFolder()
     QCOMPARE(dialogs.LastFolder, QFileInfo(path).absolutePath());
     frame.OpenMenuClick(); // cancelled
     QCOMPARE(dialogs.LastFolder, QFileInfo(path).absolutePath());
-    frame.ActiveProfileWindow()->profile().Modified = false;
+    frame.ActiveProfileWindow()->Document()->UndoStack()->setClean();
 }
 
 void TestMainForm::optionsCommand()
@@ -608,10 +609,12 @@ void TestMainForm::transmitCommand()
     qputenv("ORVEL_SERIAL_PORTS", "/nonexistent/ttyA");
     TMainForm frame;
     const Profile *handed = reinterpret_cast<const Profile *>(1);
+    QString handedTitle;
     QTimer poll; // the port chooser comes and goes before the transmit window is the modal one
     connect(&poll, &QTimer::timeout, [&] {
         if (auto *window = qobject_cast<TTransmitWindow *>(QApplication::activeModalWidget())) {
             handed = window->HandedProfile();
+            handedTitle = handed ? handed->Title : QString();
             poll.stop();
             window->reject();
         }
@@ -625,7 +628,9 @@ void TestMainForm::transmitCommand()
     TProfileForm *second = frame.ActiveProfileWindow();
     grab();
     frame.findChild<QAction *>(QStringLiteral("XmitMenu"))->trigger();
-    QCOMPARE(handed, &second->profile());
+    // A copy of the active window's profile, never the window's own.
+    QCOMPARE(handedTitle, second->Caption());
+    QVERIFY(handed != &second->profile());
     QCOMPARE(frame.findChild<QAction *>(QStringLiteral("XmitMenu"))->shortcut(),
              QKeySequence(Qt::Key_F9));
     QVERIFY(dialogs.Calls.contains(

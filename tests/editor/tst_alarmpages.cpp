@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 
 class TestAlarmPages : public QObject
 {
@@ -82,7 +83,7 @@ TProfileForm *TestAlarmPages::ShowForm(int code)
         qWarning("window not active");
     m_form->PageControl()->setCurrentIndex(1);
     m_form->DailyPageControl()->setCurrentIndex(code);
-    m_form->profile().Modified = false;
+    m_form->Document()->UndoStack()->setClean();
     return m_form.get();
 }
 
@@ -114,12 +115,12 @@ void TestAlarmPages::toggleStatus()
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, status);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, status);
     QVERIFY(form->profile().Alarm(1, 5).Active);
-    QVERIFY(form->profile().Modified);
-    form->profile().Modified = false;
+    QVERIFY(form->Document()->IsModified());
+    form->Document()->UndoStack()->setClean();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, status);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, status);
     QVERIFY(!form->profile().Alarm(1, 5).Active);
-    QVERIFY(form->profile().Modified);
+    QVERIFY(form->Document()->IsModified());
     QVERIFY(!form->profile().Alarm(0, 5).Active);
 }
 
@@ -139,7 +140,7 @@ void TestAlarmPages::timeEditorEnterIn12Hour()
     QTest::keyClick(picker, Qt::Key_Return);
     QVERIFY(!picker->isVisible());
     QCOMPARE(form->profile().Alarm(0, 3).Time, QStringLiteral("13:30"));
-    QVERIFY(!form->profile().Modified); // the same time again is no edit
+    QVERIFY(!form->Document()->IsModified()); // the same time again is no edit
     QCOMPARE(form->FormatTimeText(13, 30), QLocale().pmText() + QStringLiteral(" 01:30"));
 }
 
@@ -201,7 +202,7 @@ void TestAlarmPages::typedTimes()
         QTRY_COMPARE(m_dialogs->Calls.size(), 1);
         QVERIFY(m_dialogs->Calls.first().startsWith(QStringLiteral("Error: 時間: ")));
         QCOMPARE(form->profile().Alarm(0, 1).Time, QStringLiteral("10:20"));
-        QVERIFY(!form->profile().Modified);
+        QVERIFY(!form->Document()->IsModified());
     } else {
         QCOMPARE(form->profile().Alarm(0, 1).Time, stored);
         QVERIFY(m_dialogs->Calls.isEmpty());
@@ -264,13 +265,13 @@ void TestAlarmPages::arrowIntoSoundColumn()
     QComboBox *sound = form->Editors()->SoundComboBox();
     QVERIFY(sound->isVisible());
     QCOMPARE(sound->currentText(), QStringLiteral("bell"));
-    form->profile().Modified = false;
+    form->Document()->UndoStack()->setClean();
     QTest::keyClick(sound, Qt::Key_Down);
     QVERIFY(!sound->isVisible());
     QCOMPARE(form->profile().Alarm(0, 5).Sound, 1);
     QCOMPARE(grid->item(4, 3)->text(), QStringLiteral("music"));
     QVERIFY(grid->hasFocus());
-    QVERIFY(form->profile().Modified);
+    QVERIFY(form->Document()->IsModified());
 }
 
 void TestAlarmPages::relayPicker()
@@ -308,12 +309,12 @@ void TestAlarmPages::firstClickOpensPicker()
         QVERIFY(picker->isVisible());
         QTRY_VERIFY(picker->view()->isVisible()); // the list is open
         QCOMPARE(form->profile().Alarm(0, 3), before);
-        QVERIFY(!form->profile().Modified);
+        QVERIFY(!form->Document()->IsModified());
         picker->hidePopup();
         grid->setFocus(); // leaving the picker without a pick changes nothing
         QTRY_VERIFY(!picker->isVisible());
         QCOMPARE(form->profile().Alarm(0, 3), before);
-        QVERIFY(!form->profile().Modified);
+        QVERIFY(!form->Document()->IsModified());
     }
 }
 
@@ -348,7 +349,7 @@ void TestAlarmPages::remarkMakesCloseAsk()
     QTest::keyClicks(editor, QStringLiteral("ell test"));
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(form->profile().Alarm(0, 2).Text, QStringLiteral("bell test"));
-    QVERIFY(form->profile().Modified);
+    QVERIFY(form->Document()->IsModified());
     m_dialogs->Unsaved << TUnsavedAnswer::Cancel;
     QVERIFY(!form->close());
     // A window destroyed while a remark is being typed keeps its hands off the gone profile.
@@ -387,7 +388,7 @@ void TestAlarmPages::chimeHourZeroSavedAndReopened()
     list->setCurrentRow(0);
     QTest::keyClick(list, Qt::Key_Space);
     QVERIFY(!form->profile().ChimeHour(0));
-    QVERIFY(form->profile().Modified);
+    QVERIFY(form->Document()->IsModified());
     const QString path = m_dir.filePath(QStringLiteral("chime.xml"));
     QVERIFY(WriteProfileFile(form->profile(), path));
     TProfileReadResult read = ReadProfileFile(path);

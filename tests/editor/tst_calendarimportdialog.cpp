@@ -1,8 +1,8 @@
 #include "support/scripteddialogs.h"
 
+#include "document/profileedits.h"
 #include "editor/calendarimportdialog.h"
 #include "editor/plangrid.h"
-#include "editor/profileedits.h"
 #include "editor/profileform.h"
 #include "support/testfiles.h"
 
@@ -145,7 +145,7 @@ void TestCalendarImportDialog::importThenUndoGivesTheProfileBack()
     QCOMPARE(stack->undoText(), QStringLiteral("匯入行事曆"));
     const TSlot makeUp = SlotOfDate(2026, 1, 10);
     QCOMPARE(m_form->profile().Plan.RecordAt(makeUp.Column, makeUp.Row)->DayType, int(dtWork));
-    QVERIFY(m_form->profile().Modified);
+    QVERIFY(m_form->Document()->IsModified());
     stack->undo();
     QCOMPARE(m_form->profile(), m_before);
     stack->redo();

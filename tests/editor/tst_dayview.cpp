@@ -3,10 +3,10 @@
 #include "support/scripteddialogs.h"
 #include "support/testfiles.h"
 
+#include "document/profileedits.h"
 #include "editor/dayview.h"
 #include "editor/dialogs.h"
 #include "editor/plangrid.h"
-#include "editor/profileedits.h"
 #include "editor/profileform.h"
 #include "editor/profileprint.h"
 

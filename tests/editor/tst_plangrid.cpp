@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QUndoStack>
 
 namespace {
 
@@ -282,13 +283,13 @@ void TestPlanGrid::everyCommandMarksTheProfile()
     TProfileForm form(2002);
     TPlanGrid *grid = form.PlanGrid();
     for (int code : {1, 2, 0, -1}) { // each one a change: the same day type is no command
-        form.profile().Modified = false;
+        form.Document()->UndoStack()->setClean();
         grid->SetSelection({1, 2, 1, 2});
         if (code >= 0)
             grid->SetSelectionDayType(code);
         else
             grid->RemarkMenuClick();
-        QVERIFY(form.profile().Modified);
+        QVERIFY(form.Document()->IsModified());
     }
     // "變更年份" discards the selection with the plan.
     grid->SetSelection({1, 2, 1, 2});

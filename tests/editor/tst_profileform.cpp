@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 
 class TestProfileForm : public QObject
 {
@@ -148,14 +149,14 @@ void TestProfileForm::selectAllAndReverse()
 {
     TProfileForm form(2002);
     Profile &profile = form.profile();
-    profile.Modified = false;
+    form.Document()->UndoStack()->setClean();
     form.PageControl()->setCurrentIndex(1);
     form.DailyPageControl()->setCurrentIndex(1);
     profile.Alarm(1, 7).Active = true;
     profile.Alarm(1, 8).Active = true;
     const TAlarmTable before = profile.Alarms[1];
     form.RevSelMenuClick();
-    QVERIFY(profile.Modified);
+    QVERIFY(form.Document()->IsModified());
     QVERIFY(!profile.Alarm(1, 7).Active);
     QVERIFY(profile.Alarm(1, 1).Active);
     QVERIFY(!profile.Alarm(0, 1).Active); // only the table of the current inner page
@@ -176,10 +177,10 @@ void TestProfileForm::selectAllAndReverse()
     form.SelAllMenuClick();
     QVERIFY(profile.ChimeHour(7));
 
-    profile.Modified = false;
+    form.Document()->UndoStack()->setClean();
     form.PageControl()->setCurrentIndex(0);
     form.SelAllMenuClick(); // nothing to select on the year plan
-    QVERIFY(!profile.Modified);
+    QVERIFY(!form.Document()->IsModified());
 }
 
 void TestProfileForm::changeYear_data()
@@ -207,12 +208,12 @@ void TestProfileForm::changeYear()
     TScriptedDialogs dialogs;
     dialogs.Inputs << input;
     TProfileForm form(2002);
-    form.profile().Modified = false;
+    form.Document()->UndoStack()->setClean();
     form.profile().Plan.SetDayType(1, 2, dtCustom);
     form.ChangeMenuClick();
     QCOMPARE(dialogs.Calls.first(), QStringLiteral("Input: 西元年份: ex.2002: 2002: 255"));
     QCOMPARE(form.profile().Year, year);
-    QCOMPARE(form.profile().Modified, modified);
+    QCOMPARE(form.Document()->IsModified(), modified);
     QCOMPARE(form.profile().Plan == NewProfile(year)->Plan, planReset);
     QCOMPARE(dialogs.Calls.size() == 2 && dialogs.Calls[1].startsWith("Error: "), error);
 }

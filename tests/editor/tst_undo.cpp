@@ -1,10 +1,10 @@
 #include "support/scripteddialogs.h"
 
+#include "document/profileedits.h"
 #include "editor/alarmeditors.h"
 #include "editor/alarmgrid.h"
 #include "editor/chimelist.h"
 #include "editor/plangrid.h"
-#include "editor/profileedits.h"
 #include "editor/profileform.h"
 #include "profile/profilefile.h"
 #include "support/testfiles.h"
@@ -231,7 +231,7 @@ void TestUndo::undoAndRedoEveryEdit()
     Perform(TEdit(edit));
     const Profile after = form->profile();
     QVERIFY(after != before);
-    QVERIFY(after.Modified);
+    QVERIFY(form->Document()->IsModified());
     QCOMPARE(form->UndoMenu()->text(), QStringLiteral("復原 ") + name);
 
     // Undo from another page: the edit's page and cells come back into view.
@@ -277,7 +277,7 @@ void TestUndo::tenEditsUndoneWriteTheOpenedFile()
     for (int i = 0; i < 10; ++i)
         form->UndoMenu()->trigger();
     QVERIFY(!form->UndoMenu()->isEnabled());
-    QVERIFY(!form->profile().Modified);
+    QVERIFY(!form->Document()->IsModified());
     QVERIFY(!form->isWindowModified());
     const QString copy = m_dir.filePath(QStringLiteral("copy.xml"));
     QString error;
@@ -316,20 +316,19 @@ void TestUndo::undoAfterSaveMarksModified()
     Perform(AlarmToggle);
     const QString saved = m_dir.filePath(QStringLiteral("saved.xml"));
     QString error;
-    QVERIFY2(WriteProfileFile(form->profile(), saved, &error), qPrintable(error));
-    form->Saved(saved);
-    QVERIFY(!form->profile().Modified);
+    QVERIFY2(form->Document()->Save(saved, &error), qPrintable(error));
+    QVERIFY(!form->Document()->IsModified());
     QVERIFY(!form->isWindowModified());
     changed.clear();
     form->UndoMenu()->trigger();
-    QVERIFY(form->profile().Modified);
+    QVERIFY(form->Document()->IsModified());
     QVERIFY(form->isWindowModified());
     QVERIFY(!changed.isEmpty()); // the frame enables Save again
     form->RedoMenu()->trigger();
-    QVERIFY(!form->profile().Modified); // back at the state written
+    QVERIFY(!form->Document()->IsModified()); // back at the state written
     form->UndoMenu()->trigger();
     form->UndoMenu()->trigger();
-    QVERIFY(form->profile().Modified); // the opened state is no longer the file's
+    QVERIFY(form->Document()->IsModified()); // the opened state is no longer the file's
 }
 
 void TestUndo::newCommandDropsTheRedoBranch()
@@ -359,7 +358,7 @@ void TestUndo::newProfileStaysModified()
     QVERIFY(form.isWindowModified());
     QVERIFY(form.Edits()->SelectAllChimeHours(true));
     form.UndoMenu()->trigger();
-    QVERIFY(form.profile().Modified);
+    QVERIFY(form.Document()->IsModified());
     QVERIFY(form.isWindowModified());
     QCOMPARE(form.windowTitle(), QStringLiteral("新計劃檔[*]"));
 }

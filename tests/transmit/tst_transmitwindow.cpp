@@ -28,6 +28,8 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include <functional>
+
 namespace {
 
 } // namespace
@@ -52,6 +54,7 @@ private slots:
     void invalidStationKeys();
     void gatewayDropsAndIsCalledAgain();
     void historyPage();
+    void sendsTheProfileAsHandedIn();
 
 private:
     void WriteSettings(const QByteArray &content);
@@ -546,6 +549,49 @@ void TestTransmitWindow::historyPage()
     QVERIFY(form.LogListBox()->item(0)->text().endsWith(QStringLiteral("A 傳輸成功")));
     qputenv("ORVEL_DATA_DIR", m_dir.filePath(QStringLiteral("data")).toLocal8Bit());
     form.reject();
+}
+
+void TestTransmitWindow::sendsTheProfileAsHandedIn()
+{
+    // The window keeps a copy: the profile it was handed, changed after and during the run (as a
+    // window could, were input not held), changes nothing that is sent or recorded.
+    TSimulatorProcess sim({"--stations", "1", "--no-pacing"}, Log());
+    qputenv("ORVEL_SERIAL_PORTS", sim.Device().toLocal8Bit());
+    qputenv("ORVEL_DATA_DIR", m_dir.filePath(QStringLiteral("handed")).toLocal8Bit());
+    WriteSettings("[Nodes]\r\n1=A\r\n[SerialComm]\r\nComNumber=1\r\n");
+    const auto send = [this](const Profile *profile, const std::function<void(QTimer &)> &meddle) {
+        TTransmitWindow form(profile, [this](const QString &m) { m_errors << m; });
+        form.SetProfilePath(m_dir.filePath(QStringLiteral("plan.xml")));
+        form.show();
+        const qsizetype start = ReadAll(Log()).size();
+        QTimer during;
+        meddle(during);
+        form.SendButtonClick();
+        during.stop();
+        const QString caption = form.HistoryPage()->Runs()->topLevelItem(0)->text(2);
+        form.reject();
+        return std::make_pair(ReadAll(Log()).mid(start), caption);
+    };
+    const auto [expected, expectedCaption] = send(&m_profile, [](QTimer &) {});
+    QVERIFY(expected.contains("01 W 1800"));
+
+    Profile original = m_profile;
+    int changes = 0;
+    const auto [sent, caption] = send(&original, [&](QTimer &during) {
+        original.Title = QStringLiteral("changed");
+        original.Alarm(0, 1).Active = !original.Alarm(0, 1).Active;
+        connect(&during, &QTimer::timeout, [&] {
+            original.Alarm(2, 3).Time = QStringLiteral("%1:00").arg(10 + changes % 10);
+            original.SetChimeHour(changes % 24, changes % 2 == 0);
+            ++changes;
+        });
+        during.start(1);
+    });
+    QVERIFY(changes > 0);
+    QCOMPARE(sent, expected);
+    QCOMPARE(caption, expectedCaption);
+    QVERIFY(m_errors.isEmpty());
+    qputenv("ORVEL_DATA_DIR", m_dir.filePath(QStringLiteral("data")).toLocal8Bit());
 }
 
 QTEST_MAIN(TestTransmitWindow)

@@ -1,7 +1,5 @@
 #include "profileedits.h"
 
-#include "alarmgrid.h"
-
 #include <QUndoStack>
 
 #include <algorithm>
@@ -250,7 +248,7 @@ bool TProfileEdits::SelectAllAlarms(int code, bool reverse)
         return false;
     m_stack->push(
         new TAlarmsCommand(this, reverse ? tr(ReverseSelectCommandName) : tr(SelectAllCommandName),
-                           code, TAlarmGrid::StatusColumn, std::move(changed)));
+                           code, AlarmStatusColumn, std::move(changed)));
     return true;
 }
 

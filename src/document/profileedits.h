@@ -1,10 +1,10 @@
 #pragma once
 
-// The edits of one profile, each a command on the profile's undo stack. Every change the windows
-// make to a profile goes through here: the commands call the profile's operations and keep only
-// what they changed (the old and new values of the touched cells, alarms or chime hours; a whole
-// plan only for a change of the whole plan). After a command is done, undone or redone, Applied
-// names the place it changed, so the window can show it.
+// The edits of one profile, each a command on the profile's undo stack (its document's). Every
+// change the windows make to a profile goes through here: the commands call the profile's
+// operations and keep only what they changed (the old and new values of the touched cells, alarms
+// or chime hours; a whole plan only for a change of the whole plan). After a command is done,
+// undone or redone, Applied names the place it changed, so the window can show it.
 
 #include "profile/profile.h"
 
@@ -26,6 +26,10 @@ struct TEditPlace
     QRect Cells;
     bool operator==(const TEditPlace &) const = default;
 };
+
+// The alarm tables' column that shows whether an alarm is active: where a select-all of the alarms
+// is shown.
+constexpr int AlarmStatusColumn = 1;
 
 class TProfileEdits : public QObject
 {
