@@ -629,6 +629,10 @@
         <source>覆寫</source>
         <translation>Overwrite</translation>
     </message>
+    <message>
+        <source>仍要傳輸</source>
+        <translation>Send anyway</translation>
+    </message>
 </context>
 <context>
     <name>TFileChecks</name>
@@ -911,6 +915,14 @@ Qt %3</translation>
     <message>
         <source>要另存新檔, 還是覆寫它 (另一個程式的變更會遺失)?</source>
         <translation>Save under another name, or overwrite it (the other program&apos;s change is lost)?</translation>
+    </message>
+    <message>
+        <source>送出前請看一下:</source>
+        <translation>Before sending, please look at this:</translation>
+    </message>
+    <message>
+        <source>仍要把這個計劃檔傳輸到勾選的站台嗎?</source>
+        <translation>Send this profile to the ticked stations anyway?</translation>
     </message>
 </context>
 <context>

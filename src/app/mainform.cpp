@@ -608,5 +608,11 @@ void TMainForm::XmitMenuClick()
         [this](const QString &message) { ShowError(message); }, this);
     if (active)
         window.SetProfilePath(active->FilePath());
+    window.SetSendQuestion([&window](const QStringList &findings) {
+        const QString text = tr("送出前請看一下:") + QStringLiteral("\n\n• ") +
+                             findings.join(QStringLiteral("\n• ")) + QStringLiteral("\n\n") +
+                             tr("仍要把這個計劃檔傳輸到勾選的站台嗎?");
+        return Dialogs().AskSendAnyway(&window, window.windowTitle(), text);
+    });
     window.exec();
 }

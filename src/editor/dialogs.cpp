@@ -45,6 +45,16 @@ public:
             return TChangedFileAnswer::Overwrite;
         return TChangedFileAnswer::Cancel;
     }
+    bool AskSendAnyway(QWidget *parent, const QString &title, const QString &text) override
+    {
+        QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Cancel, parent);
+        QPushButton *send = box.addButton(QCoreApplication::translate("TDialogs", "仍要傳輸"),
+                                          QMessageBox::AcceptRole);
+        box.setDefaultButton(QMessageBox::Cancel);
+        box.setEscapeButton(QMessageBox::Cancel);
+        box.exec();
+        return box.clickedButton() == send;
+    }
     void Information(QWidget *parent, const QString &title, const QString &text) override
     {
         QMessageBox::information(parent, title, text);

@@ -27,6 +27,9 @@ public:
     // icon. Cancel is the default, so Enter never overwrites another program's work.
     virtual TChangedFileAnswer AskChangedFile(QWidget *parent, const QString &title,
                                               const QString &text) = 0;
+    // What deserves a look before sending: 仍要傳輸 and Cancel, a warning icon. Cancel is the
+    // default, so Enter goes back to look; true sends anyway.
+    virtual bool AskSendAnyway(QWidget *parent, const QString &title, const QString &text) = 0;
     // One OK button.
     virtual void Information(QWidget *parent, const QString &title, const QString &text) = 0;
     virtual void Error(QWidget *parent, const QString &title, const QString &text) = 0;

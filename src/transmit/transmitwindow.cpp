@@ -9,11 +9,13 @@
 #include "link/portnames.h"
 #include "link/transmithistory.h"
 #include "link/transmitrun.h"
+#include "programme/sendcheck.h"
 #include "settings/settings.h"
 #include "settings/settingskeys.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDate>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -370,7 +372,7 @@ void TTransmitWindow::FormClose()
 
 void TTransmitWindow::SendButtonClick()
 {
-    if (!m_profile || m_running || !Reconnect())
+    if (!m_profile || m_running || !MaySend() || !Reconnect())
         return;
     QList<TStation> stations;
     for (int row = 0; row < m_stations->rowCount(); ++row) {
@@ -408,6 +410,16 @@ void TTransmitWindow::SendButtonClick()
         m_showError(result.TraceError);
     if (result.Refused.isEmpty())
         RecordRun(result);
+}
+
+bool TTransmitWindow::MaySend()
+{
+    if (!m_askBeforeSending)
+        return true;
+    QStringList findings;
+    for (const TSendFinding &finding : CheckBeforeSending(*m_profile, QDate::currentDate()))
+        findings << finding.Text;
+    return findings.isEmpty() || m_askBeforeSending(findings);
 }
 
 void TTransmitWindow::RecordRun(const TTransmitResult &result)

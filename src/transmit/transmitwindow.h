@@ -54,6 +54,12 @@ public:
     ILine &Line() { return *m_line; }
     // The file of the profile, for the transmission history; empty for one never saved.
     void SetProfilePath(const QString &path) { m_profilePath = path; }
+    // Asked on 傳輸, before the line is opened, with what deserves a look (one sentence each)
+    // when there is any; sends only when it answers true. Without it nothing is asked.
+    void SetSendQuestion(std::function<bool(const QStringList &findings)> ask)
+    {
+        m_askBeforeSending = std::move(ask);
+    }
 
     void SendButtonClick();
     void SyncButtonClick();
@@ -94,6 +100,8 @@ private:
     // The line open, or opened again to the gateway that dropped it; false (having said why) when
     // it cannot be.
     bool Reconnect();
+    // Whether the user, told what deserves a look, still wants to send.
+    bool MaySend();
     // Appends the run to the transmission history; a failure is said, the run stays as it ended.
     void RecordRun(const TTransmitResult &result);
 
@@ -121,5 +129,6 @@ private:
     // The user's choice of broadcast, kept while the box is disabled for an unticked station.
     bool m_broadcastWanted = false;
     QString m_profilePath;
+    std::function<bool(const QStringList &)> m_askBeforeSending;
     THistoryPage *m_history;
 };

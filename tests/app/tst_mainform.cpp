@@ -611,7 +611,7 @@ void TestMainForm::transmitCommand()
     const Profile *handed = reinterpret_cast<const Profile *>(1);
     QString handedTitle;
     QTimer poll; // the port chooser comes and goes before the transmit window is the modal one
-    connect(&poll, &QTimer::timeout, [&] {
+    const auto handing = connect(&poll, &QTimer::timeout, [&] {
         if (auto *window = qobject_cast<TTransmitWindow *>(QApplication::activeModalWidget())) {
             handed = window->HandedProfile();
             handedTitle = handed ? handed->Title : QString();
@@ -635,6 +635,32 @@ void TestMainForm::transmitCommand()
              QKeySequence(Qt::Key_F9));
     QVERIFY(dialogs.Calls.contains(
         QStringLiteral("Error: %1: No available port for open.").arg(ApplicationTitle())));
+
+    // 傳輸 first asks about what deserves a look (a new profile chimes at night too); Enter goes
+    // back before any port is opened.
+    disconnect(handing);
+    dialogs.Calls.clear();
+    QStringList answers;
+    connect(&poll, &QTimer::timeout, [&] {
+        if (auto *window = qobject_cast<TTransmitWindow *>(QApplication::activeModalWidget())) {
+            poll.stop();
+            dialogs.SendAnyway = {false, true};
+            dialogs.Calls.clear(); // opening said that no port is there
+            window->SendButtonClick();
+            answers << dialogs.Calls.join(QLatin1Char('|'));
+            window->SendButtonClick();
+            answers << dialogs.Calls.join(QLatin1Char('|'));
+            window->reject();
+        }
+    });
+    grab();
+    frame.XmitMenuClick();
+    QCOMPARE(answers.size(), 2);
+    QVERIFY2(answers[0].startsWith(
+                 QStringLiteral("SendAnyway: 傳輸: 送出前請看一下:\n\n• 夜間也整點報時")) &&
+                 !answers[0].contains(QStringLiteral("Error:")),
+             qPrintable(answers[0]));
+    QCOMPARE(answers[1].count(QStringLiteral("SendAnyway: ")), 2); // asked again each time
 }
 
 void TestMainForm::networkTimeCommand()

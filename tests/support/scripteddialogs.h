@@ -17,6 +17,7 @@ public:
     QStringList Calls;
     QList<TUnsavedAnswer> Unsaved;     // answers to the unsaved-changes question
     QList<TChangedFileAnswer> Changed; // to the changed-file question; empty: Cancel
+    QList<bool> SendAnyway;            // to what deserves a look before sending; empty: back
     QStringList Inputs;                // a null QString cancels
     QStringList FileNames;             // an empty text cancels
     QString LastProposed;
@@ -31,6 +32,11 @@ public:
     {
         Calls << QStringLiteral("Changed: %1: %2").arg(title, text);
         return Changed.isEmpty() ? TChangedFileAnswer::Cancel : Changed.takeFirst();
+    }
+    bool AskSendAnyway(QWidget *, const QString &title, const QString &text) override
+    {
+        Calls << QStringLiteral("SendAnyway: %1: %2").arg(title, text);
+        return !SendAnyway.isEmpty() && SendAnyway.takeFirst();
     }
     void Information(QWidget *, const QString &title, const QString &text) override
     {

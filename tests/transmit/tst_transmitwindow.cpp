@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -54,6 +55,7 @@ private slots:
     void invalidStationKeys();
     void gatewayDropsAndIsCalledAgain();
     void historyPage();
+    void questionBeforeSending();
     void sendsTheProfileAsHandedIn();
 
 private:
@@ -592,6 +594,33 @@ void TestTransmitWindow::sendsTheProfileAsHandedIn()
     QCOMPARE(caption, expectedCaption);
     QVERIFY(m_errors.isEmpty());
     qputenv("ORVEL_DATA_DIR", m_dir.filePath(QStringLiteral("data")).toLocal8Bit());
+}
+
+void TestTransmitWindow::questionBeforeSending()
+{
+    TSimulatorProcess sim({"--stations", "1", "--no-pacing"}, Log());
+    qputenv("ORVEL_SERIAL_PORTS", sim.Device().toLocal8Bit());
+    WriteSettings("[Nodes]\r\n1=A\r\n[SerialComm]\r\nComNumber=1\r\n");
+    TTransmitWindow form(&m_profile, [this](const QString &m) { m_errors << m; });
+    QStringList asked;
+    bool sendAnyway = false;
+    form.SetSendQuestion([&](const QStringList &findings) {
+        asked = findings;
+        return sendAnyway;
+    });
+    form.show();
+    form.SendButtonClick(); // back to look: nothing on the line, nothing logged
+    QVERIFY2(asked.contains(QStringLiteral("計劃檔的年份是 2002, 不是今年 (%1) 或明年。")
+                                .arg(QDate::currentDate().year())),
+             qPrintable(asked.join('\n')));
+    QCOMPARE(form.LogListBox()->count(), 0);
+    QVERIFY(!ReadAll(Log()).contains(" W "));
+    sendAnyway = true;
+    form.SendButtonClick();
+    QCOMPARE(form.LogListBox()->count(), 1);
+    QVERIFY(form.LogListBox()->item(0)->text().endsWith(QStringLiteral("A 傳輸成功")));
+    QVERIFY(m_errors.isEmpty());
+    form.reject();
 }
 
 QTEST_MAIN(TestTransmitWindow)
