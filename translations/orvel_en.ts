@@ -629,10 +629,6 @@
         <source>覆寫</source>
         <translation>Overwrite</translation>
     </message>
-    <message>
-        <source>仍要傳輸</source>
-        <translation>Send anyway</translation>
-    </message>
 </context>
 <context>
     <name>TFileChecks</name>
@@ -924,6 +920,10 @@ Qt %3</translation>
         <source>仍要把這個計劃檔傳輸到勾選的站台嗎?</source>
         <translation>Send this profile to the ticked stations anyway?</translation>
     </message>
+    <message>
+        <source>仍要傳輸</source>
+        <translation>Send anyway</translation>
+    </message>
 </context>
 <context>
     <name>TNtpDialog</name>
@@ -1115,6 +1115,20 @@ Week : %3</translation>
     <message>
         <source>匯入行事曆...</source>
         <translation>Import calendar...</translation>
+    </message>
+    <message>
+        <source>「%1」不是年份: 請輸入西元年份, 例如 2027。</source>
+        <translation>&quot;%1&quot; is not a year: type the year, for example 2027.</translation>
+    </message>
+    <message>
+        <source>變更年份會重新排出整個年曆, 這些設定會不見:
+休假日 %1 天, 列舉日 %2 天, 改為工作日 %3 天, 備註 %4 則。
+
+(「復原」可以取回。) 要變更年份嗎?</source>
+        <translation>Changing the year lays out the whole calendar anew; what was set on it goes:
+%1 holidays, %2 listed days, %3 days made work days, %4 remarks.
+
+(Undo brings it back.) Change the year?</translation>
     </message>
 </context>
 <context>

@@ -612,7 +612,7 @@ void TMainForm::XmitMenuClick()
         const QString text = tr("送出前請看一下:") + QStringLiteral("\n\n• ") +
                              findings.join(QStringLiteral("\n• ")) + QStringLiteral("\n\n") +
                              tr("仍要把這個計劃檔傳輸到勾選的站台嗎?");
-        return Dialogs().AskSendAnyway(&window, window.windowTitle(), text);
+        return Dialogs().AskGoOn(&window, window.windowTitle(), text, tr("仍要傳輸"));
     });
     window.exec();
 }

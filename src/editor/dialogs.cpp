@@ -45,11 +45,11 @@ public:
             return TChangedFileAnswer::Overwrite;
         return TChangedFileAnswer::Cancel;
     }
-    bool AskSendAnyway(QWidget *parent, const QString &title, const QString &text) override
+    bool AskGoOn(QWidget *parent, const QString &title, const QString &text,
+                 const QString &goOn) override
     {
         QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Cancel, parent);
-        QPushButton *send = box.addButton(QCoreApplication::translate("TDialogs", "仍要傳輸"),
-                                          QMessageBox::AcceptRole);
+        QPushButton *send = box.addButton(goOn, QMessageBox::AcceptRole);
         box.setDefaultButton(QMessageBox::Cancel);
         box.setEscapeButton(QMessageBox::Cancel);
         box.exec();

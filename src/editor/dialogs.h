@@ -27,9 +27,11 @@ public:
     // icon. Cancel is the default, so Enter never overwrites another program's work.
     virtual TChangedFileAnswer AskChangedFile(QWidget *parent, const QString &title,
                                               const QString &text) = 0;
-    // What deserves a look before sending: 仍要傳輸 and Cancel, a warning icon. Cancel is the
-    // default, so Enter goes back to look; true sends anyway.
-    virtual bool AskSendAnyway(QWidget *parent, const QString &title, const QString &text) = 0;
+    // A question before something that is hard to see undone (sending what deserves a look,
+    // rebuilding a plan the user set): a button named goOn and Cancel, a warning icon. Cancel is
+    // the default, so Enter goes back; true goes on.
+    virtual bool AskGoOn(QWidget *parent, const QString &title, const QString &text,
+                         const QString &goOn) = 0;
     // One OK button.
     virtual void Information(QWidget *parent, const QString &title, const QString &text) = 0;
     virtual void Error(QWidget *parent, const QString &title, const QString &text) = 0;

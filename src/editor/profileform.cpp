@@ -337,12 +337,32 @@ void TProfileForm::RevSelMenuClick()
 void TProfileForm::ChangeMenuClick()
 {
     QString text = QString::number(m_profile.Year);
-    if (!Dialogs().InputText(this, tr("西元年份"), QStringLiteral("ex.2002"), 255, &text))
+    qint64 year = 0;
+    for (;;) {
+        if (!Dialogs().InputText(this, tr("西元年份"), QStringLiteral("ex.2002"), 255, &text))
+            return;
+        bool ok = false;
+        year = text.trimmed().toLongLong(&ok);
+        QString refused;
+        if (ok && NewProfile(year, &refused))
+            break;
+        // A path or a word typed into the wrong box must never rebuild the plan.
+        Dialogs().Error(this, Caption(),
+                        ok ? refused
+                           : tr("「%1」不是年份: 請輸入西元年份, 例如 2027。").arg(text.trimmed()));
+    }
+    const TPlanMarks marks = MarksBeyondDefault(m_profile.Plan, m_profile.Year);
+    if (marks.Any() &&
+        !Dialogs().AskGoOn(this, Caption(),
+                           tr("變更年份會重新排出整個年曆, 這些設定會不見:\n"
+                              "休假日 %1 天, 列舉日 %2 天, 改為工作日 %3 天, 備註 %4 則。\n\n"
+                              "(「復原」可以取回。) 要變更年份嗎?")
+                               .arg(marks.Holidays)
+                               .arg(marks.Listed)
+                               .arg(marks.WorkDays)
+                               .arg(marks.Remarks),
+                           tr("變更年份")))
         return;
-    bool ok = false;
-    qint64 year = text.trimmed().toLongLong(&ok);
-    if (!ok)
-        year = m_profile.Year; // not a number: the plan is rebuilt for the same year
     QString refused;
     if (!m_edits->ChangeYear(year, &refused)) {
         Dialogs().Error(this, Caption(), refused);

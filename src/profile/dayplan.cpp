@@ -139,3 +139,26 @@ QStringList StatisticsLines(const TDayPlan &plan)
             QCoreApplication::translate("TDayPlan", "休假日 %1 天").arg(counts.Holiday),
             QCoreApplication::translate("TDayPlan", "列舉日 %1 天").arg(counts.Custom)};
 }
+
+TPlanMarks MarksBeyondDefault(const TDayPlan &plan, int year)
+{
+    TDayPlan fresh;
+    fresh.BuildDefaultPlan(year);
+    TPlanMarks marks;
+    for (const TDayPlan::Entry &entry : plan.Entries()) {
+        const TDateStamp *usual = fresh.RecordAt(entry.Column, entry.Row);
+        const int usualType = usual ? usual->DayType : -1;
+        const QString usualCaption = usual ? usual->Caption : QString();
+        if (entry.Record->DayType != usualType) {
+            if (entry.Record->DayType == dtHoliday)
+                ++marks.Holidays;
+            else if (entry.Record->DayType == dtCustom)
+                ++marks.Listed;
+            else
+                ++marks.WorkDays;
+        }
+        if (!entry.Record->Caption.isEmpty() && entry.Record->Caption != usualCaption)
+            ++marks.Remarks;
+    }
+    return marks;
+}

@@ -88,6 +88,19 @@ private:
     std::array<std::optional<TDateStamp>, PlanColumns * PlanRows> m_slots;
 };
 
+// What a plan holds beyond the default plan of its year, the day types and remarks someone set:
+// what rebuilding the plan would lose. A date counts by its day type where that differs from the
+// default's, and once more as a remark where it has one the default has not.
+struct TPlanMarks
+{
+    int Holidays = 0; // holidays where the default has another day type
+    int Listed = 0;   // listed days
+    int WorkDays = 0; // work days where the default has a holiday (a weekend)
+    int Remarks = 0;  // remarks other than the default's
+    bool Any() const { return Holidays + Listed + WorkDays + Remarks > 0; }
+};
+TPlanMarks MarksBeyondDefault(const TDayPlan &plan, int year);
+
 struct TDayTypeCounts
 {
     int Work = 0;    // day type 0 and every unknown code

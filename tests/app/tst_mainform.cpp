@@ -644,7 +644,7 @@ void TestMainForm::transmitCommand()
     connect(&poll, &QTimer::timeout, [&] {
         if (auto *window = qobject_cast<TTransmitWindow *>(QApplication::activeModalWidget())) {
             poll.stop();
-            dialogs.SendAnyway = {false, true};
+            dialogs.GoOn = {false, true};
             dialogs.Calls.clear(); // opening said that no port is there
             window->SendButtonClick();
             answers << dialogs.Calls.join(QLatin1Char('|'));
@@ -656,11 +656,11 @@ void TestMainForm::transmitCommand()
     grab();
     frame.XmitMenuClick();
     QCOMPARE(answers.size(), 2);
-    QVERIFY2(answers[0].startsWith(
-                 QStringLiteral("SendAnyway: 傳輸: 送出前請看一下:\n\n• 夜間也整點報時")) &&
-                 !answers[0].contains(QStringLiteral("Error:")),
-             qPrintable(answers[0]));
-    QCOMPARE(answers[1].count(QStringLiteral("SendAnyway: ")), 2); // asked again each time
+    QVERIFY2(
+        answers[0].startsWith(QStringLiteral("GoOn: 傳輸: 送出前請看一下:\n\n• 夜間也整點報時")) &&
+            !answers[0].contains(QStringLiteral("Error:")),
+        qPrintable(answers[0]));
+    QCOMPARE(answers[1].count(QStringLiteral("GoOn: ")), 2); // asked again each time
 }
 
 void TestMainForm::networkTimeCommand()

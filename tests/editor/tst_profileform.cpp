@@ -185,37 +185,60 @@ void TestProfileForm::selectAllAndReverse()
 
 void TestProfileForm::changeYear_data()
 {
-    QTest::addColumn<QString>("input"); // null: cancelled
+    QTest::addColumn<QStringList>("inputs"); // a null text cancels
+    QTest::addColumn<bool>("userMarks");     // a listed day set by the user
+    QTest::addColumn<bool>("goOn");          // the answer to the question before rebuilding
     QTest::addColumn<int>("year");
-    QTest::addColumn<bool>("modified");
-    QTest::addColumn<bool>("planReset");
-    QTest::addColumn<bool>("error");
-    QTest::newRow("abc keeps the year, rebuilds the plan")
-        << "abc" << 2002 << true << true << false;
-    QTest::newRow("the same year resets the plan") << "2002" << 2002 << true << true << false;
-    QTest::newRow("another year") << " 2006 " << 2006 << true << true << false;
-    QTest::newRow("cancel") << QString() << 2002 << false << false << false;
-    QTest::newRow("10000 is refused") << "10000" << 2002 << false << false << true;
+    QTest::addColumn<bool>("rebuilt");
+    QTest::addColumn<QString>("calls");
+    const QString cancel;
+    QTest::newRow("a word is refused, the box asks again")
+        << QStringList{"abc", cancel} << true << true << 2002 << false << "Input Error Input";
+    QTest::newRow("a word, then a year") << QStringList{"C:/plan.xml", "2006"} << true << true
+                                         << 2006 << true << "Input Error Input GoOn";
+    QTest::newRow("the same year asks; Enter keeps the plan")
+        << QStringList{"2002"} << true << false << 2002 << false << "Input GoOn";
+    QTest::newRow("the same year, going on")
+        << QStringList{"2002"} << true << true << 2002 << true << "Input GoOn";
+    QTest::newRow("another year") << QStringList{" 2006 "} << true << true << 2006 << true
+                                  << "Input GoOn";
+    QTest::newRow("an untouched plan is rebuilt without asking")
+        << QStringList{"2006"} << false << false << 2006 << true << "Input";
+    QTest::newRow("cancel") << QStringList{cancel} << true << true << 2002 << false << "Input";
+    QTest::newRow("10000 is refused before any question")
+        << QStringList{"10000", cancel} << true << true << 2002 << false << "Input Error Input";
 }
 
 void TestProfileForm::changeYear()
 {
-    QFETCH(QString, input);
+    QFETCH(QStringList, inputs);
+    QFETCH(bool, userMarks);
+    QFETCH(bool, goOn);
     QFETCH(int, year);
-    QFETCH(bool, modified);
-    QFETCH(bool, planReset);
-    QFETCH(bool, error);
+    QFETCH(bool, rebuilt);
+    QFETCH(QString, calls);
     TScriptedDialogs dialogs;
-    dialogs.Inputs << input;
+    dialogs.Inputs = inputs;
+    dialogs.GoOn = {goOn};
     TProfileForm form(2002);
+    if (userMarks)
+        form.profile().Plan.SetDayType(1, 2, dtCustom);
     form.Document()->UndoStack()->setClean();
-    form.profile().Plan.SetDayType(1, 2, dtCustom);
     form.ChangeMenuClick();
     QCOMPARE(dialogs.Calls.first(), QStringLiteral("Input: 西元年份: ex.2002: 2002: 255"));
+    QStringList kinds;
+    for (const QString &call : dialogs.Calls)
+        kinds << call.section(QLatin1Char(':'), 0, 0);
+    QCOMPARE(kinds.join(QLatin1Char(' ')), calls);
+    for (const QString &call : dialogs.Calls) {
+        if (call.startsWith(QStringLiteral("GoOn: ")))
+            QVERIFY2(call.contains(QStringLiteral("列舉日 1 天")), qPrintable(call));
+        if (call.startsWith(QStringLiteral("Error: ")) && !call.contains(QStringLiteral("10000")))
+            QVERIFY2(call.contains(QStringLiteral("不是年份")), qPrintable(call));
+    }
     QCOMPARE(form.profile().Year, year);
-    QCOMPARE(form.Document()->IsModified(), modified);
-    QCOMPARE(form.profile().Plan == NewProfile(year)->Plan, planReset);
-    QCOMPARE(dialogs.Calls.size() == 2 && dialogs.Calls[1].startsWith("Error: "), error);
+    QCOMPARE(form.Document()->IsModified(), rebuilt);
+    QCOMPARE(form.profile().Plan == NewProfile(year)->Plan, rebuilt);
 }
 
 void TestProfileForm::statistics()

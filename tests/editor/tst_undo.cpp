@@ -177,6 +177,7 @@ void TestUndo::Perform(TEdit edit)
         break;
     case ChangeYear:
         m_dialogs->Inputs << QStringLiteral("2003");
+        m_dialogs->GoOn << true; // the plan holds what the user set
         form->ChangeMenuClick();
         break;
     }

@@ -17,7 +17,7 @@ public:
     QStringList Calls;
     QList<TUnsavedAnswer> Unsaved;     // answers to the unsaved-changes question
     QList<TChangedFileAnswer> Changed; // to the changed-file question; empty: Cancel
-    QList<bool> SendAnyway;            // to what deserves a look before sending; empty: back
+    QList<bool> GoOn;                  // to a question before going on; empty: Cancel
     QStringList Inputs;                // a null QString cancels
     QStringList FileNames;             // an empty text cancels
     QString LastProposed;
@@ -33,10 +33,10 @@ public:
         Calls << QStringLiteral("Changed: %1: %2").arg(title, text);
         return Changed.isEmpty() ? TChangedFileAnswer::Cancel : Changed.takeFirst();
     }
-    bool AskSendAnyway(QWidget *, const QString &title, const QString &text) override
+    bool AskGoOn(QWidget *, const QString &title, const QString &text, const QString &goOn) override
     {
-        Calls << QStringLiteral("SendAnyway: %1: %2").arg(title, text);
-        return !SendAnyway.isEmpty() && SendAnyway.takeFirst();
+        Calls << QStringLiteral("GoOn: %1: %2: %3").arg(title, text, goOn);
+        return !GoOn.isEmpty() && GoOn.takeFirst();
     }
     void Information(QWidget *, const QString &title, const QString &text) override
     {
