@@ -75,11 +75,12 @@ missing_port() {
 check "a missing port is named" missing_port
 
 # A port held by another program is named as such. Wine lets any number of programs open a COM
-# port, so the held port here is one whose device Wine may not open (a read-only kernel file):
-# Windows refuses a port that another program holds with the same "access denied".
+# port, so the held port here is one Wine refuses to open as a file (a folder stands for its
+# device): Windows refuses a port that another program holds with the same "access denied".
 held_port() {
     local said
-    wine reg add 'HKLM\Software\Wine\Ports' /v COM9 /d /sys/kernel/uevent_seqnum /f >/dev/null
+    mkdir -p "$top/held"
+    wine reg add 'HKLM\Software\Wine\Ports' /v COM9 /d "$top/held" /f >/dev/null
     wineserver -k || true
     said=$(cd "$tmp" && wcli send "$example" --port COM9 --settings "$tmp/ORVEL.INI" 2>&1) && return 1
     echo "$said"
