@@ -78,13 +78,16 @@ check "a missing port is named" missing_port
 # port, so the held port here is one Wine refuses to open as a file (a folder stands for its
 # device): Windows refuses a port that another program holds with the same "access denied".
 held_port() {
-    local said
+    local said sent=0
     mkdir -p "$top/held"
     wine reg add 'HKLM\Software\Wine\Ports' /v COM9 /d "$top/held" /f >/dev/null
     wineserver -k || true
-    said=$(cd "$tmp" && wcli send "$example" --port COM9 --settings "$tmp/ORVEL.INI" 2>&1) && return 1
+    said=$(cd "$tmp" && wcli send "$example" --port COM9 --settings "$tmp/ORVEL.INI" 2>&1) || sent=$?
+    # The prefix keeps no port of this check's.
+    wine reg delete 'HKLM\Software\Wine\Ports' /v COM9 /f >/dev/null
+    rm -f "$WINEPREFIX/dosdevices/com9"
     echo "$said"
-    grep -q '通訊埠 COM9 正被其他程式使用' <<<"$said"
+    [ "$sent" -ne 0 ] && grep -q '通訊埠 COM9 正被其他程式使用' <<<"$said"
 }
 check "a port held by another program is named" held_port
 
