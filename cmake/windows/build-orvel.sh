@@ -38,7 +38,8 @@ export WINEPATH="$prefix/qt/bin;$prefix/ical/bin;$gccdir;/usr/x86_64-w64-mingw32
 [ -d "$WINEPREFIX" ] || wineboot --init >/dev/null 2>&1 || true
 
 if [ "$tests" = 1 ]; then
-    # A CJK font in Wine's fonts folder, as Traditional Chinese Windows has one, for the PDF test.
+    # A CJK font in Wine's fonts folder, as Traditional Chinese Windows has one, for the PDF test
+    # and the tests' offscreen platform.
     fonts="$WINEPREFIX/drive_c/windows/Fonts"
     if [ -d "$fonts" ] && [ ! -e "$fonts/NotoSansCJK-Regular.ttc" ]; then
         cp /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc \
@@ -48,13 +49,9 @@ if [ "$tests" = 1 ]; then
     # beside the programs).
     mkdir -p "$prefix/qt/translations"
     cp -u /usr/share/qt6/translations/qtbase_zh_TW.qm "$prefix/qt/translations/"
-    # The window tests that show windows and wait for them to be exposed or activated, or answer
-    # modal dialogs from timers, hang or find no active window on Wine's offscreen platform; they
-    # run in the Linux build. Every other test program runs here.
-    windowed='tst_plangrid|tst_alarmpages|tst_undo|tst_calendarimportdialog|tst_mainform'
-    windowed+='|tst_configform|tst_languagewalk'
-    QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure --timeout 600 \
-        -E "^($windowed)\$"
+    # Every test program, on Qt's offscreen platform (the tests' environment names it twice:
+    # Wine hands a Windows program no QT_ variable, only WINEQT_ ones without their WINE).
+    ctest --test-dir "$build" --output-on-failure --timeout 600
 fi
 
 (cd "$build" && cpack -G NSIS >cpack.log 2>&1) || { tail -30 "$build/cpack.log" >&2; exit 1; }

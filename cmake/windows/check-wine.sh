@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the Windows programs under Wine from end to end, against the Linux build: the same export,
 # a load over a COM port (Wine's COM1 mapped to the Linux simulator's pseudo-terminal) and over the
-# gateway, each read back by the Linux orvel-cli, a profile in Big5, the PDF's text, and the
-# installer installing silently, its orvel-cli running, and its uninstaller removing it.
+# gateway, each read back by the Linux orvel-cli, a missing and a held port named, a profile in
+# Big5, the PDF's text, the frame window on an X display, and the installer installing silently,
+# its orvel-cli running, and its uninstaller removing it.
 # Called by scripts/windows with Wine's environment set.
 #   check-wine.sh WINDOWS_BUILD LINUX_BUILD
 set -euo pipefail
@@ -64,8 +65,7 @@ serial_load() {
 }
 check "send --port COM1, verified from Linux" serial_load
 
-# A port that does not exist is named. (A port held by another program cannot be shown here:
-# Wine lets a second program open a COM port that Windows gives to one opener only.)
+# A port that does not exist is named.
 missing_port() {
     local said
     said=$(cd "$tmp" && wcli send "$example" --port COM77 --settings "$tmp/ORVEL.INI" 2>&1) && return 1
@@ -73,6 +73,23 @@ missing_port() {
     grep -q '找不到通訊埠 COM77' <<<"$said"
 }
 check "a missing port is named" missing_port
+
+# A port held by another program is named as such. Wine lets any number of programs open a COM
+# port, so the held port here is one Wine refuses to open as a file (a folder stands for its
+# device): Windows refuses a port that another program holds with the same "access denied".
+held_port() {
+    local said sent=0
+    mkdir -p "$top/held"
+    wine reg add 'HKLM\Software\Wine\Ports' /v COM9 /d "$top/held" /f >/dev/null
+    wineserver -k || true
+    said=$(cd "$tmp" && wcli send "$example" --port COM9 --settings "$tmp/ORVEL.INI" 2>&1) || sent=$?
+    # The prefix keeps no port of this check's.
+    wine reg delete 'HKLM\Software\Wine\Ports' /v COM9 /f >/dev/null
+    rm -f "$WINEPREFIX/dosdevices/com9"
+    echo "$said"
+    [ "$sent" -ne 0 ] && grep -q '通訊埠 COM9 正被其他程式使用' <<<"$said"
+}
+check "a port held by another program is named" held_port
 
 tcp_load() {
     local address
@@ -94,6 +111,27 @@ pdf_text() {
     grep -q 2027 "$tmp/plan.txt" && grep -q '上課' "$tmp/plan.txt"
 }
 check "orvel-cli pdf draws its text" pdf_text
+
+# orvel.exe shows the profile with a Chinese name in its frame, on an X display where Wine draws
+# Qt's windows platform. Wine's display is its server's: a server of the display's own is started
+# and waited for.
+frame_window() {
+    ORVEL_SETTINGS="$tmp/ORVEL.INI" xvfb-run -a -s '-screen 0 1280x800x24' bash -c '
+        wineserver -k || true
+        wine "$0" "$1" >/dev/null 2>&1 &
+        shown=1
+        for _ in $(seq 60); do
+            if xdotool search --name "^ORVEL - \\[學校 2027\\]" >/dev/null; then
+                shown=0
+                break
+            fi
+            sleep 1
+        done
+        kill $!
+        wineserver -w
+        exit $shown' "$win/src/app/orvel.exe" "$example"
+}
+check "orvel.exe shows a profile in its frame" frame_window
 
 installer() {
     local setup folder

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -369,15 +370,20 @@ void TestConfigForm::rowCommands()
 void TestConfigForm::failedWriteKeepsTheDialogOpen()
 {
 #ifdef Q_OS_LINUX
-    qputenv("ORVEL_SETTINGS", "/proc/version");
+    const QString unwritable = QStringLiteral("/proc/version");
+#else
+    // A folder where the file would be: no file is written over it.
+    const QString unwritable = m_dir.filePath(QStringLiteral("folder.ini"));
+    QVERIFY(QDir().mkpath(unwritable));
+#endif
+    qputenv("ORVEL_SETTINGS", QFile::encodeName(unwritable));
     auto form = Show();
     form->accept();
     QVERIFY(form->isVisible());
     QCOMPARE(m_errors.size(), 1);
-    QVERIFY(m_errors.first().startsWith(QStringLiteral("Unable to write to /proc/version")));
-#else
-    QSKIP("needs a file that cannot be written");
-#endif
+    QVERIFY2(m_errors.first().startsWith(QStringLiteral("Unable to write to ") +
+                                         QDir::toNativeSeparators(unwritable)),
+             qPrintable(m_errors.first()));
 }
 
 QTEST_MAIN(TestConfigForm)

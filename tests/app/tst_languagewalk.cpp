@@ -21,6 +21,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -117,12 +118,15 @@ private slots:
 private:
     QStringList WalkWindows(const QString &language);
     QTemporaryDir m_dir;
-    QLocale m_locale; // the system's, put back after each language
+    QLocale m_locale; // the one the walk starts in, put back after each language
 };
 
 void TestLanguageWalk::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    // Dates as in the locale C, the tests' on Linux; Windows has no such system locale.
+    QLocale::setDefault(QLocale::c());
+    m_locale = QLocale::c();
     const QString ini = m_dir.filePath(QStringLiteral("ORVEL.INI"));
     qputenv("ORVEL_SETTINGS", ini.toLocal8Bit());
     // A port that cannot be opened: the transmit window says so and brings up the chooser.
@@ -221,6 +225,20 @@ void TestLanguageWalk::chineseAsInTheSources()
     const QString year = QString::number(QDate::currentDate().year());
     texts.replaceInStrings(year, QStringLiteral("YEAR"));
     texts.replaceInStrings(m_dir.path(), QStringLiteral("TMP"));
+    // Paths shown with the system's separators, as the list has them from Linux.
+    texts.replaceInStrings(QDir::toNativeSeparators(m_dir.path()), QStringLiteral("TMP"));
+    for (QString &text : texts) {
+        static const QRegularExpression native(QStringLiteral(R"(TMP\\[^\s()]*)"));
+        for (auto match = native.match(text); match.hasMatch(); match = native.match(text))
+            text.replace(match.capturedStart(), match.capturedLength(),
+                         QDir::fromNativeSeparators(match.captured()));
+    }
+#ifdef Q_OS_WIN
+    // Windows words a missing port's reason itself, in the system's language; the list has Qt's
+    // Chinese wording of the same reason.
+    texts.replaceInStrings(qt_error_string(2 /* ERROR_FILE_NOT_FOUND */),
+                           QStringLiteral("找不到該檔案或目錄"));
+#endif
     texts.replaceInStrings(QRegularExpression(QStringLiteral("ORVEL [0-9.]+\\n")),
                            QStringLiteral("ORVEL VERSION\n"));
     texts.replaceInStrings(QStringLiteral("Qt ") + QString::fromLatin1(qVersion()),

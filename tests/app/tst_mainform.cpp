@@ -1,3 +1,4 @@
+#include "support/otherprogram.h"
 #include "support/scripteddialogs.h"
 #include "support/simulatorprocess.h"
 #include "support/testfiles.h"
@@ -25,7 +26,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -236,10 +236,15 @@ void TestMainForm::openTwiceAndBrokenFiles()
     TScriptedDialogs dialogs;
     TMainForm frame;
     const QString path = WriteProfile(QStringLiteral("twice.xml"), 2004);
-    // A file open already is brought forward (here through a symbolic link to it), never opened
-    // in a second window whose save would overwrite the first one's work.
+    // A file open already is brought forward (here through another name for it: a symbolic link,
+    // or on Windows the path in other letters and separators), never opened in a second window
+    // whose save would overwrite the first one's work.
+#ifdef Q_OS_WIN // QFile::link makes a shortcut there
+    const QString link = QDir::toNativeSeparators(path).toUpper();
+#else
     const QString link = m_dir.filePath(QStringLiteral("twice-link.xml"));
     QVERIFY(QFile::link(path, link));
+#endif
     dialogs.FileNames << path << link;
     frame.OpenMenuClick();
     TProfileForm *first = frame.ActiveProfileWindow();
@@ -277,11 +282,7 @@ void TestMainForm::fileChangedByAnotherProgram()
     // Another program writes the file while the window holds it (same size would do too: the
     // content's hash is compared).
     const auto otherProgramWrites = [&] {
-        QProcess other;
-        other.start(
-            QStringLiteral("/bin/sh"),
-            {QStringLiteral("-c"), QStringLiteral("echo '<!-- other -->' >> \"$0\""), path});
-        QVERIFY(other.waitForFinished(10000) && other.exitCode() == 0);
+        QVERIFY(AppendByAnotherProgram(path, "<!-- other -->"));
     };
     const auto edit = [&] {
         form->PageControl()->setCurrentIndex(2);
@@ -313,8 +314,7 @@ void TestMainForm::fileChangedByAnotherProgram()
     frame.SaveMenuClick();
     QVERIFY(dialogs.Calls.isEmpty());
     edit();
-    QProcess::execute(QStringLiteral("/bin/sh"),
-                      {QStringLiteral("-c"), QStringLiteral("echo '<!-- x -->' >> \"$0\""), copy});
+    QVERIFY(AppendByAnotherProgram(copy, "<!-- x -->"));
     dialogs.Changed << TChangedFileAnswer::Overwrite;
     frame.SaveMenuClick();
     QCOMPARE(dialogs.Calls.size(), 1);
