@@ -294,6 +294,7 @@ void TestPlanGrid::everyCommandMarksTheProfile()
     // "變更年份" discards the selection with the plan.
     grid->SetSelection({1, 2, 1, 2});
     dialogs.Inputs << QStringLiteral("2003");
+    dialogs.GoOn << true; // the plan holds what was set above
     form.ChangeMenuClick();
     QVERIFY(grid->Selection().IsEmpty());
 }
