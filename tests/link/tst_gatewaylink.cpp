@@ -4,6 +4,7 @@
 
 #include "link/ascp2.h"
 #include "link/lineopener.h"
+#include "link/serialline.h"
 #include "link/tcpline.h"
 #include "link/transmithistory.h"
 #include "link/transmitrun.h"
