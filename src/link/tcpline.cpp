@@ -11,6 +11,9 @@ class TTcpTransport final : public TLineTransport
 {
     Q_OBJECT
 public:
+    // How long opening gives a gateway to close a connection it accepted but will not serve.
+    static constexpr int SettleMs = 100;
+
     TTcpTransport() : m_socket(this)
     {
         connect(&m_socket, &QTcpSocket::readyRead, this, &TLineTransport::ReadyRead);
@@ -29,10 +32,14 @@ public:
             return message;
         }
         m_name = QStringLiteral("%1:%2").arg(host, QString::number(port));
+        // A gateway that takes no further client (its line is held by another program) accepts
+        // and closes at once. Given a moment to do so, it is told here, as the gateway that
+        // dropped the connection, and not by a first frame that seemed to go out.
+        m_socket.waitForReadyRead(SettleMs);
         if (m_socket.state() != QAbstractSocket::ConnectedState) {
-            // Accepted and closed again before the line was ready.
+            const QString text = DroppedText(DropCause());
             m_socket.abort();
-            return DroppedText(QStringLiteral("connection closed"));
+            return text;
         }
         // Frames are small and a station waits for each: no coalescing of writes.
         m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -100,12 +107,16 @@ private:
         if (!m_open)
             return;
         emit ReadyRead(); // an answer that came just before the end still counts
-        const QString cause = m_socket.error() == QAbstractSocket::UnknownSocketError
-                                  ? QStringLiteral("connection closed")
-                                  : m_socket.errorString();
-        const QString text = DroppedText(cause);
+        const QString text = DroppedText(DropCause());
         Close();
         emit Failed(text);
+    }
+
+    QString DropCause() const
+    {
+        return m_socket.error() == QAbstractSocket::UnknownSocketError
+                   ? QStringLiteral("connection closed")
+                   : m_socket.errorString();
     }
 
     QString DroppedText(const QString &cause) const
