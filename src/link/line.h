@@ -25,6 +25,9 @@ public:
     enum class Sent { Queued, Dropped, NotOpen };
     enum class Reply { Answered, TimedOut, PortFailed };
 
+    // Open as far as its owner has heard: a line that fails by itself says so at the next
+    // exchange (NotOpen, PortFailed, with FailureText) or through its owner's event loop, never
+    // by closing between two calls of a thread that runs none.
     virtual bool IsOpen() const = 0;
     // Hands the frame to the port when the output buffer has room for it, else drops it without
     // notice (a dropped read frame then simply gets no answer). Never waits for the line.
