@@ -4,6 +4,7 @@
 // sequentially and with broadcast loading, and the broadcast's share of the sequential time is
 // printed beside the share the wire model gives.
 
+#include "link/serialline.h"
 #include "link/transmitrun.h"
 #include "programme/stationimage.h"
 

@@ -50,6 +50,11 @@ public:
     }
     QString FailureText() const override { return m_failure; }
     TSerialTrace &Trace() override { return m_trace; }
+    void Flush(int) override {}
+    void Close() override {}
+    void SetStopFlag(const std::atomic<int> *) override {}
+    QString Name() const override { return {}; }
+    bool OverNetwork() const override { return false; }
 
     QList<std::pair<QByteArray, QByteArray>> m_answers;
 

@@ -1,5 +1,6 @@
 #include "lineopener.h"
 
+#include "serialline.h"
 #include "tcpline.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 // serial device, or a network gateway as host and TCP port. Whoever opens a line this way holds
 // an ILine and never needs to know which of the two runs.
 
-#include "serialline.h"
+#include "line.h"
 
 #include <QString>
 

@@ -1,15 +1,12 @@
 #include "serialline.h"
 
-#include "ascp2.h"
-#include "packetcollector.h"
+#include "linetransport.h"
 #include "serialport.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutexLocker>
-#include <QTimer>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -175,31 +172,31 @@ bool PortHungUp(qintptr handle)
 #endif
 }
 
-// Owns the port on the receiving thread. The run's thread reaches it only through blocking
-// queued calls, so the port is touched by one thread alone.
-class TPortWorker : public QObject
+// The platform's serial port as the line's transport, with RS-485 direction control by RTS:
+// raised for a write, released once the last stop bit has left the wire.
+class TSerialTransport final : public TLineTransport
 {
     Q_OBJECT
 public:
-    explicit TPortWorker(TSerialLine *line) : m_line(line), m_port(this), m_collectorTimer(this)
+    TSerialTransport() : m_port(this)
     {
-        m_collectorTimer.setSingleShot(true);
-        // A coarse timer may fire up to 5 % early, before the run's 5000 ms wait has ended.
-        m_collectorTimer.setTimerType(Qt::PreciseTimer);
-        connect(&m_port, &TSerialPort::readyRead, this, &TPortWorker::OnReadyRead);
-        connect(&m_port, &TSerialPort::bytesWritten, this, &TPortWorker::OnBytesWritten);
-        connect(&m_port, &TSerialPort::errorOccurred, this, &TPortWorker::OnError);
-        connect(&m_collectorTimer, &QTimer::timeout, this, &TPortWorker::OnCollectorTimeout);
+        connect(&m_port, &TSerialPort::readyRead, this, &TLineTransport::ReadyRead);
+        connect(&m_port, &TSerialPort::bytesWritten, this, &TSerialTransport::OnBytesWritten);
+        connect(&m_port, &TSerialPort::errorOccurred, this, &TSerialTransport::OnError);
     }
 
-    int open(const QString &device, QString *error);
-    void close();
-    bool isOpen() const { return m_port.isOpen(); }
-    QString deviceName() const { return m_port.portName(); }
-    int send(const QByteArray &frame);
-    void arm();
-    void disarm();
-    void flush(int timeoutMs)
+    TSerialLine::OpenResult Open(const QString &device, QString *error);
+
+    bool IsOpen() const override { return m_port.isOpen(); }
+    bool Writable() override { return m_port.isOpen(); }
+    qint64 BytesToWrite() const override { return m_port.bytesToWrite(); }
+    void Write(const QByteArray &frame) override
+    {
+        SetRts(true);
+        m_port.write(frame);
+    }
+    QByteArray ReadAll() override { return m_port.isOpen() ? m_port.readAll() : QByteArray(); }
+    void Flush(int timeoutMs) override
     {
         QDeadlineTimer deadline(timeoutMs);
         while (m_port.isOpen() && m_port.bytesToWrite() > 0 && !deadline.hasExpired())
@@ -208,31 +205,30 @@ public:
             DrainOutput(m_port.handle());
         m_port.clearError();
     }
-    qint64 sent() const { return m_sent; }
-    qint64 received() const { return m_received; }
+    void Close() override
+    {
+        if (m_port.isOpen())
+            m_port.close();
+        m_port.clearError();
+        UnlockDevice(m_lock);
+        m_lock = -1;
+    }
 
 private:
-    void OnReadyRead();
     void OnBytesWritten();
     void OnError(TSerialPort::SerialPortError error);
-    void OnCollectorTimeout();
     void SetRts(bool on);
 
-    TSerialLine *m_line;
     TSerialPort m_port;
-    QTimer m_collectorTimer;
-    TPacketCollector m_collector;
     QString m_device;        // as opened
     qintptr m_lock = -1;     // the lock on the device while the port is open
     bool m_rtsWorks = false; // pseudo-terminals and some adapters cannot set RTS
     bool m_rtsRaised = false;
-    qint64 m_sent = 0;
-    qint64 m_received = 0;
 };
 
-int TPortWorker::open(const QString &device, QString *error)
+TSerialLine::OpenResult TSerialTransport::Open(const QString &device, QString *error)
 {
-    close();
+    Close();
     m_port.setPortName(device);
     m_port.setBaudRate(TSerialPort::Baud9600);
     m_port.setDataBits(TSerialPort::Data8);
@@ -244,8 +240,8 @@ int TPortWorker::open(const QString &device, QString *error)
     m_lock = LockDevice(device, &problem, &cause);
     if (m_lock == -1) {
         *error = OpenErrorText(device, problem, cause);
-        return int(problem == PortProblem::Missing ? TSerialLine::OpenResult::PortMissing
-                                                   : TSerialLine::OpenResult::Failed);
+        return problem == PortProblem::Missing ? TSerialLine::OpenResult::PortMissing
+                                               : TSerialLine::OpenResult::Failed;
     }
     if (!m_port.open(QIODevice::ReadWrite)) {
         problem = ProblemOf(m_port);
@@ -253,31 +249,18 @@ int TPortWorker::open(const QString &device, QString *error)
         m_port.clearError();
         UnlockDevice(m_lock);
         m_lock = -1;
-        return int(problem == PortProblem::Missing ? TSerialLine::OpenResult::PortMissing
-                                                   : TSerialLine::OpenResult::Failed);
+        return problem == PortProblem::Missing ? TSerialLine::OpenResult::PortMissing
+                                               : TSerialLine::OpenResult::Failed;
     }
     // RTS low at rest. Where RTS cannot be set the adapter turns the line round by itself.
     m_device = device;
     m_rtsWorks = m_port.setRequestToSend(false);
     m_port.clearError();
     m_rtsRaised = false;
-    m_collector.Forget();
-    m_sent = m_received = 0;
-    return int(TSerialLine::OpenResult::Opened);
+    return TSerialLine::OpenResult::Opened;
 }
 
-void TPortWorker::close()
-{
-    m_collectorTimer.stop();
-    m_collector.Disarm();
-    if (m_port.isOpen())
-        m_port.close();
-    m_port.clearError();
-    UnlockDevice(m_lock);
-    m_lock = -1;
-}
-
-void TPortWorker::SetRts(bool on)
+void TSerialTransport::SetRts(bool on)
 {
     if (!m_rtsWorks || m_rtsRaised == on)
         return;
@@ -286,21 +269,7 @@ void TPortWorker::SetRts(bool on)
     m_rtsRaised = on;
 }
 
-int TPortWorker::send(const QByteArray &frame)
-{
-    if (!m_port.isOpen())
-        return int(ILine::Sent::NotOpen);
-    if (TSerialLine::OutputBufferSize - m_port.bytesToWrite() < frame.size())
-        return int(ILine::Sent::Dropped);
-    SetRts(true);
-    m_port.write(frame);
-    m_collector.Sent(frame);
-    m_sent += frame.size();
-    m_line->m_trace.Add(TSerialTrace::Sent, frame);
-    return int(ILine::Sent::Queued);
-}
-
-void TPortWorker::OnBytesWritten()
+void TSerialTransport::OnBytesWritten()
 {
     if (m_port.bytesToWrite() > 0 || !m_rtsRaised)
         return;
@@ -309,46 +278,7 @@ void TPortWorker::OnBytesWritten()
     SetRts(false);
 }
 
-void TPortWorker::arm()
-{
-    // Whatever arrived while the collector was disarmed (an answer too late for the previous
-    // request, noise) is traced and dropped, never taken as this request's answer.
-    OnReadyRead();
-    m_collector.Arm();
-    m_collectorTimer.start(TSerialLine::CollectorTimeoutTicks * TSerialLine::TickMs);
-}
-
-void TPortWorker::disarm()
-{
-    m_collector.Disarm();
-    m_collectorTimer.stop();
-}
-
-void TPortWorker::OnReadyRead()
-{
-    if (!m_port.isOpen())
-        return;
-    const QByteArray data = m_port.readAll();
-    if (data.isEmpty())
-        return;
-    m_received += data.size();
-    m_line->m_trace.Add(TSerialTrace::Received, data);
-    if (const auto packet = m_collector.Feed(data)) {
-        // The collector delivers one packet and is not re-armed by itself.
-        m_collectorTimer.stop();
-        m_line->Deliver(&*packet);
-    }
-}
-
-void TPortWorker::OnCollectorTimeout()
-{
-    if (!m_collector.Armed())
-        return;
-    m_collector.Disarm();
-    m_line->Deliver(nullptr);
-}
-
-void TPortWorker::OnError(TSerialPort::SerialPortError error)
+void TSerialTransport::OnError(TSerialPort::SerialPortError error)
 {
     switch (error) {
     case TSerialPort::NoError:
@@ -372,140 +302,30 @@ void TPortWorker::OnError(TSerialPort::SerialPortError error)
     QString cause = m_port.errorString();
     if (cause.isEmpty())
         cause = QStringLiteral("the serial port stopped working");
-    close();
+    Close();
     // Named for the line, as the run's log says it.
-    m_line->Fail(
+    emit Failed(
         QCoreApplication::translate("TSerialLine", "通訊埠 %1 故障 (%2)").arg(m_device, cause));
 }
 
-TSerialLine::TSerialLine(QObject *parent) : QObject(parent)
-{
-    m_thread.setObjectName(QStringLiteral("serial receiver"));
-    m_worker = new TPortWorker(this);
-    m_worker->moveToThread(&m_thread);
-    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-    m_thread.start();
-}
+TSerialLine::TSerialLine(QObject *parent) : TSerialLine(new TSerialTransport, parent) {}
 
-TSerialLine::~TSerialLine()
+TSerialLine::TSerialLine(TSerialTransport *port, QObject *parent)
+    : TThreadedLine(port, QStringLiteral("serial receiver"), false, parent), m_port(port)
 {
-    Close();
-    m_thread.quit();
-    m_thread.wait();
 }
 
 TSerialLine::OpenResult TSerialLine::Open(const QString &device, QString *error)
 {
-    m_reply.ClearFailure();
-    QString message;
-    int result = int(OpenResult::Failed);
-    QMetaObject::invokeMethod(
-        m_worker, [&] { result = m_worker->open(device, &message); }, Qt::BlockingQueuedConnection);
-    if (error)
-        *error = message;
-    m_device = OpenResult(result) == OpenResult::Opened ? device : QString();
-    return OpenResult(result);
-}
-
-QString TSerialLine::Name() const
-{
-    return IsOpen() ? m_device : QString();
-}
-
-void TSerialLine::Close()
-{
-    QMetaObject::invokeMethod(
-        m_worker, [&] { m_worker->close(); }, Qt::BlockingQueuedConnection);
-}
-
-void TSerialLine::Flush(int timeoutMs)
-{
-    QMetaObject::invokeMethod(
-        m_worker, [&] { m_worker->flush(timeoutMs); }, Qt::BlockingQueuedConnection);
-}
-
-QString TSerialLine::DeviceName() const
-{
-    QString name;
-    QMetaObject::invokeMethod(
-        m_worker, [&] { name = m_worker->deviceName(); }, Qt::BlockingQueuedConnection);
-    return name;
-}
-
-bool TSerialLine::IsOpen() const
-{
-    bool open = false;
-    QMetaObject::invokeMethod(
-        m_worker, [&] { open = m_worker->isOpen(); }, Qt::BlockingQueuedConnection);
-    return open;
-}
-
-ILine::Sent TSerialLine::SendFrame(const QByteArray &frame)
-{
-    int result = int(Sent::NotOpen);
-    QMetaObject::invokeMethod(
-        m_worker, [&] { result = m_worker->send(frame); }, Qt::BlockingQueuedConnection);
-    return Sent(result);
-}
-
-ILine::Reply TSerialLine::RequestReply(const QByteArray &frame, QByteArray *answer)
-{
-    // The wait is counted from before the collector is armed, so its 5000 ms always end before
-    // the collector's 91 ticks: silence is an unanswered request even when this thread is slow
-    // to wake, never an answer with empty data.
-    const QDeadlineTimer deadline(ReplyWaitMs);
-    m_reply.Reset();
-    // Armed and sent in one call to the receiving thread: every hand-over between the threads
-    // costs time on a loaded computer, and a run makes one request per block and station.
-    QMetaObject::invokeMethod(
-        m_worker,
-        [&] {
-            m_worker->arm();
-            m_worker->send(frame);
+    OpenResult result = OpenResult::Failed;
+    (void)OpenTransport(
+        device,
+        [&](QString *message) {
+            result = m_port->Open(device, message);
+            return result == OpenResult::Opened;
         },
-        Qt::BlockingQueuedConnection);
-
-    QByteArray text;
-    const Reply reply = ReplyOf(m_reply.Wait(deadline, m_stop, &text));
-    // A collector that delivered (a packet or its own time-out) has disarmed itself already.
-    if (reply != Reply::Answered)
-        QMetaObject::invokeMethod(
-            m_worker, [&] { m_worker->disarm(); }, Qt::BlockingQueuedConnection);
-    if (answer)
-        *answer = reply == Reply::Answered ? text : QByteArray();
-    return reply;
-}
-
-QString TSerialLine::FailureText() const
-{
-    return m_reply.Failure();
-}
-
-qint64 TSerialLine::BytesSent() const
-{
-    qint64 n = 0;
-    QMetaObject::invokeMethod(
-        m_worker, [&] { n = m_worker->sent(); }, Qt::BlockingQueuedConnection);
-    return n;
-}
-
-qint64 TSerialLine::BytesReceived() const
-{
-    qint64 n = 0;
-    QMetaObject::invokeMethod(
-        m_worker, [&] { n = m_worker->received(); }, Qt::BlockingQueuedConnection);
-    return n;
-}
-
-void TSerialLine::Deliver(const QByteArray *packet)
-{
-    m_reply.Deliver(packet);
-}
-
-void TSerialLine::Fail(const QString &cause)
-{
-    m_reply.Fail(cause);
-    emit PortFailed(cause);
+        error);
+    return result;
 }
 
 #include "serialline.moc"

@@ -1,31 +1,30 @@
 #include "tcpline.h"
 
-#include "packetcollector.h"
+#include "linetransport.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QMutexLocker>
 #include <QTcpSocket>
-#include <QTimer>
 
-// Owns the socket on the receiving thread; the run's thread reaches it only through blocking
-// queued calls.
-class TTcpWorker : public QObject
+// The gateway's TCP connection as the line's transport.
+class TTcpTransport final : public TLineTransport
 {
     Q_OBJECT
 public:
-    explicit TTcpWorker(TTcpLine *line) : m_line(line), m_socket(this), m_collectorTimer(this)
+    // How long opening gives a gateway to close a connection it accepted but will not serve.
+    static constexpr int SettleMs = 100;
+
+    TTcpTransport() : m_socket(this)
     {
-        m_collectorTimer.setSingleShot(true);
-        m_collectorTimer.setTimerType(Qt::PreciseTimer);
-        connect(&m_socket, &QTcpSocket::readyRead, this, &TTcpWorker::OnReadyRead);
-        connect(&m_socket, &QTcpSocket::errorOccurred, this, &TTcpWorker::OnDropped);
-        connect(&m_socket, &QTcpSocket::disconnected, this, &TTcpWorker::OnDropped);
-        connect(&m_collectorTimer, &QTimer::timeout, this, &TTcpWorker::OnCollectorTimeout);
+        connect(&m_socket, &QTcpSocket::readyRead, this, &TLineTransport::ReadyRead);
+        connect(&m_socket, &QTcpSocket::errorOccurred, this, &TTcpTransport::OnDropped);
+        connect(&m_socket, &QTcpSocket::disconnected, this, &TTcpTransport::OnDropped);
     }
 
-    QString open(const QString &host, quint16 port)
+    // Empty once connected, else the sentence that says why not.
+    QString Open(const QString &host, quint16 port)
     {
-        close();
+        Close();
         m_socket.connectToHost(host, port);
         if (!m_socket.waitForConnected(TTcpLine::ConnectWaitMs)) {
             const QString message = OpenErrorText(host, port);
@@ -33,23 +32,44 @@ public:
             return message;
         }
         m_name = QStringLiteral("%1:%2").arg(host, QString::number(port));
+        // A gateway that takes no further client (its line is held by another program) accepts
+        // and closes at once. Given a moment to do so, it is told here, as the gateway that
+        // dropped the connection, and not by a first frame that seemed to go out.
+        m_socket.waitForReadyRead(SettleMs);
         if (m_socket.state() != QAbstractSocket::ConnectedState) {
-            // Accepted and closed again before the line was ready.
+            const QString text = DroppedText(DropCause());
             m_socket.abort();
-            return DroppedText(QStringLiteral("connection closed"));
+            return text;
         }
         // Frames are small and a station waits for each: no coalescing of writes.
         m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
         m_open = true;
-        m_collector.Forget();
-        m_sent = m_received = 0;
         return {};
     }
 
-    void close()
+    bool IsOpen() const override { return m_open; }
+    bool Writable() override
     {
-        m_collectorTimer.stop();
-        m_collector.Disarm();
+        if (!m_open)
+            return false;
+        if (m_socket.state() != QAbstractSocket::ConnectedState) {
+            OnDropped(); // gone without a word yet: said now, with the gateway's name
+            return false;
+        }
+        return true;
+    }
+    qint64 BytesToWrite() const override { return m_socket.bytesToWrite(); }
+    void Write(const QByteArray &frame) override { m_socket.write(frame); }
+    QByteArray ReadAll() override { return m_socket.isOpen() ? m_socket.readAll() : QByteArray(); }
+    // Returns once everything written has been handed to the network.
+    void Flush(int timeoutMs) override
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (m_open && m_socket.bytesToWrite() > 0 && !deadline.hasExpired())
+            m_socket.waitForBytesWritten(int(deadline.remainingTime()));
+    }
+    void Close() override
+    {
         m_open = false; // a disconnection from now on is ours, not a failure
         if (m_socket.state() != QAbstractSocket::UnconnectedState) {
             m_socket.disconnectFromHost(); // what was written still goes out
@@ -59,49 +79,6 @@ public:
         }
     }
 
-    bool isOpen() const { return m_open; }
-    QString name() const { return m_open ? m_name : QString(); }
-
-    int send(const QByteArray &frame)
-    {
-        if (!m_open)
-            return int(ILine::Sent::NotOpen);
-        if (m_socket.state() != QAbstractSocket::ConnectedState) {
-            OnDropped(); // gone without a word yet: said now, with the gateway's name
-            return int(ILine::Sent::NotOpen);
-        }
-        if (TSerialLine::OutputBufferSize - m_socket.bytesToWrite() < frame.size())
-            return int(ILine::Sent::Dropped);
-        m_socket.write(frame);
-        m_collector.Sent(frame);
-        m_sent += frame.size();
-        m_line->m_trace.Add(TSerialTrace::Sent, frame);
-        return int(ILine::Sent::Queued);
-    }
-
-    void flush(int timeoutMs)
-    {
-        QDeadlineTimer deadline(timeoutMs);
-        while (m_open && m_socket.bytesToWrite() > 0 && !deadline.hasExpired())
-            m_socket.waitForBytesWritten(int(deadline.remainingTime()));
-    }
-
-    void arm()
-    {
-        OnReadyRead(); // what came while disarmed is traced and dropped
-        m_collector.Arm();
-        m_collectorTimer.start(TSerialLine::CollectorTimeoutTicks * TSerialLine::TickMs);
-    }
-
-    void disarm()
-    {
-        m_collector.Disarm();
-        m_collectorTimer.stop();
-    }
-
-    qint64 sent() const { return m_sent; }
-    qint64 received() const { return m_received; }
-
 private:
     QString OpenErrorText(const QString &host, quint16 port) const
     {
@@ -109,41 +86,19 @@ private:
         QString sentence;
         switch (m_socket.error()) {
         case QAbstractSocket::ConnectionRefusedError:
-            sentence = TTcpLine::tr("閘道器 %1 拒絕連線").arg(gateway);
+            sentence = QCoreApplication::translate("TTcpLine", "閘道器 %1 拒絕連線").arg(gateway);
             break;
         case QAbstractSocket::HostNotFoundError:
-            sentence = TTcpLine::tr("找不到閘道器 %1").arg(gateway);
+            sentence = QCoreApplication::translate("TTcpLine", "找不到閘道器 %1").arg(gateway);
             break;
         case QAbstractSocket::SocketTimeoutError:
-            sentence = TTcpLine::tr("閘道器 %1 沒有回應連線").arg(gateway);
+            sentence =
+                QCoreApplication::translate("TTcpLine", "閘道器 %1 沒有回應連線").arg(gateway);
             break;
         default:
-            sentence = TTcpLine::tr("無法連線到閘道器 %1").arg(gateway);
+            sentence = QCoreApplication::translate("TTcpLine", "無法連線到閘道器 %1").arg(gateway);
         }
         return QStringLiteral("%1 (%2)").arg(sentence, m_socket.errorString());
-    }
-
-    void OnReadyRead()
-    {
-        if (!m_socket.isOpen())
-            return;
-        const QByteArray data = m_socket.readAll();
-        if (data.isEmpty())
-            return;
-        m_received += data.size();
-        m_line->m_trace.Add(TSerialTrace::Received, data);
-        if (const auto packet = m_collector.Feed(data)) {
-            m_collectorTimer.stop();
-            m_line->Deliver(&*packet);
-        }
-    }
-
-    void OnCollectorTimeout()
-    {
-        if (!m_collector.Armed())
-            return;
-        m_collector.Disarm();
-        m_line->Deliver(nullptr);
     }
 
     // The gateway closed the connection, or the network failed under it.
@@ -151,138 +106,46 @@ private:
     {
         if (!m_open)
             return;
-        OnReadyRead(); // an answer that came just before the end still counts
-        const QString cause = m_socket.error() == QAbstractSocket::UnknownSocketError
-                                  ? QStringLiteral("connection closed")
-                                  : m_socket.errorString();
-        const QString text = DroppedText(cause);
-        close();
-        m_line->Fail(text);
+        emit ReadyRead(); // an answer that came just before the end still counts
+        const QString text = DroppedText(DropCause());
+        Close();
+        emit Failed(text);
+    }
+
+    QString DropCause() const
+    {
+        return m_socket.error() == QAbstractSocket::UnknownSocketError
+                   ? QStringLiteral("connection closed")
+                   : m_socket.errorString();
     }
 
     QString DroppedText(const QString &cause) const
     {
-        return QStringLiteral("%1 (%2)").arg(TTcpLine::tr("閘道器 %1 中斷連線").arg(m_name), cause);
+        return QStringLiteral("%1 (%2)").arg(
+            QCoreApplication::translate("TTcpLine", "閘道器 %1 中斷連線").arg(m_name), cause);
     }
 
-    TTcpLine *m_line;
     QTcpSocket m_socket;
-    QTimer m_collectorTimer;
-    TPacketCollector m_collector;
-    QString m_name;
+    QString m_name; // host:port as last opened
     bool m_open = false;
-    qint64 m_sent = 0;
-    qint64 m_received = 0;
 };
 
-TTcpLine::TTcpLine(QObject *parent) : QObject(parent)
-{
-    m_thread.setObjectName(QStringLiteral("gateway receiver"));
-    m_worker = new TTcpWorker(this);
-    m_worker->moveToThread(&m_thread);
-    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-    m_thread.start();
-}
+TTcpLine::TTcpLine(QObject *parent) : TTcpLine(new TTcpTransport, parent) {}
 
-TTcpLine::~TTcpLine()
+TTcpLine::TTcpLine(TTcpTransport *socket, QObject *parent)
+    : TThreadedLine(socket, QStringLiteral("gateway receiver"), true, parent), m_socket(socket)
 {
-    Close();
-    m_thread.quit();
-    m_thread.wait();
-}
-
-template <typename F> void TTcpLine::OnWorker(F &&call) const
-{
-    QMetaObject::invokeMethod(m_worker, std::forward<F>(call), Qt::BlockingQueuedConnection);
 }
 
 bool TTcpLine::Open(const QString &host, quint16 port, QString *error)
 {
-    m_reply.ClearFailure();
-    QString message;
-    OnWorker([&] { message = m_worker->open(host, port); });
-    if (error)
-        *error = message;
-    return message.isEmpty();
-}
-
-void TTcpLine::Close()
-{
-    OnWorker([&] { m_worker->close(); });
-}
-
-QString TTcpLine::Name() const
-{
-    QString name;
-    OnWorker([&] { name = m_worker->name(); });
-    return name;
-}
-
-void TTcpLine::Flush(int timeoutMs)
-{
-    OnWorker([&] { m_worker->flush(timeoutMs); });
-}
-
-bool TTcpLine::IsOpen() const
-{
-    bool open = false;
-    OnWorker([&] { open = m_worker->isOpen(); });
-    return open;
-}
-
-ILine::Sent TTcpLine::SendFrame(const QByteArray &frame)
-{
-    int result = int(Sent::NotOpen);
-    OnWorker([&] { result = m_worker->send(frame); });
-    return Sent(result);
-}
-
-ILine::Reply TTcpLine::RequestReply(const QByteArray &frame, QByteArray *answer)
-{
-    // As on the serial line: the wait is counted from before the collector is armed.
-    const QDeadlineTimer deadline(TSerialLine::ReplyWaitMs);
-    m_reply.Reset();
-    OnWorker([&] {
-        m_worker->arm();
-        m_worker->send(frame);
-    });
-
-    QByteArray text;
-    const Reply reply = ReplyOf(m_reply.Wait(deadline, m_stop, &text));
-    if (reply != Reply::Answered) // else the collector has disarmed itself
-        OnWorker([&] { m_worker->disarm(); });
-    if (answer)
-        *answer = reply == Reply::Answered ? text : QByteArray();
-    return reply;
-}
-
-QString TTcpLine::FailureText() const
-{
-    return m_reply.Failure();
-}
-
-qint64 TTcpLine::BytesSent() const
-{
-    qint64 n = 0;
-    OnWorker([&] { n = m_worker->sent(); });
-    return n;
-}
-
-qint64 TTcpLine::BytesReceived() const
-{
-    qint64 n = 0;
-    OnWorker([&] { n = m_worker->received(); });
-    return n;
-}
-
-void TTcpLine::Deliver(const QByteArray *packet)
-{
-    m_reply.Deliver(packet);
-}
-
-void TTcpLine::Fail(const QString &cause)
-{
-    m_reply.Fail(cause);
+    return OpenTransport(
+        QStringLiteral("%1:%2").arg(host, QString::number(port)),
+        [&](QString *message) {
+            *message = m_socket->Open(host, port);
+            return message->isEmpty();
+        },
+        error);
 }
 
 #include "tcpline.moc"

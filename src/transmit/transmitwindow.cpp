@@ -104,6 +104,8 @@ public:
     QString FailureText() const override { return m_line.FailureText(); }
     TSerialTrace &Trace() override { return m_line.Trace(); }
     void Flush(int timeoutMs) override { m_line.Flush(timeoutMs); }
+    void Close() override { m_line.Close(); }
+    void SetStopFlag(const std::atomic<int> *flag) override { m_line.SetStopFlag(flag); }
     QString Name() const override { return m_line.Name(); }
     bool OverNetwork() const override { return m_line.OverNetwork(); }
 

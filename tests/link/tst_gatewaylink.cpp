@@ -4,6 +4,7 @@
 
 #include "link/ascp2.h"
 #include "link/lineopener.h"
+#include "link/serialline.h"
 #include "link/tcpline.h"
 #include "link/transmithistory.h"
 #include "link/transmitrun.h"
@@ -12,7 +13,9 @@
 #include "support/simulatorprocess.h"
 #include "support/testfiles.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,6 +73,8 @@ private slots:
     void gatewayRefuses();
     void gatewayDrops_data();
     void gatewayDrops();
+    void droppedBetweenCalls_data();
+    void droppedBetweenCalls();
     void echoAndForeignAnswers_data();
     void echoAndForeignAnswers();
     void gatewayAddresses_data();
@@ -222,6 +227,50 @@ void TestGatewayLink::gatewayDrops()
         QVERIFY(tcp.Open(address.Host, address.Port));
         QVERIFY(tcp.IsOpen());
     }
+}
+
+void TestGatewayLink::droppedBetweenCalls_data()
+{
+    QTest::addColumn<bool>("eventLoop");
+    QTest::newRow("told by the next frame") << false;
+    QTest::newRow("told by the event loop") << true;
+}
+
+void TestGatewayLink::droppedBetweenCalls()
+{
+    // A gateway that accepts and closes at once: the line found open after opening stays open for
+    // its owner until the owner hears why it closed, never closed without a word in between.
+    QFETCH(bool, eventLoop);
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    const QString name = QStringLiteral("127.0.0.1:%1").arg(server.serverPort());
+    TTcpLine line;
+    QSignalSpy failed(&line, &TTcpLine::PortFailed);
+    QString error;
+    QVERIFY2(line.Open(QStringLiteral("127.0.0.1"), server.serverPort(), &error),
+             qPrintable(error));
+    QVERIFY(server.waitForNewConnection(5000));
+    QTcpSocket *accepted = server.nextPendingConnection();
+    accepted->disconnectFromHost();
+    // The receiving thread sees the end on its own; this thread runs no event loop meanwhile.
+    const QDeadlineTimer deadline(5000);
+    while (line.FailureText().isEmpty() && !deadline.hasExpired())
+        QThread::msleep(10);
+    const QString dropped = QStringLiteral("閘道器 %1 中斷連線 (").arg(name);
+    QVERIFY2(line.FailureText().startsWith(dropped), qPrintable(line.FailureText()));
+    QVERIFY(line.IsOpen());
+    QCOMPARE(line.Name(), name);
+    if (eventLoop) {
+        QTRY_VERIFY(!line.IsOpen());
+        QCOMPARE(failed.size(), 1);
+        QVERIFY(failed.at(0).at(0).toString().startsWith(dropped));
+    } else {
+        QCOMPARE(line.SendFrame(ZeroWriteFrame()), ILine::Sent::NotOpen);
+        QVERIFY(!line.IsOpen());
+    }
+    QCOMPARE(line.Name(), QString());
+    QByteArray answer;
+    QCOMPARE(line.RequestReply(TAscp2(1).ReadFrame(0x1000, 3), &answer), ILine::Reply::PortFailed);
 }
 
 void TestGatewayLink::echoAndForeignAnswers_data()

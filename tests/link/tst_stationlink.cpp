@@ -1,6 +1,7 @@
 // The serial line and the transmit run over a pseudo-terminal pair against orvel-station.
 
 #include "link/ascp2.h"
+#include "link/serialline.h"
 #include "link/transmitrun.h"
 #include "programme/stationimage.h"
 

@@ -3,7 +3,7 @@
 // A line without a port for transmit runs: the stations are played by a function, or by
 // TMemoryStations, stations with memory.
 
-#include "link/serialline.h"
+#include "link/line.h"
 
 #include <QByteArray>
 #include <QList>
@@ -46,6 +46,12 @@ public:
     Reply RequestReply(const QByteArray &frame, QByteArray *data) override;
     QString FailureText() const override { return m_failure; }
     TSerialTrace &Trace() override { return m_trace; }
+    // No port behind it: nothing to wait for, to close or to name.
+    void Flush(int) override {}
+    void Close() override {}
+    void SetStopFlag(const std::atomic<int> *) override {}
+    QString Name() const override { return {}; }
+    bool OverNetwork() const override { return false; }
 
 private:
     TSerialTrace m_trace;

@@ -1,5 +1,13 @@
 #include "simulatorprocess.h"
 
+#include <QThread>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <csignal>
+#endif
+
 TSimulatorProcess::TSimulatorProcess(const QStringList &arguments, const QString &logPath,
                                      TSimLink link)
     : m_link(link)
@@ -38,6 +46,23 @@ std::unique_ptr<ILine> TSimulatorProcess::Open(QString *error) const
 
 void TSimulatorProcess::Kill()
 {
+    if (QThread::currentThread() != m_process.thread()) {
+        // A QProcess belongs to its thread: its notifiers touched from another one are left broken
+        // for that thread's next event loop. The process is ended by its id here and reaped by
+        // its own thread.
+        const qint64 pid = m_process.processId();
+        if (pid <= 0)
+            return;
+#ifdef Q_OS_WIN
+        if (HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, DWORD(pid))) {
+            TerminateProcess(process, 1);
+            CloseHandle(process);
+        }
+#else
+        ::kill(pid_t(pid), SIGKILL);
+#endif
+        return;
+    }
     if (m_process.state() == QProcess::NotRunning)
         return;
     m_process.kill();

@@ -29,6 +29,7 @@ public:
     TLineAddress Address() const;
     // A line opened to the simulator, the serial or the TCP one as it was started.
     std::unique_ptr<ILine> Open(QString *error = nullptr) const;
+    // Ends the simulator; from any thread (one that blocks in a transmit run meanwhile).
     void Kill();
 
 private:
