@@ -1120,15 +1120,45 @@ Week : %3</translation>
         <source>「%1」不是年份: 請輸入西元年份, 例如 2027。</source>
         <translation>&quot;%1&quot; is not a year: type the year, for example 2027.</translation>
     </message>
+    <message numerus="yes">
+        <source>休假日 %n 天</source>
+        <translation>
+            <numerusform>%n holiday</numerusform>
+            <numerusform>%n holidays</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>列舉日 %n 天</source>
+        <translation>
+            <numerusform>%n listed day</numerusform>
+            <numerusform>%n listed days</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>改為工作日 %n 天</source>
+        <translation>
+            <numerusform>%n day made a work day</numerusform>
+            <numerusform>%n days made work days</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>備註 %n 則</source>
+        <translation>
+            <numerusform>%n remark</numerusform>
+            <numerusform>%n remarks</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>變更年份會重新排出整個年曆, 這些設定會不見:
-休假日 %1 天, 列舉日 %2 天, 改為工作日 %3 天, 備註 %4 則。
-
-(「復原」可以取回。) 要變更年份嗎?</source>
-        <translation>Changing the year lays out the whole calendar anew; what was set on it goes:
-%1 holidays, %2 listed days, %3 days made work days, %4 remarks.
-
-(Undo brings it back.) Change the year?</translation>
+        <source>變更年份會重新排出整個年曆, 這些設定會不見:</source>
+        <translation>Changing the year lays out the whole calendar anew; what was set on it goes:</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>「復原」可以取回。要變更年份嗎?</source>
+        <translation>Undo brings it back. Change the year?</translation>
     </message>
 </context>
 <context>

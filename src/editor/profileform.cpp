@@ -334,6 +334,24 @@ void TProfileForm::RevSelMenuClick()
         m_edits->SelectAllChimeHours(true);
 }
 
+bool TProfileForm::AskRebuildPlan(const TPlanMarks &marks)
+{
+    QStringList lost;
+    if (marks.Holidays > 0)
+        lost << tr("休假日 %n 天", nullptr, marks.Holidays);
+    if (marks.Listed > 0)
+        lost << tr("列舉日 %n 天", nullptr, marks.Listed);
+    if (marks.WorkDays > 0)
+        lost << tr("改為工作日 %n 天", nullptr, marks.WorkDays);
+    if (marks.Remarks > 0)
+        lost << tr("備註 %n 則", nullptr, marks.Remarks);
+    return Dialogs().AskGoOn(this, Caption(),
+                             tr("變更年份會重新排出整個年曆, 這些設定會不見:") +
+                                 QStringLiteral("\n") + lost.join(tr(", ")) +
+                                 QStringLiteral("\n\n") + tr("「復原」可以取回。要變更年份嗎?"),
+                             tr("變更年份"));
+}
+
 void TProfileForm::ChangeMenuClick()
 {
     QString text = QString::number(m_profile.Year);
@@ -352,16 +370,7 @@ void TProfileForm::ChangeMenuClick()
                            : tr("「%1」不是年份: 請輸入西元年份, 例如 2027。").arg(text.trimmed()));
     }
     const TPlanMarks marks = MarksBeyondDefault(m_profile.Plan, m_profile.Year);
-    if (marks.Any() &&
-        !Dialogs().AskGoOn(this, Caption(),
-                           tr("變更年份會重新排出整個年曆, 這些設定會不見:\n"
-                              "休假日 %1 天, 列舉日 %2 天, 改為工作日 %3 天, 備註 %4 則。\n\n"
-                              "(「復原」可以取回。) 要變更年份嗎?")
-                               .arg(marks.Holidays)
-                               .arg(marks.Listed)
-                               .arg(marks.WorkDays)
-                               .arg(marks.Remarks),
-                           tr("變更年份")))
+    if (marks.Any() && !AskRebuildPlan(marks))
         return;
     QString refused;
     if (!m_edits->ChangeYear(year, &refused)) {

@@ -105,6 +105,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The question before a plan holding what someone set is rebuilt: true goes on.
+    bool AskRebuildPlan(const TPlanMarks &marks);
     void SetupEditor();
     void BuildPages();
     void BuildEditMenu();

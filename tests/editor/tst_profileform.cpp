@@ -232,7 +232,7 @@ void TestProfileForm::changeYear()
     QCOMPARE(kinds.join(QLatin1Char(' ')), calls);
     for (const QString &call : dialogs.Calls) {
         if (call.startsWith(QStringLiteral("GoOn: ")))
-            QVERIFY2(call.contains(QStringLiteral("列舉日 1 天")), qPrintable(call));
+            QVERIFY2(call.contains(QStringLiteral("不見:\n列舉日 1 天\n")), qPrintable(call));
         if (call.startsWith(QStringLiteral("Error: ")) && !call.contains(QStringLiteral("10000")))
             QVERIFY2(call.contains(QStringLiteral("不是年份")), qPrintable(call));
     }

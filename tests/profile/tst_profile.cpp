@@ -7,6 +7,8 @@ class TestProfile : public QObject
     Q_OBJECT
 private slots:
     void newProfile();
+    void marksBeyondDefault_data();
+    void marksBeyondDefault();
     void newProfileRefusesYears_data();
     void newProfileRefusesYears();
     void defaultPlanLayout_data();
@@ -297,6 +299,41 @@ void TestProfile::timeSeparator()
     QFETCH(QString, locale);
     QFETCH(QString, separator);
     QCOMPARE(TimeSeparator(QLocale(locale)), separator);
+}
+
+void TestProfile::marksBeyondDefault_data()
+{
+    // 2002-01-01 is a Tuesday (column 1, row 2); 2002-01-05 a Saturday (row 6).
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QList<int>>("marks"); // holidays, listed, work days, remarks
+    QTest::newRow("the default plan") << 0 << 0 << QString() << QList<int>{0, 0, 0, 0};
+    QTest::newRow("a holiday on a weekday")
+        << 2 << int(dtHoliday) << QString() << QList<int>{1, 0, 0, 0};
+    QTest::newRow("a listed day with a remark")
+        << 2 << int(dtCustom) << QStringLiteral("考試") << QList<int>{0, 1, 0, 1};
+    QTest::newRow("a Saturday made a work day")
+        << 6 << int(dtWork) << QStringLiteral("週休二日") << QList<int>{0, 0, 1, 0};
+    QTest::newRow("the weekend remark written in English")
+        << 6 << int(dtHoliday) << QStringLiteral("Weekend") << QList<int>{0, 0, 0, 0};
+    QTest::newRow("another remark on a Saturday")
+        << 6 << int(dtHoliday) << QStringLiteral("校慶") << QList<int>{0, 0, 0, 1};
+}
+
+void TestProfile::marksBeyondDefault()
+{
+    QFETCH(int, row);
+    QFETCH(int, type);
+    QFETCH(QString, caption);
+    QFETCH(QList<int>, marks);
+    Profile profile = *NewProfile(2002);
+    if (row > 0) {
+        profile.Plan.SetDayType(1, row, type);
+        profile.Plan.SetCaption(1, row, caption);
+    }
+    const TPlanMarks found = MarksBeyondDefault(profile.Plan, profile.Year);
+    QCOMPARE((QList<int>{found.Holidays, found.Listed, found.WorkDays, found.Remarks}), marks);
 }
 
 QTEST_GUILESS_MAIN(TestProfile)
