@@ -1772,5 +1772,9 @@ Port: %2</translation>
         <source>對時失敗: %1</source>
         <translation>Clock setting failed: %1</translation>
     </message>
+    <message>
+        <source>TCP/IP 傳輸</source>
+        <translation>TCP/IP Transmission</translation>
+    </message>
 </context>
 </TS>

@@ -295,6 +295,8 @@ void TTransmitWindow::UpdateControls()
                              : QStringLiteral("%1 (%2)").arg(PortCaption(m_portNumber),
                                                              PortDeviceName(m_portNumber));
     m_info->setText(tr("計劃檔: %1\n通訊埠: %2").arg(profile, port));
+    // The stations' page is named for the method in use.
+    m_pages->setTabText(0, m_overGateway ? tr("TCP/IP 傳輸") : tr("串列傳輸"));
 }
 
 void TTransmitWindow::OpenPort(int number)

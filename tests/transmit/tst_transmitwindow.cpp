@@ -109,6 +109,7 @@ void TestTransmitWindow::stationsAndSend()
     QVERIFY(!chooserSeen);
     QVERIFY(form.Line().IsOpen());
     QCOMPARE(form.windowTitle(), QStringLiteral("傳輸"));
+    QCOMPARE(form.PageControl()->tabText(0), QStringLiteral("串列傳輸"));
     QCOMPARE(form.Stations()->rowCount(), 2);
     QCOMPARE(form.Stations()->item(0, 0)->text(), QStringLiteral("大門"));
     QCOMPARE(form.Stations()->item(1, 0)->text(), QStringLiteral("操場"));
@@ -385,6 +386,7 @@ void TestTransmitWindow::broadcastOverGateway()
     QVERIFY(m_errors.isEmpty());
     QCOMPARE(form.InfoLabel()->text(),
              QStringLiteral("計劃檔: 新計劃檔\n通訊埠: TCP/IP 閘道器 %1").arg(sim.Device()));
+    QCOMPARE(form.PageControl()->tabText(0), QStringLiteral("TCP/IP 傳輸"));
     QCheckBox *box = form.BroadcastBox();
     QVERIFY(box->isEnabled() && !box->isChecked()); // off by default
     QVERIFY(form.findChild<QLabel *>(QStringLiteral("BroadcastNote"))
