@@ -1776,5 +1776,9 @@ Port: %2</translation>
         <source>TCP/IP 傳輸</source>
         <translation>TCP/IP Transmission</translation>
     </message>
+    <message>
+        <source>%1 (站號 %2)</source>
+        <translation>%1 (station %2)</translation>
+    </message>
 </context>
 </TS>

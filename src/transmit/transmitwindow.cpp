@@ -237,6 +237,10 @@ void TTransmitWindow::FormShow()
         description->setData(station.Key, Qt::UserRole);
         auto *key = new QStandardItem(station.Key);
         key->setEditable(false);
+        // The icons cut a long name: its whole text and number show on pointing at it.
+        const QString whole = tr("%1 (站號 %2)").arg(station.Description, station.Key);
+        description->setToolTip(whole);
+        key->setToolTip(whole);
         if (!ValidStationKey(station.Key)) {
             // A key that names no station (edited by hand): shown as such, never ticked, never
             // sent to.
@@ -249,6 +253,7 @@ void TTransmitWindow::FormShow()
         }
         m_stations->appendRow({description, key});
     }
+    m_detailsView->resizeColumnToContents(0);
     m_broadcastWanted = Settings::ReadBroadcastWrite(ini);
     const TSettingsLine chosen = LineFromSettings(ini);
     if (!chosen.OverGateway) {

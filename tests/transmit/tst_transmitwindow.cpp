@@ -114,6 +114,7 @@ void TestTransmitWindow::stationsAndSend()
     QCOMPARE(form.Stations()->item(0, 0)->text(), QStringLiteral("大門"));
     QCOMPARE(form.Stations()->item(1, 0)->text(), QStringLiteral("操場"));
     QCOMPARE(form.Stations()->item(1, 1)->text(), QStringLiteral("2"));
+    QCOMPARE(form.Stations()->item(1, 0)->toolTip(), QStringLiteral("操場 (站號 2)"));
     QCOMPARE(form.Stations()->item(0, 0)->checkState(), Qt::Checked);
     QVERIFY(form.SendButton()->isEnabled());
     QVERIFY(form.SyncButton()->isEnabled());
