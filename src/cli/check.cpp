@@ -21,11 +21,11 @@ QJsonObject FindingJson(const TSendFinding &finding)
 
 } // namespace
 
-int ListBeforeSending(const Profile &profile, QTextStream &err)
+int ListBeforeSending(const Profile &profile, QTextStream &stream)
 {
     const auto findings = CheckBeforeSending(profile, QDate::currentDate());
     for (const TSendFinding &finding : findings)
-        err << finding.Text << Qt::endl;
+        stream << finding.Text << Qt::endl;
     return int(findings.size());
 }
 
@@ -34,17 +34,15 @@ int Check(const QString &path, bool json, QTextStream &out, QTextStream &err)
     const auto profile = Load(path, err);
     if (!profile)
         return BadInput;
-    const auto findings = CheckBeforeSending(*profile, QDate::currentDate());
     if (json) {
+        const auto findings = CheckBeforeSending(*profile, QDate::currentDate());
         QJsonArray array;
         for (const TSendFinding &finding : findings)
             array.append(FindingJson(finding));
         out << QJsonDocument(array).toJson(QJsonDocument::Compact) << Qt::endl;
-    } else {
-        for (const TSendFinding &finding : findings)
-            out << finding.Text << Qt::endl;
+        return findings.empty() ? Success : Failed;
     }
-    return findings.empty() ? Success : Failed;
+    return ListBeforeSending(*profile, out) == 0 ? Success : Failed;
 }
 
 } // namespace Cli

@@ -42,8 +42,8 @@ int New(const QString &path, qint64 year, const QString &from, bool overwrite, Q
 // What deserves a look before the profile is sent, one sentence a line (a JSON array of objects
 // with kind, table, alarm and text when json is set): 0 when there is nothing, 1 when there is.
 int Check(const QString &path, bool json, QTextStream &out, QTextStream &err);
-// The same list on err before a send; returns how many there are.
-int ListBeforeSending(const Profile &profile, QTextStream &err);
+// The same list, one sentence a line, on stream (err before a send); returns how many there are.
+int ListBeforeSending(const Profile &profile, QTextStream &stream);
 
 // Imports the calendar file source into the profile's plan and prints every change; as is
 // "holiday" (the default when empty) or "listed", the day type of iCalendar events. Writes the

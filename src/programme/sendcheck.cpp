@@ -11,11 +11,10 @@ bool AtNight(int hour)
     return hour >= NightStartHour || hour < NightEndHour;
 }
 
+// Always with a colon: the sentence is the same whatever the regional separator.
 QString TimeText(const TAlarmTime &time)
 {
-    return QStringLiteral("%1:%2")
-        .arg(time.Hour, 2, 10, QLatin1Char('0'))
-        .arg(time.Minute, 2, 10, QLatin1Char('0'));
+    return FormatAlarmTime(time.Hour, time.Minute, QStringLiteral(":"));
 }
 
 void CheckTable(const Profile &profile, int code, std::vector<TSendFinding> &findings)
