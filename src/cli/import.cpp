@@ -1,5 +1,6 @@
-// orvel-cli import: a calendar file into a profile's plan, the changes printed one a line, the
-// profile written back atomically unless it is a dry run.
+// orvel-cli import: a calendar file into a profile's plan, the changes printed one a line (those
+// over the site's own days also on stderr), the profile written back atomically unless it is a
+// dry run.
 
 #include "commands.h"
 
@@ -41,6 +42,16 @@ int Import(const QString &path, const QString &source, const QString &as, bool d
     for (const QString &line : ImportSummaryLines(import))
         out << line << '\n';
     out.flush();
+    // What the file overwrites of the site's own days is said where a script's log keeps it; the
+    // import goes on, as the windows' does once the user has said so.
+    if (const QString overwrites = OverwriteSummary(import); !overwrites.isEmpty()) {
+        err << overwrites << '\n';
+        for (const TPlanChange &change : import.Changes)
+            if (const QString text = OverwriteText(change); !text.isEmpty())
+                err << change.Date.toString(Qt::ISODate) << ' ' << WeekdayName(change.Date) << ": "
+                    << text << '\n';
+        err.flush();
+    }
     if (import.Changes.empty())
         return Success;
     // A dry run makes every check of the real import but the write, so its verdict is the same.

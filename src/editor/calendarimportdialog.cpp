@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -46,11 +47,14 @@ public:
         return parent.isValid() || !m_changes ? 0 : int(m_changes->size());
     }
     int columnCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : 4; }
+    void SetWarningIcon(const QIcon &icon) { m_warning = icon; }
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (role != Qt::DisplayRole || !index.isValid())
+        if (!index.isValid())
             return {};
         const TPlanChange &change = (*m_changes)[size_t(index.row())];
+        if (role != Qt::DisplayRole)
+            return OverwriteMark(change, index.column(), role);
         const QString arrow = QStringLiteral(" → ");
         switch (index.column()) {
         case 0:
@@ -82,7 +86,32 @@ public:
     }
 
 private:
+    // A change over the site's own days stands out: the whole row tinted with what it overwrites
+    // as its tooltip, and a warning sign on the cell (type or remark) that is overwritten.
+    QVariant OverwriteMark(const TPlanChange &change, int column, int role) const
+    {
+        const int overwrites = PlanChangeOverwrites(change);
+        if (overwrites == owNone)
+            return {};
+        switch (role) {
+        case Qt::BackgroundRole:
+            return QColor(255, 226, 160);
+        case Qt::ForegroundRole:
+            return QColor(Qt::black);
+        case Qt::ToolTipRole:
+            return TCalendarImportDialog::tr("覆蓋本校的設定:%1").arg(OverwriteText(change));
+        case Qt::DecorationRole:
+            if ((column == 2 && (overwrites & (owHoliday | owListed))) ||
+                (column == 3 && (overwrites & owRemark)))
+                return m_warning;
+            return {};
+        default:
+            return {};
+        }
+    }
+
     const std::vector<TPlanChange> *m_changes = nullptr;
+    QIcon m_warning;
 };
 
 TCalendarImportDialog::TCalendarImportDialog(TCalendarSource source, const Profile &profile,
@@ -113,12 +142,43 @@ TCalendarImportDialog::TCalendarImportDialog(TCalendarSource source, const Profi
     layout->addWidget(choice);
     connect(m_holiday, &QRadioButton::toggled, this, &TCalendarImportDialog::Refresh);
 
+    // The two CSV formats give the type column's codes other meanings: both are named, the
+    // file's own one in bold, so a site's file written with the government's codes is seen.
+    auto *codes = new QWidget(this);
+    auto *codesLayout = new QHBoxLayout(codes);
+    codesLayout->setContentsMargins(0, 0, 0, 0);
+    codesLayout->addWidget(new QLabel(tr("CSV 的類型代碼:"), codes));
+    m_governmentCodes = new QLabel(tr("政府行事曆: 2 = 放假"), codes);
+    m_plainCodes = new QLabel(tr("自訂: 0 工作日, 1 休假日, 2 列舉日"), codes);
+    for (QLabel *label : {m_governmentCodes, m_plainCodes}) {
+        const bool own =
+            (label == m_governmentCodes) == (m_source.Format == TCalendarFormat::GovernmentCsv);
+        QFont font = label->font();
+        font.setBold(own);
+        label->setFont(font);
+        label->setEnabled(own);
+        label->setFrameShape(QFrame::StyledPanel);
+        label->setMargin(2);
+        codesLayout->addWidget(label);
+    }
+    codesLayout->addStretch(1);
+    codes->setVisible(m_source.Format == TCalendarFormat::GovernmentCsv ||
+                      m_source.Format == TCalendarFormat::PlainCsv);
+    layout->addWidget(codes);
+
     m_counts = new QLabel(this);
     m_counts->setWordWrap(true);
     layout->addWidget(m_counts);
+    m_overwrites = new QLabel(this);
+    m_overwrites->setObjectName(QStringLiteral("OverwriteLabel"));
+    m_overwrites->setWordWrap(true);
+    m_overwrites->setStyleSheet(
+        QStringLiteral("QLabel { background: #ffe2a0; color: black; padding: 3px; }"));
+    layout->addWidget(m_overwrites);
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("ChangeTable"));
     m_model = new TPlanChangeModel(m_table);
+    m_model->SetWarningIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
     m_table->setModel(m_model);
     m_table->verticalHeader()->setVisible(false);
     // Rows of one line each: the view need not measure a year of them.
@@ -135,7 +195,7 @@ TCalendarImportDialog::TCalendarImportDialog(TCalendarSource source, const Profi
                                                                       DayTypeName(to)));
     m_table->setColumnWidth(0, metrics.horizontalAdvance(QStringLiteral("2026-12-31")) + pad);
     m_table->setColumnWidth(1, metrics.horizontalAdvance(tr("星期")) + pad);
-    m_table->setColumnWidth(2, typeWidth + pad);
+    m_table->setColumnWidth(2, typeWidth + pad + m_table->iconSize().width() + 4);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->horizontalHeader()->setStretchLastSection(true);
@@ -152,7 +212,7 @@ TCalendarImportDialog::TCalendarImportDialog(TCalendarSource source, const Profi
     // Enter must not apply an import the user has not looked at twice: Cancel is the default.
     m_ok->setAutoDefault(false);
     buttons->button(QDialogButtonBox::Cancel)->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, &TCalendarImportDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     Refresh();
@@ -169,8 +229,22 @@ void TCalendarImportDialog::Refresh()
     m_counts->setText(m_import.Ok() ? summary.value(1) : m_import.Error);
     m_notes->setPlainText(summary.mid(2).join(QLatin1Char('\n')));
     m_notes->setVisible(summary.size() > 2);
+    const QString overwrites = m_import.Ok() ? OverwriteSummary(m_import) : QString();
+    m_overwrites->setText(
+        overwrites.isEmpty() ? QString() : overwrites + QLatin1Char(' ') + tr("(表中標黃色的列)"));
+    m_overwrites->setVisible(!overwrites.isEmpty());
     m_model->SetChanges(&m_import.Changes);
     m_ok->setEnabled(m_import.Ok() && !m_import.Changes.empty());
+}
+
+void TCalendarImportDialog::accept()
+{
+    // A change over the site's own days is asked about once more; Cancel (the default, so Enter)
+    // goes back to the preview, where the event type can still be chosen.
+    if (m_import.Counts().Overwrites > 0 &&
+        !Dialogs().AskGoOn(this, windowTitle(), OverwriteQuestion(m_import), tr("仍要匯入")))
+        return;
+    QDialog::accept();
 }
 
 bool ImportCalendar(QWidget *parent, TProfileEdits *edits, const QString &title)

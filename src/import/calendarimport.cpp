@@ -135,6 +135,11 @@ TImportCounts TCalendarImport::Counts() const
             ++counts.ToCustom;
         else
             ++counts.ToWork;
+        const int overwrites = PlanChangeOverwrites(change);
+        counts.Overwrites += overwrites != owNone;
+        counts.OverwrittenHolidays += (overwrites & owHoliday) != 0;
+        counts.OverwrittenListed += (overwrites & owListed) != 0;
+        counts.OverwrittenRemarks += (overwrites & owRemark) != 0;
     }
     return counts;
 }
@@ -195,6 +200,9 @@ TCalendarImport PreviewCalendarImport(const TCalendarSource &source, const Profi
             change.NewRemark = change.OldType == dtHoliday && !change.OldRemark.isEmpty()
                                    ? change.OldRemark
                                    : WeekendCaption();
+        if (day.KeepSiteRemark && change.OldType == change.NewType &&
+            IsSiteRemark(change.OldRemark))
+            change.NewRemark = change.OldRemark;
         if (change.OldType != change.NewType || change.OldRemark != change.NewRemark)
             import.Changes.push_back(std::move(change));
     }
@@ -270,7 +278,12 @@ QString TextEncodingName(TTextEncoding encoding)
 
 QString WeekdayName(const QDate &date)
 {
-    return QStringLiteral("日一二三四五六").mid(date.dayOfWeek() % 7, 1);
+    static const char *const names[] = {
+        QT_TRANSLATE_NOOP("TCalendarImport", "日"), QT_TRANSLATE_NOOP("TCalendarImport", "一"),
+        QT_TRANSLATE_NOOP("TCalendarImport", "二"), QT_TRANSLATE_NOOP("TCalendarImport", "三"),
+        QT_TRANSLATE_NOOP("TCalendarImport", "四"), QT_TRANSLATE_NOOP("TCalendarImport", "五"),
+        QT_TRANSLATE_NOOP("TCalendarImport", "六")};
+    return QCoreApplication::translate("TCalendarImport", names[date.dayOfWeek() % 7]);
 }
 
 QString PlanChangeLine(const TPlanChange &change)

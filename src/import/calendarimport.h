@@ -42,6 +42,9 @@ struct TSourceDay
     // A work day of the government calendar: a date the site made a listed day (an examination,
     // a school event) stays as it is, since that calendar knows nothing of the site's own days.
     bool KeepListed = false;
+    // A row of the government calendar: a date whose day type stays keeps a remark the site wrote
+    // (that calendar's remarks are its own reasons for a day off, not the site's events).
+    bool KeepSiteRemark = false;
     // A weekend day off without a reason: a date that is a holiday with a remark keeps it (the
     // weekend's remark written in the other language, or the site's own), any other gets the
     // default plan's weekend remark.
@@ -101,12 +104,25 @@ struct TPlanChange
     bool operator==(const TPlanChange &) const = default;
 };
 
+// What a change overwrites that the site set itself, as flags: a holiday becoming a listed day
+// (the bells would ring on it), a listed day becoming another type (an examination's bells lost),
+// a remark of the site's own replaced (any remark but the program's weekend one).
+enum TOverwrite : int { owNone = 0, owHoliday = 1, owListed = 2, owRemark = 4 };
+int PlanChangeOverwrites(const TPlanChange &change);
+// Whether a remark is one the site wrote: not empty and not the program's weekend remark.
+bool IsSiteRemark(const QString &remark);
+
 struct TImportCounts
 {
     int ToWork = 0;     // became 工作日
     int ToHoliday = 0;  // became 休假日
     int ToCustom = 0;   // became 列舉日
     int RemarkOnly = 0; // kept the day type, changed the remark
+    // The changes that overwrite what the site set (each counted once), and per kind.
+    int Overwrites = 0;
+    int OverwrittenHolidays = 0;
+    int OverwrittenListed = 0;
+    int OverwrittenRemarks = 0;
 };
 
 struct TCalendarImport
@@ -146,7 +162,8 @@ TCalendarImport PrepareCalendarImport(const QString &path, const Profile &profil
 [[nodiscard]] bool ApplyCalendarImport(Profile &profile, const TCalendarImport &import,
                                        QString *error = nullptr);
 
-// The interface's words: "政府行政機關辦公日曆表 CSV", "UTF-8 (含 BOM)", "日".."六".
+// The interface's words: "政府行政機關辦公日曆表 CSV", "UTF-8 (含 BOM)", "日".."六" (a
+// weekday in the interface's language).
 QString CalendarFormatName(TCalendarFormat format);
 QString TextEncodingName(TTextEncoding encoding);
 QString WeekdayName(const QDate &date);
@@ -155,6 +172,15 @@ QString PlanChangeLine(const TPlanChange &change);
 // The source's format and encoding, the counts per kind and the notes (dates outside the year,
 // missing rows, events left out), one line each.
 QStringList ImportSummaryLines(const TCalendarImport &import);
+
+// How the changes that overwrite the site's own days are told: one line with their counts per
+// kind, empty when there are none ("會覆蓋本校自己設定的 2 天:...").
+QString OverwriteSummary(const TCalendarImport &import);
+// What one change overwrites, in words ("休假日改為列舉日、本校的說明"); empty for none.
+QString OverwriteText(const TPlanChange &change);
+// The question before applying an import that overwrites the site's own days: the summary and
+// the first of those changes, one a line.
+QString OverwriteQuestion(const TCalendarImport &import);
 
 // The name of the undo command: "匯入行事曆".
 QString ImportCommandName();

@@ -118,6 +118,7 @@ bool ReadGovernmentRow(const TCsvRecord &record, TCalendarSource *source, QHash<
     day.DayType = off == QLatin1String("2") ? dtHoliday : dtWork;
     day.Remark = fields.value(3);
     day.KeepListed = day.DayType == dtWork;
+    day.KeepSiteRemark = true;
     // Without a reason a weekend day off is the default plan's weekend, a weekday off keeps its
     // remark, and a work day has none.
     if (day.Remark.isEmpty() && day.DayType == dtHoliday) {

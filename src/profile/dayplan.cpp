@@ -140,17 +140,11 @@ QStringList StatisticsLines(const TDayPlan &plan)
             QCoreApplication::translate("TDayPlan", "列舉日 %1 天").arg(counts.Custom)};
 }
 
-namespace {
-
-// The weekend remark as the program writes it in any of its languages: a plan made in the other
-// language holds the same default, not a remark someone set.
 bool IsWeekendCaption(const QString &caption)
 {
     return caption == WeekendCaption() || caption == QStringLiteral("週休二日") ||
            caption == QStringLiteral("Weekend");
 }
-
-} // namespace
 
 TPlanMarks MarksBeyondDefault(const TDayPlan &plan, int year)
 {

@@ -21,6 +21,9 @@ constexpr int DayTypeCount = 3;
 QString DayTypeName(int code);
 // The remark a new plan gives its weekend days, in the interface's language.
 QString WeekendCaption();
+// Whether a remark is the weekend's as the program writes it in any of its languages: a plan made
+// in the other language holds the same default, not a remark someone set.
+bool IsWeekendCaption(const QString &caption);
 
 struct TDateBase
 {

@@ -32,6 +32,7 @@ private slots:
     void init();
     void dryRunWritesNothing();
     void importWritesTheProfile();
+    void overwritesAreSaidOnStderr();
     void failures_data();
     void failures();
 
@@ -86,6 +87,28 @@ void TestCliImport::importWritesTheProfile()
                  .code,
              0);
     QCOMPARE(ReadAll(m_profile), after);
+}
+
+void TestCliImport::overwritesAreSaidOnStderr()
+{
+    // The government calendar over a new plan overwrites nothing of the site's.
+    const Run government =
+        Cli({QStringLiteral("import"), m_profile, Calendar(QStringLiteral("gov2026-utf8bom.csv"))});
+    QCOMPARE(government.code, 0);
+    QCOMPARE(government.err, QString());
+    // Then an event on New Year's Day as a listed day: said on stderr, and still imported.
+    const Run run =
+        Cli({QStringLiteral("import"), m_profile, Calendar(QStringLiteral("newyear2026.ics")),
+             QStringLiteral("--as"), QStringLiteral("listed")});
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.err,
+             QStringLiteral("其中 1 天會覆蓋本校自己的設定:休假日改為列舉日 1 天,"
+                            "取代本校的說明 1 則\n"
+                            "2026-01-01 四: 休假日改為列舉日、取代本校的說明「開國紀念日」\n"));
+    const TProfileReadResult read = ReadProfileFile(m_profile);
+    QVERIFY2(read.profile, qPrintable(read.error));
+    const TSlot slot = SlotOfDate(2026, 1, 1);
+    QCOMPARE(read.profile->Plan.RecordAt(slot.Column, slot.Row)->DayType, int(dtCustom));
 }
 
 void TestCliImport::failures_data()

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -51,6 +52,44 @@ void AnswerPreview(bool ok)
     });
 }
 
+// Answers the preview once it is open: events as listed days, then OK, then Cancel when OK left
+// the preview open (the question before overwriting was answered no).
+void AnswerPreviewAsListed()
+{
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<TCalendarImportDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->ListedButton()->click();
+        dialog->OkButton()->click();
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+}
+
+// A plan of 2026 where the site made 1 January a holiday with its remark.
+Profile NewYearHoliday()
+{
+    Profile profile = NewProfile(2026).value();
+    const TSlot slot = SlotOfDate(2026, 1, 1);
+    profile.Plan.SetDayType(slot.Column, slot.Row, dtHoliday);
+    profile.Plan.SetCaption(slot.Column, slot.Row, QStringLiteral("開國紀念日"));
+    return profile;
+}
+
+// Whether row's type and remark cells carry the warning sign, and the row is tinted.
+QString Marks(const QTableView *table, int row)
+{
+    const QAbstractItemModel *model = table->model();
+    QString marks;
+    if (!model->index(row, 2).data(Qt::DecorationRole).isNull())
+        marks += QLatin1Char('T');
+    if (!model->index(row, 3).data(Qt::DecorationRole).isNull())
+        marks += QLatin1Char('R');
+    if (!model->index(row, 0).data(Qt::BackgroundRole).isNull())
+        marks += QLatin1Char('*');
+    return marks;
+}
+
 } // namespace
 
 class TestCalendarImportDialog : public QObject
@@ -65,6 +104,12 @@ private slots:
     void importThenUndoGivesTheProfileBack();
     void cancelOrRefusalChangesNothing_data();
     void cancelOrRefusalChangesNothing();
+    void overwritesAreMarked();
+    void enterOnTheOverwriteQuestionKeepsThePreview();
+    void answerToTheOverwriteQuestion_data();
+    void answerToTheOverwriteQuestion();
+    void csvCodesSideBySide_data();
+    void csvCodesSideBySide();
 
 private:
     QTemporaryDir m_dir;
@@ -180,6 +225,126 @@ void TestCalendarImportDialog::cancelOrRefusalChangesNothing()
     else
         QVERIFY2(errors.size() == 1 && errors.first().contains(error),
                  qPrintable(errors.join('\n')));
+}
+
+void TestCalendarImportDialog::overwritesAreMarked()
+{
+    const Profile profile = NewYearHoliday();
+    const QString path = Calendar(QStringLiteral("newyear2026.ics"));
+    TCalendarImportDialog dialog(ReadCalendarSource(path, 2026), profile, path);
+    const QTableView *table = dialog.ChangeTable();
+    // As listed days: New Year's holiday would ring, and its remark is replaced; 5 January was a
+    // plain work day.
+    dialog.ListedButton()->click();
+    QCOMPARE(table->model()->rowCount(), 2);
+    QCOMPARE(RowTexts(table, 0),
+             QStringList({"2026-01-01", "四", "休假日 → 列舉日", "開國紀念日 → 元旦升旗"}));
+    QCOMPARE(Marks(table, 0), QStringLiteral("TR*"));
+    QCOMPARE(Marks(table, 1), QString());
+    QVERIFY(table->model()
+                ->index(0, 1)
+                .data(Qt::ToolTipRole)
+                .toString()
+                .contains(QStringLiteral("休假日改為列舉日")));
+    QVERIFY(dialog.OverwriteLabel()->isVisibleTo(&dialog));
+    QVERIFY2(dialog.OverwriteLabel()->text().startsWith(QStringLiteral(
+                 "其中 1 天會覆蓋本校自己的設定:休假日改為列舉日 1 天,取代本校的說明 1 則")),
+             qPrintable(dialog.OverwriteLabel()->text()));
+    // As holidays the day stays off; only the remark is the site's.
+    dialog.HolidayButton()->click();
+    QCOMPARE(Marks(table, 0), QStringLiteral("R*"));
+    QVERIFY(dialog.OverwriteLabel()->text().contains(QStringLiteral("本校的說明 1 則")));
+    QVERIFY(!dialog.OverwriteLabel()->text().contains(QStringLiteral("休假日改為列舉日")));
+    // Over an untouched plan nothing is marked.
+    const Profile fresh = NewProfile(2026).value();
+    TCalendarImportDialog plain(ReadCalendarSource(path, 2026), fresh, path);
+    plain.ListedButton()->click();
+    QCOMPARE(Marks(plain.ChangeTable(), 0), QString());
+    QVERIFY(!plain.OverwriteLabel()->isVisibleTo(&plain));
+}
+
+void TestCalendarImportDialog::enterOnTheOverwriteQuestionKeepsThePreview()
+{
+    m_dialogs.reset(); // the program's own question box, answered with Enter
+    const Profile profile = NewYearHoliday();
+    const QString path = Calendar(QStringLiteral("newyear2026.ics"));
+    TCalendarImportDialog dialog(ReadCalendarSource(path, 2026), profile, path);
+    dialog.show();
+    dialog.ListedButton()->click();
+    QString question;
+    QString defaultButton;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        question = box->text();
+        defaultButton = box->defaultButton()->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    dialog.OkButton()->click();
+    QVERIFY2(question.contains(QStringLiteral("2026-01-01 四: 休假日改為列舉日")),
+             qPrintable(question));
+    QCOMPARE(defaultButton, QMessageBox(QMessageBox::NoIcon, {}, {}, QMessageBox::Cancel)
+                                .button(QMessageBox::Cancel)
+                                ->text());
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+}
+
+void TestCalendarImportDialog::answerToTheOverwriteQuestion_data()
+{
+    QTest::addColumn<bool>("goOn");
+    QTest::newRow("no: the plan stays") << false;
+    QTest::newRow("import anyway") << true;
+}
+
+void TestCalendarImportDialog::answerToTheOverwriteQuestion()
+{
+    QFETCH(bool, goOn);
+    m_form->profile() = NewYearHoliday();
+    m_before = m_form->profile();
+    m_dialogs->FileNames << Calendar(QStringLiteral("newyear2026.ics"));
+    m_dialogs->GoOn << goOn;
+    AnswerPreviewAsListed();
+    m_form->ImportMenu()->trigger();
+    const QStringList asked = m_dialogs->Calls.filter(QStringLiteral("GoOn: "));
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked.first().contains(QStringLiteral("休假日改為列舉日 1 天")),
+             qPrintable(asked.first()));
+    QCOMPARE(m_form->Edits()->UndoStack()->count(), goOn ? 1 : 0);
+    const TSlot slot = SlotOfDate(2026, 1, 1);
+    QCOMPARE(m_form->profile().Plan.RecordAt(slot.Column, slot.Row)->DayType,
+             goOn ? int(dtCustom) : int(dtHoliday));
+    if (!goOn)
+        QCOMPARE(m_form->profile(), m_before);
+}
+
+void TestCalendarImportDialog::csvCodesSideBySide_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("government"); // the government's codes are the file's own
+    QTest::newRow("government CSV") << "gov2026-utf8bom.csv" << true << true;
+    QTest::newRow("site's CSV") << "plain2026.csv" << true << false;
+    QTest::newRow("iCalendar") << "school2026.ics" << false << false;
+}
+
+void TestCalendarImportDialog::csvCodesSideBySide()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, shown);
+    QFETCH(bool, government);
+    const Profile profile = NewProfile(2026).value();
+    TCalendarImportDialog dialog(ReadCalendarSource(Calendar(file), 2026), profile, file);
+    QLabel *ours = dialog.GovernmentCodesLabel();
+    QLabel *plain = dialog.PlainCodesLabel();
+    QCOMPARE(ours->text(), QStringLiteral("政府行事曆: 2 = 放假"));
+    QCOMPARE(plain->text(), QStringLiteral("自訂: 0 工作日, 1 休假日, 2 列舉日"));
+    QCOMPARE(ours->isVisibleTo(&dialog), shown);
+    QCOMPARE(plain->isVisibleTo(&dialog), shown);
+    if (shown) {
+        QCOMPARE(ours->font().bold(), government);
+        QCOMPARE(plain->font().bold(), !government);
+    }
 }
 
 QTEST_MAIN(TestCalendarImportDialog)

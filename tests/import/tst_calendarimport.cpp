@@ -87,6 +87,9 @@ private slots:
     void refusedSources_data();
     void refusedSources();
     void governmentRowsWithoutRemark();
+    void governmentImportKeepsTheSitesRemarks();
+    void overwritesOfTheSitesDays_data();
+    void overwritesOfTheSitesDays();
     void eventsOfOneDateShareIt();
     void ruleBegunCenturiesAgoReachesTheYear();
     void overridesExtraDatesAndDurations();
@@ -95,6 +98,9 @@ private slots:
     void stationImageEqualsHandMadeProfile();
     void applyRefusesAnotherYear();
 };
+
+using TDayEdits = QList<std::tuple<int, int, int, QString>>;
+Q_DECLARE_METATYPE(TDayEdits)
 
 void TestCalendarImport::changesOfEachSource_data()
 {
@@ -309,6 +315,94 @@ void TestCalendarImport::governmentRowsWithoutRemark()
     QCOMPARE(import.MissingDates.size(), 365 - 8);
     QCOMPARE(import.MissingDates.first(), QDate(2026, 1, 2));
     QCOMPARE(import.MissingDates.last(), QDate(2026, 12, 31));
+}
+
+void TestCalendarImport::governmentImportKeepsTheSitesRemarks()
+{
+    // The site's remarks on a work day and on a holiday it keeps stay; the weekend's remark, in
+    // either language, is the program's and takes the calendar's reason; a date whose type changes
+    // takes the calendar's remark (and is told as an overwrite).
+    const Profile profile = ByHand({{1, 1, dtHoliday, QStringLiteral("元旦")},
+                                    {1, 5, dtWork, QStringLiteral("社團日")},
+                                    {1, 6, dtWork, QStringLiteral("校外教學")},
+                                    {1, 11, dtHoliday, QStringLiteral("Weekend")}});
+    const TCalendarImport import = PreviewBytes("西元日期,星期,是否放假,備註\n"
+                                                "20260101,四,2,開國紀念日\n"
+                                                "20260103,六,2,補假\n"
+                                                "20260105,一,0,\n"
+                                                "20260106,二,2,調整放假\n"
+                                                "20260111,日,2,補假\n",
+                                                profile);
+    QVERIFY2(import.Ok(), qPrintable(import.Error));
+    QCOMPARE(
+        ChangeLines(import),
+        QStringList({QStringLiteral("2026-01-03 六 休假日 -> 休假日 「週休二日」 -> 「補假」"),
+                     QStringLiteral("2026-01-06 二 工作日 -> 休假日 「校外教學」 -> 「調整放假」"),
+                     QStringLiteral("2026-01-11 日 休假日 -> 休假日 「Weekend」 -> 「補假」")}));
+    QCOMPARE(import.Counts().Overwrites, 1);
+}
+
+void TestCalendarImport::overwritesOfTheSitesDays_data()
+{
+    QTest::addColumn<TDayEdits>("site");
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<int>("eventType");
+    QTest::addColumn<QStringList>("overwrites"); // "date: what", in date order
+    QTest::addColumn<int>("changes");
+    const QByteArray ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"
+                           "BEGIN:VEVENT\r\nUID:a\r\nDTSTART;VALUE=DATE:20260101\r\n"
+                           "SUMMARY:元旦升旗\r\nEND:VEVENT\r\n"
+                           "BEGIN:VEVENT\r\nUID:b\r\nDTSTART;VALUE=DATE:20260103\r\n"
+                           "SUMMARY:校慶\r\nEND:VEVENT\r\n"
+                           "BEGIN:VEVENT\r\nUID:c\r\nDTSTART;VALUE=DATE:20260107\r\n"
+                           "RRULE:FREQ=WEEKLY;COUNT=3\r\nSUMMARY:社團\r\nEND:VEVENT\r\n"
+                           "END:VCALENDAR\r\n";
+    const TDayEdits site = {{1, 1, dtHoliday, QStringLiteral("開國紀念日")},
+                            {1, 7, dtCustom, QStringLiteral("段考")}};
+    QTest::newRow("events as listed days over a holiday and a weekend")
+        << site << ics << int(dtCustom)
+        << QStringList{QStringLiteral("2026-01-01: 休假日改為列舉日、取代本校的說明「開國紀念日」"),
+                       QStringLiteral("2026-01-03: 休假日改為列舉日"),
+                       QStringLiteral("2026-01-07: 取代本校的說明「段考」")}
+        << 5;
+    QTest::newRow("a weekly event as holidays over an exam day")
+        << site << ics << int(dtHoliday)
+        << QStringList{QStringLiteral("2026-01-01: 取代本校的說明「開國紀念日」"),
+                       QStringLiteral("2026-01-07: 列舉日改為休假日、取代本校的說明「段考」")}
+        << 5;
+    QTest::newRow("a site's CSV written with the government's codes")
+        << site << QByteArray("date,type,remark\n2026-01-01,2,元旦\n2026-01-07,0,\n")
+        << int(dtHoliday)
+        << QStringList{QStringLiteral("2026-01-01: 休假日改為列舉日、取代本校的說明「開國紀念日」"),
+                       QStringLiteral("2026-01-07: 列舉日改為工作日、取代本校的說明「段考」")}
+        << 2;
+    QTest::newRow("the government calendar over an untouched plan")
+        << TDayEdits{} << ReadAll(Calendar("gov2026-utf8bom.csv")) << int(dtHoliday)
+        << QStringList{} << 5;
+}
+
+void TestCalendarImport::overwritesOfTheSitesDays()
+{
+    QFETCH(TDayEdits, site);
+    QFETCH(QByteArray, source);
+    QFETCH(int, eventType);
+    QFETCH(QStringList, overwrites);
+    QFETCH(int, changes);
+    const TCalendarImport import = PreviewBytes(source, ByHand(site), TImportOptions{eventType});
+    QVERIFY2(import.Ok(), qPrintable(import.Error));
+    QCOMPARE(int(import.Changes.size()), changes);
+    QStringList found;
+    for (const TPlanChange &change : import.Changes)
+        if (const QString text = OverwriteText(change); !text.isEmpty())
+            found << change.Date.toString(Qt::ISODate) + QStringLiteral(": ") + text;
+    QCOMPARE(found, overwrites);
+    QCOMPARE(import.Counts().Overwrites, overwrites.size());
+    // The summary counts each kind; none is said when nothing is overwritten.
+    const QString summary = OverwriteSummary(import);
+    QCOMPARE(summary.isEmpty(), overwrites.isEmpty());
+    if (!overwrites.isEmpty())
+        QVERIFY2(summary.startsWith(QStringLiteral("其中 %1 天").arg(overwrites.size())),
+                 qPrintable(summary));
 }
 
 void TestCalendarImport::eventsOfOneDateShareIt()
