@@ -313,6 +313,93 @@
         <source>這是「中華民國政府行政機關辦公日曆表」中給網頁行事曆使用的另一個檔案(表頭 Subject,Start Date,...)。請改用同一份資料中表頭為「西元日期,星期,是否放假,備註」的 CSV 檔。</source>
         <translation>This is the other file of the government office calendar, made for web calendars (header Subject,Start Date,...). Use the CSV file of the same dataset whose header is &quot;西元日期,星期,是否放假,備註&quot;.</translation>
     </message>
+    <message>
+        <source>日</source>
+        <translation>Sun</translation>
+    </message>
+    <message>
+        <source>一</source>
+        <translation>Mon</translation>
+    </message>
+    <message>
+        <source>二</source>
+        <translation>Tue</translation>
+    </message>
+    <message>
+        <source>三</source>
+        <translation>Wed</translation>
+    </message>
+    <message>
+        <source>四</source>
+        <translation>Thu</translation>
+    </message>
+    <message>
+        <source>五</source>
+        <translation>Fri</translation>
+    </message>
+    <message>
+        <source>六</source>
+        <translation>Sat</translation>
+    </message>
+    <message>
+        <source>休假日改為列舉日</source>
+        <translation>holiday made a listed day</translation>
+    </message>
+    <message>
+        <source>列舉日改為%1</source>
+        <translation>listed day changed to %1</translation>
+    </message>
+    <message>
+        <source>取代本校的說明「%1」</source>
+        <translation>replaces the site&apos;s remark &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message numerus="yes">
+        <source>休假日改為列舉日 %n 天</source>
+        <translation>
+            <numerusform>%n holiday made a listed day</numerusform>
+            <numerusform>%n holidays made listed days</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>列舉日改為其他類型 %n 天</source>
+        <translation>
+            <numerusform>%n listed day made another type</numerusform>
+            <numerusform>%n listed days made another type</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>取代本校的說明 %n 則</source>
+        <translation>
+            <numerusform>%n remark of the site&apos;s replaced</numerusform>
+            <numerusform>%n remarks of the site&apos;s replaced</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>其中 %n 天會覆蓋本校自己的設定:</source>
+        <translation>
+            <numerusform>%n of them overwrites what the site set itself: </numerusform>
+            <numerusform>%n of them overwrite what the site set itself: </numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>,</source>
+        <translation>; </translation>
+    </message>
+    <message numerus="yes">
+        <source>……還有 %n 天</source>
+        <translation>
+            <numerusform>... and %n more day</numerusform>
+            <numerusform>... and %n more days</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>仍要匯入嗎?選「取消」回到預覽,什麼都不會改變。</source>
+        <translation>Import anyway? Cancel goes back to the preview and changes nothing.</translation>
+    </message>
 </context>
 <context>
     <name>TCalendarImportDialog</name>
@@ -359,6 +446,30 @@
     <message>
         <source>行事曆 (*.csv *.ics *.txt);;所有檔案 (*)</source>
         <translation>Calendars (*.csv *.ics *.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>覆蓋本校的設定:%1</source>
+        <translation>Overwrites the site&apos;s own setting: %1</translation>
+    </message>
+    <message>
+        <source>CSV 的類型代碼:</source>
+        <translation>CSV type codes:</translation>
+    </message>
+    <message>
+        <source>政府行事曆: 2 = 放假</source>
+        <translation>Government calendar: 2 = day off</translation>
+    </message>
+    <message>
+        <source>自訂: 0 工作日, 1 休假日, 2 列舉日</source>
+        <translation>Own CSV: 0 work day, 1 holiday, 2 listed day</translation>
+    </message>
+    <message>
+        <source>(表中標黃色的列)</source>
+        <translation>(the rows tinted yellow)</translation>
+    </message>
+    <message>
+        <source>仍要匯入</source>
+        <translation>Import anyway</translation>
     </message>
 </context>
 <context>
