@@ -48,13 +48,13 @@ QString OverwriteSummary(const TCalendarImport &import)
         kinds << QCoreApplication::translate("TCalendarImport", "休假日改為列舉日 %n 天", nullptr,
                                              counts.OverwrittenHolidays);
     if (counts.OverwrittenListed > 0)
-        kinds << QCoreApplication::translate("TCalendarImport", "列舉日改為其他類型 %n 天",
-                                             nullptr, counts.OverwrittenListed);
+        kinds << QCoreApplication::translate("TCalendarImport", "列舉日改為其他類型 %n 天", nullptr,
+                                             counts.OverwrittenListed);
     if (counts.OverwrittenRemarks > 0)
         kinds << QCoreApplication::translate("TCalendarImport", "取代本校的說明 %n 則", nullptr,
                                              counts.OverwrittenRemarks);
-    return QCoreApplication::translate("TCalendarImport", "其中 %n 天會覆蓋本校自己的設定:",
-                                       nullptr, counts.Overwrites) +
+    return QCoreApplication::translate(
+               "TCalendarImport", "其中 %n 天會覆蓋本校自己的設定:", nullptr, counts.Overwrites) +
            kinds.join(QCoreApplication::translate("TCalendarImport", ","));
 }
 
