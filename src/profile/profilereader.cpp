@@ -86,6 +86,8 @@ std::optional<bool> ParseBool(QStringView text)
 
 class TReader
 {
+    Q_DECLARE_TR_FUNCTIONS(TProfileFile)
+
 public:
     TReader(QIODevice &source, const QString &path, const QString &tooLarge)
         : m_input(source, MaxProfileFileSize, MaxAttributes), m_xml(&m_input), m_path(path),
@@ -132,11 +134,6 @@ private:
     qint64 m_rootLine = 1;
 };
 
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("TProfileFile", text);
-}
-
 void TReader::Problem(const QString &text, qint64 line)
 {
     ++m_problemCount;
@@ -150,7 +147,7 @@ void TReader::Problem(const QString &text, qint64 line)
 void TReader::Damage(const QString &cause, qint64 line)
 {
     if (m_damageCount++ == 0)
-        m_damage = Tr("第 %1 行: %2").arg(line < 0 ? m_xml.lineNumber() : line).arg(cause);
+        m_damage = tr("第 %1 行: %2").arg(line < 0 ? m_xml.lineNumber() : line).arg(cause);
 }
 
 void TReader::StartCalendarChild(TFrame &frame, TPendingRecord &record)
@@ -188,7 +185,7 @@ void TReader::StartDailyChild(TFrame &frame, TFrame &parent)
         if (code && *code >= 0 && *code < DayTypeCount)
             frame.tableCode = *code;
         else
-            Damage(Tr("定時表 (TYPE) 沒有日期類型 0、1 或 2"));
+            Damage(tr("定時表 (TYPE) 沒有日期類型 0、1 或 2"));
         return;
     }
     if (parent.daily != DailyRole::Table)
@@ -206,14 +203,14 @@ void TReader::StartDailyChild(TFrame &frame, TFrame &parent)
         if (auto value = ParseBool(attributes.value(name)))
             field = *value;
         else
-            Damage(Tr("第 %1 個定時的「%2」缺少或不是 True/False").arg(number).arg(name));
+            Damage(tr("第 %1 個定時的「%2」缺少或不是 True/False").arg(number).arg(name));
     };
     readBool(QStringLiteral("Active"), frame.alarm.Active);
     readBool(QStringLiteral("Relay"), frame.alarm.Relay);
     if (auto sound = ParseInt(attributes.value(QStringLiteral("Sound"))))
         frame.alarm.Sound = *sound;
     else
-        Damage(Tr("第 %1 個定時的「Sound」缺少或不是數字").arg(number));
+        Damage(tr("第 %1 個定時的「Sound」缺少或不是數字").arg(number));
     frame.alarm.Text = attributes.value(QStringLiteral("Text")).toString();
 }
 
@@ -273,11 +270,11 @@ void TReader::EndCalendar()
 {
     TPendingRecord &r = m_record;
     if (!r.month || !r.day || !r.week || !r.type || !r.x || !r.y) {
-        Damage(Tr("這個日期 (CALENDAR) 缺少可讀的 MONTH、DATE、Week、TYPE 或 COORD"), r.line);
+        Damage(tr("這個日期 (CALENDAR) 缺少可讀的 MONTH、DATE、Week、TYPE 或 COORD"), r.line);
         return;
     }
     if (!TDayPlan::IsSlot(*r.x, *r.y)) {
-        Damage(Tr("日期 %1/%2 的位置 (X %3, Y %4) 不在年曆裡")
+        Damage(tr("日期 %1/%2 的位置 (X %3, Y %4) 不在年曆裡")
                    .arg(*r.month)
                    .arg(*r.day)
                    .arg(*r.x)
@@ -328,7 +325,7 @@ void TReader::End()
         if (hour && *hour >= 0 && *hour < ChimeHourCount)
             m_profile.SetChimeHour(*hour, true);
         else
-            Damage(Tr("「%1」不是 0 到 23 的整點報時").arg(frame.text.left(40)));
+            Damage(tr("「%1」不是 0 到 23 的整點報時").arg(frame.text.left(40)));
     }
 }
 
@@ -378,10 +375,10 @@ TProfileReadResult TReader::Run()
                                         "QXmlStream", "Encountered incorrectly encoded content.")
                                   : m_xml.errorString();
         if (!m_rootSeen && ended && !m_input.LeftOver())
-            result.error = Tr("%1 是空的: 沒有任何 XML 元素.").arg(Shown());
+            result.error = tr("%1 是空的: 沒有任何 XML 元素.").arg(Shown());
         else
             result.error =
-                Tr("%1 不是可讀的計劃檔: %2 (第 %3 行, 第 %4 欄).")
+                tr("%1 不是可讀的計劃檔: %2 (第 %3 行, 第 %4 欄).")
                     .arg(Shown(),
                          QString(cause).remove(QRegularExpression(QStringLiteral("[.。]$"))))
                     .arg(m_xml.lineNumber())
@@ -395,25 +392,24 @@ TProfileReadResult TReader::Finish()
 {
     // A plan without a single date would go to the stations empty: no profile the program wrote.
     if (!m_rootHasCalendar || m_records.empty())
-        Damage(Tr("檔案裡沒有任何日期 (CALENDAR)"), m_rootLine);
+        Damage(tr("檔案裡沒有任何日期 (CALENDAR)"), m_rootLine);
     if (m_damageCount > 0) {
         TProfileReadResult result;
-        result.error = Tr("無法開啟 %1: 檔案內容不完整, %2").arg(Shown(), m_damage);
+        result.error = tr("無法開啟 %1: 檔案內容不完整, %2").arg(Shown(), m_damage);
         if (m_damageCount > 1)
-            result.error += QCoreApplication::translate("TProfileFile", " (還有 %n 處)", nullptr,
-                                                        m_damageCount - 1);
+            result.error += tr(" (還有 %n 處)", nullptr, m_damageCount - 1);
         result.error += QLatin1Char('.');
         return result;
     }
     QString warning;
     if (!m_descriptionSeen) {
         Problem(QStringLiteral("the file has no DESCRIPTION element; the year is taken as 0"), 1);
-        warning = Tr("%1 第 %2 行: 沒有 DESCRIPTION, 年份當作 0.").arg(Shown()).arg(m_rootLine);
+        warning = tr("%1 第 %2 行: 沒有 DESCRIPTION, 年份當作 0.").arg(Shown()).arg(m_rootLine);
     } else if (!m_year) {
         Problem(QStringLiteral("DESCRIPTION holds no YEAR with a numeric \"Value\"; the year is "
                                "taken as 0"),
                 1);
-        warning = Tr("%1 第 %2 行: DESCRIPTION 裡沒有數字的 YEAR, 年份當作 0.")
+        warning = tr("%1 第 %2 行: DESCRIPTION 裡沒有數字的 YEAR, 年份當作 0.")
                       .arg(Shown())
                       .arg(m_rootLine);
     }
