@@ -725,6 +725,10 @@
         <source>無</source>
         <translation>none</translation>
     </message>
+    <message>
+        <source>傳輸前請留意:</source>
+        <translation>Before sending, look at:</translation>
+    </message>
 </context>
 <context>
     <name>TDialogs</name>
@@ -1158,6 +1162,65 @@ Week : %3</translation>
         <source>檔案格式不正確</source>
         <translation>The file format is not correct</translation>
     </message>
+    <message>
+        <source>第 %1 行: %2</source>
+        <translation>line %1: %2</translation>
+    </message>
+    <message>
+        <source>定時表 (TYPE) 沒有日期類型 0、1 或 2</source>
+        <translation>an alarm table (TYPE) has no day type 0, 1 or 2</translation>
+    </message>
+    <message>
+        <source>第 %1 個定時的「%2」缺少或不是 True/False</source>
+        <translation>alarm %1 has no &quot;%2&quot; that is True or False</translation>
+    </message>
+    <message>
+        <source>第 %1 個定時的「Sound」缺少或不是數字</source>
+        <translation>alarm %1 has no &quot;Sound&quot; that is a number</translation>
+    </message>
+    <message>
+        <source>這個日期 (CALENDAR) 缺少可讀的 MONTH、DATE、Week、TYPE 或 COORD</source>
+        <translation>this date (CALENDAR) lacks a readable MONTH, DATE, Week, TYPE or COORD</translation>
+    </message>
+    <message>
+        <source>日期 %1/%2 的位置 (X %3, Y %4) 不在年曆裡</source>
+        <translation>the place of the date %1/%2 (X %3, Y %4) lies outside the year plan</translation>
+    </message>
+    <message>
+        <source>「%1」不是 0 到 23 的整點報時</source>
+        <translation>&quot;%1&quot; is no chime hour from 0 to 23</translation>
+    </message>
+    <message>
+        <source>%1 是空的: 沒有任何 XML 元素.</source>
+        <translation>%1 is empty: it holds no XML element.</translation>
+    </message>
+    <message>
+        <source>%1 不是可讀的計劃檔: %2 (第 %3 行, 第 %4 欄).</source>
+        <translation>%1 is not a readable profile file: %2 (line %3, column %4).</translation>
+    </message>
+    <message>
+        <source>檔案裡沒有任何日期 (CALENDAR)</source>
+        <translation>the file holds no date at all (CALENDAR)</translation>
+    </message>
+    <message>
+        <source>無法開啟 %1: 檔案內容不完整, %2</source>
+        <translation>%1 cannot be opened: its content is not complete, %2</translation>
+    </message>
+    <message numerus="yes">
+        <source> (還有 %n 處)</source>
+        <translation>
+            <numerusform> (and %n more place)</numerusform>
+            <numerusform> (and %n more places)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 第 %2 行: 沒有 DESCRIPTION, 年份當作 0.</source>
+        <translation>%1 line %2: there is no DESCRIPTION; the year is taken as 0.</translation>
+    </message>
+    <message>
+        <source>%1 第 %2 行: DESCRIPTION 裡沒有數字的 YEAR, 年份當作 0.</source>
+        <translation>%1 line %2: DESCRIPTION holds no YEAR with a number; the year is taken as 0.</translation>
+    </message>
 </context>
 <context>
     <name>TProfileForm</name>
@@ -1584,6 +1647,31 @@ Week : %3</translation>
     <message>
         <source>音效更名</source>
         <translation>Rename Sound</translation>
+    </message>
+    <message>
+        <source>音效 %1「%2」還用在這些啟用的定時:
+%3
+
+刪除名稱後它們顯示為編號 %1, 站台照樣播放音效 %1。仍要刪除?</source>
+        <translation>Sound %1 &quot;%2&quot; is played by these active alarms:
+%3
+
+Without its name they show the number %1, and the stations still play sound %1. Remove the name anyway?</translation>
+    </message>
+    <message>
+        <source>刪除</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>%1: %2 第 %3 個鈴</source>
+        <translation>%1: %2 alarm %3</translation>
+    </message>
+    <message numerus="yes">
+        <source>還有 %n 個定時</source>
+        <translation>
+            <numerusform>and %n more alarm</numerusform>
+            <numerusform>and %n more alarms</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "ntpdialog.h"
 #include "platform.h"
 #include "recentfiles.h"
+#include "soundnamespage.h"
 
 #include "editor/dialogs.h"
 #include "editor/icons.h"
@@ -296,8 +297,10 @@ TProfileForm *TMainForm::OpenProfile(const QString &path)
     }
     m_lastFolder = QFileInfo(path).absolutePath();
     m_recentMenu->Add(path);
+    // Over this frame, which asked, naming the file and the line.
     if (read.FormatWarning())
-        Dialogs().Error(this, ApplicationTitle(), ProfileFormatWarningText());
+        Dialogs().Error(this, ApplicationTitle(),
+                        ProfileFormatWarningText() + QLatin1Char('\n') + read.warning);
     TDrawingLock lock(this);
     return AddProfileWindow(new TProfileForm(new TProfileDocument(
         std::move(*read.profile), QFileInfo(path).absoluteFilePath(), std::move(stamp))));
@@ -583,6 +586,12 @@ void TMainForm::ShowError(const QString &message)
 void TMainForm::ConfigMenuClick()
 {
     TConfigForm dialog([this](const QString &message) { ShowError(message); }, this);
+    dialog.SoundNamesPage()->SetUsesOf([this](int sound) {
+        std::vector<std::pair<QString, const Profile *>> profiles;
+        for (const TProfileForm *form : ProfileWindows())
+            profiles.emplace_back(form->Caption(), &form->profile());
+        return SoundUseLines(profiles, sound);
+    });
     dialog.exec(); // a new time format reaches the profile windows through the settings
 }
 

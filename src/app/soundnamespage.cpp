@@ -1,8 +1,11 @@
 #include "soundnamespage.h"
 
 #include "editor/dialogs.h"
+#include "profile/profile.h"
+#include "programme/soundnames.h"
 #include "settings/inifile.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -13,6 +16,8 @@ namespace {
 
 // The stations know at most 128 sounds (0 to 127).
 constexpr int MaxSounds = 128;
+// A question lists this many alarms; a longer list says how many more.
+constexpr int MaxListedUses = 12;
 
 } // namespace
 
@@ -141,6 +146,18 @@ void TSoundNamesPage::RemoveLastClick()
     QStringList names = Names();
     if (names.isEmpty())
         return;
+    // The alarms keep the number: they then show it in place of the name, and the stations go
+    // on playing that sound. Saying which alarms those are lets the user keep the name.
+    const int last = int(names.size()) - 1;
+    const QStringList uses = m_usesOf ? m_usesOf(last) : QStringList();
+    if (!uses.isEmpty() &&
+        !Dialogs().AskGoOn(this, tr("刪除最後一個"),
+                           tr("音效 %1「%2」還用在這些啟用的定時:\n%3\n\n刪除名稱後它們顯示為編號 "
+                              "%1, 站台照樣播放音效 %1。仍要刪除?")
+                               .arg(last)
+                               .arg(names[last], uses.join(QLatin1Char('\n'))),
+                           tr("刪除")))
+        return;
     names.removeLast();
     ShowNames(names);
     m_list->setCurrentRow(int(names.size()) - 1);
@@ -151,4 +168,23 @@ void TSoundNamesPage::UpdateButtons()
     m_add->setEnabled(m_list->count() < MaxSounds);
     m_rename->setEnabled(m_list->currentRow() >= 0);
     m_remove->setEnabled(m_list->count() > 0);
+}
+
+QStringList SoundUseLines(const std::vector<std::pair<QString, const Profile *>> &profiles,
+                          int sound)
+{
+    QStringList lines;
+    int more = 0;
+    for (const auto &[name, profile] : profiles)
+        for (const auto &[code, number] : ActiveAlarmsPlaying(*profile, sound)) {
+            if (lines.size() < MaxListedUses)
+                lines << QCoreApplication::translate("TSoundNamesPage", "%1: %2 第 %3 個鈴")
+                             .arg(name, DayTypeName(code))
+                             .arg(number);
+            else
+                ++more;
+        }
+    if (more > 0)
+        lines << QCoreApplication::translate("TSoundNamesPage", "還有 %n 個定時", nullptr, more);
+    return lines;
 }

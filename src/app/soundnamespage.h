@@ -8,6 +8,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
+#include <vector>
+
+class Profile;
 
 class QListWidget;
 class QPushButton;
@@ -26,6 +30,10 @@ public:
     // Why a name cannot be taken at row (-1 for a new one), or an empty text.
     QString Refusal(const QString &name, int row) const;
 
+    // Where a sound is played, one line each (profile, table, alarm); removing a name that has
+    // such lines asks first.
+    void SetUsesOf(std::function<QStringList(int sound)> usesOf) { m_usesOf = std::move(usesOf); }
+
     void AddClick();
     void RenameClick();
     void RemoveLastClick();
@@ -38,7 +46,13 @@ private:
     void UpdateButtons();
 
     std::function<void(const QString &)> m_showError;
+    std::function<QStringList(int sound)> m_usesOf;
     QStringList m_loaded;
     QListWidget *m_list;
     QPushButton *m_add, *m_rename, *m_remove;
 };
+
+// The active alarms of the named profiles that play sound, one line each ("校園: 工作日 第 3
+// 個鈴"), at most 12 and then a line counting the others.
+QStringList SoundUseLines(const std::vector<std::pair<QString, const Profile *>> &profiles,
+                          int sound);

@@ -24,8 +24,7 @@ std::optional<Profile> Load(const QString &path, QTextStream &err)
     }
     if (result.FormatWarning()) {
         err << ProfileFormatWarningText() << Qt::endl;
-        for (const QString &problem : result.problems)
-            err << "  " << problem << Qt::endl;
+        err << "  " << result.warning << Qt::endl;
     }
     return std::move(result.profile);
 }

@@ -3,6 +3,7 @@
 #include "commands.h"
 
 #include "programme/dayprogramme.h"
+#include "programme/soundnames.h"
 #include "settings/settings.h"
 #include "settings/settingskeys.h"
 
@@ -46,14 +47,6 @@ QJsonObject DayJson(const TDayProgramme &day)
             {"chime", chime}};
 }
 
-// The sound's name from the settings (entry 0 for a value without one), its number without names.
-QString SoundText(const QStringList &names, int sound)
-{
-    if (names.isEmpty())
-        return QString::number(sound);
-    return names.value(sound, names.first());
-}
-
 void WriteDayText(const TDayProgramme &day, const QStringList &soundNames, QTextStream &out)
 {
     static const char *const weekdays[] = {
@@ -75,8 +68,9 @@ void WriteDayText(const TDayProgramme &day, const QStringList &soundNames, QText
     const QString relayOn = QCoreApplication::translate("TCliDay", "開"),
                   relayOff = QCoreApplication::translate("TCliDay", "關");
     for (const TDayAlarm &alarm : day.Alarms)
-        out << "  " << TimeText(*alarm.Time) << "  " << SoundText(soundNames, alarm.Alarm.Sound)
-            << "  " << (alarm.Alarm.Relay ? relayOn : relayOff) << "  " << alarm.Alarm.Text << '\n';
+        out << "  " << TimeText(*alarm.Time) << "  "
+            << SoundShownName(soundNames, alarm.Alarm.Sound) << "  "
+            << (alarm.Alarm.Relay ? relayOn : relayOff) << "  " << alarm.Alarm.Text << '\n';
     if (day.Alarms.empty())
         out << "  " << QCoreApplication::translate("TCliDay", "沒有定時。") << '\n';
     for (const TDayAlarm &alarm : day.Unsent)

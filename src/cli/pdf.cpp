@@ -3,6 +3,7 @@
 #include "commands.h"
 
 #include "print/programmepages.h"
+#include "programme/soundnames.h"
 #include "settings/settings.h"
 #include "settings/settingskeys.h"
 #include "settings/settingspath.h"
@@ -21,8 +22,7 @@ int Pdf(const QString &path, const QString &output, QTextStream &out, QTextStrea
     TPrintOptions options;
     options.FileName = QFileInfo(path).fileName();
     const QStringList names = Settings::ReadSoundNames(AppSettings().Read());
-    if (!names.isEmpty())
-        options.SoundName = [names](int sound) { return names.value(sound, names.first()); };
+    options.SoundName = [names](int sound) { return SoundShownName(names, sound); };
     QString error;
     if (!WriteProgrammePdf(*profile, options, output, &error)) {
         err << error << Qt::endl;

@@ -28,7 +28,7 @@ TAlarmEditors::TAlarmEditors(QWidget *window, QTabWidget *dailyPages, const QStr
     m_sound = new QComboBox(window);
     m_sound->setObjectName(QStringLiteral("SoundComboBox"));
     m_sound->resize(200, 20);
-    m_sound->addItems(SoundChoices(*soundNames));
+    FillSoundPicker(0);
     m_relay = new QComboBox(window);
     m_relay->setObjectName(QStringLiteral("RelayComboBox"));
     m_relay->resize(80, 20);
@@ -118,8 +118,7 @@ void TAlarmEditors::AlarmGridSelectCell(TAlarmGrid *grid, int row, int column)
         }
         break;
     case TAlarmGrid::SoundColumn:
-        // Without sound names the picker offers the numbers the stations know.
-        m_sound->setCurrentIndex(SoundChoiceIndex(*m_soundNames, alarm.Sound));
+        FillSoundPicker(alarm.Sound);
         ShowEmbedEditor(m_sound, grid, row, column);
         break;
     case TAlarmGrid::RelayColumn:
@@ -172,7 +171,7 @@ void TAlarmEditors::EmbedComboBoxChange(QComboBox *combo, bool picked)
     TAlarm alarm = grid->AlarmAt(grid->currentRow());
     combo->hide();
     grid->setFocus();
-    const qint32 sound = index; // the position in the list is the sound's number either way
+    const qint32 sound = combo->currentData().toInt(); // the sound number (sound picker only)
     const bool changed = combo == m_sound ? alarm.Sound != sound : alarm.Relay != (index == 1);
     // Leaving a picker without a pick changes nothing; a pick is an edit.
     if (index < 0 || (!picked && !changed))
@@ -184,6 +183,20 @@ void TAlarmEditors::EmbedComboBoxChange(QComboBox *combo, bool picked)
     if (grid->SetAlarmAt(grid->currentRow(), alarm,
                          combo == m_sound ? TAlarmGrid::SoundColumn : TAlarmGrid::RelayColumn))
         emit Edited();
+}
+
+void TAlarmEditors::FillSoundPicker(qint32 sound)
+{
+    // The names as they are now (the options may have changed them since the last opening);
+    // without sound names the picker offers the numbers the stations know.
+    m_sound->clear();
+    const QStringList choices = SoundChoices(*m_soundNames);
+    for (int i = 0; i < choices.size(); ++i)
+        m_sound->addItem(choices[i], i);
+    // A number the names do not reach is offered as itself, so leaving the picker keeps it.
+    if (SoundChoiceIndex(*m_soundNames, sound) < 0)
+        m_sound->addItem(QString::number(sound), sound);
+    m_sound->setCurrentIndex(m_sound->findData(sound));
 }
 
 bool TAlarmEditors::eventFilter(QObject *watched, QEvent *event)

@@ -43,6 +43,8 @@ protected:
 
 private:
     void AlarmGridSelectCell(TAlarmGrid *grid, int row, int column);
+    // The sound picker's entries, each with its sound number as data, sound selected.
+    void FillSoundPicker(qint32 sound);
     void ShowEmbedEditor(QWidget *editor, TAlarmGrid *grid, int row, int column);
     void EmbedTimePickerExit();
     // picked: the user chose an entry; otherwise the picker was left. Either writes only a

@@ -3,6 +3,7 @@
 #include "plangrid.h"
 
 #include "programme/dayprogramme.h"
+#include "programme/sendcheck.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -56,6 +57,15 @@ TDayView::TDayView(const Profile *profile, const QStringList *soundNames,
     m_chime->setObjectName(QStringLiteral("DayChimeLabel"));
     m_chime->setWordWrap(true);
     layout->addWidget(m_chime);
+    m_findings = new QLabel(this);
+    m_findings->setObjectName(QStringLiteral("DayFindingsLabel"));
+    m_findings->setWordWrap(true);
+    m_findings->setTextFormat(Qt::PlainText);
+    QPalette warning = m_findings->palette();
+    warning.setColor(QPalette::WindowText, QColor(170, 60, 0));
+    m_findings->setPalette(warning);
+    m_findings->hide();
+    layout->addWidget(m_findings);
 
     connect(m_previous, &QToolButton::clicked, this, [this] { Choose(m_date.addDays(-1)); });
     connect(m_next, &QToolButton::clicked, this, [this] { Choose(m_date.addDays(1)); });
@@ -92,6 +102,8 @@ void TDayView::Refresh()
         m_dateLabel->setText(tr("沒有選取日期"));
         m_typeLabel->clear();
         m_chime->clear();
+        m_findings->clear();
+        m_findings->hide();
         return;
     }
     const QLocale locale;
@@ -139,6 +151,24 @@ void TDayView::Refresh()
     for (int hour : day.ChimeHours)
         hours << m_timeText(hour, 0);
     m_chime->setText(tr("正點報時: %1").arg(hours.isEmpty() ? tr("無") : hours.join(u' ')));
+    ShowFindings(day);
+}
+
+void TDayView::ShowFindings(const TDayProgramme &day)
+{
+    // The same sentences 傳輸 lists before sending, so what the panel warns of is what the
+    // question will name.
+    QStringList lines;
+    for (const TSendFinding &finding : CheckBeforeSending(*m_profile, QDate::currentDate()))
+        if (ConcernsDay(finding, day))
+            lines << QStringLiteral("⚠ ") + finding.Text;
+    if (lines.isEmpty()) {
+        m_findings->clear();
+        m_findings->hide();
+        return;
+    }
+    m_findings->setText(tr("傳輸前請留意:") + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
+    m_findings->setVisible(true);
 }
 
 QDate DateOfSlot(const Profile &profile, int column, int row)

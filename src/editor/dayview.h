@@ -2,8 +2,9 @@
 
 // The day view beside the year plan: for one date, its weekday, day type and remark, every alarm
 // the stations ring that day in time order (time in the window's display, sound, relay, remark),
-// the alarms that are never sent (their time does not parse), and the chime hours. It shows what
-// DayProgramme reads from the station image's data, and is refreshed after every edit.
+// the alarms that are never sent (their time does not parse), the chime hours, and what the check
+// before sending finds about that day. It shows what DayProgramme reads from the station image's
+// data, and is refreshed after every edit.
 
 #include <QDate>
 #include <QPoint>
@@ -14,6 +15,7 @@
 
 class Profile;
 class QLabel;
+struct TDayProgramme;
 class QToolButton;
 class QTreeWidget;
 
@@ -36,6 +38,8 @@ public:
     QLabel *TypeLabel() const { return m_typeLabel; }
     QTreeWidget *AlarmList() const { return m_alarms; }
     QLabel *ChimeLabel() const { return m_chime; }
+    // What deserves a look before sending, as far as it concerns the day; hidden when nothing.
+    QLabel *FindingsLabel() const { return m_findings; }
     QToolButton *PreviousButton() const { return m_previous; }
     QToolButton *NextButton() const { return m_next; }
     QToolButton *TodayButton() const { return m_today; }
@@ -46,6 +50,7 @@ signals:
 
 private:
     void Choose(const QDate &date);
+    void ShowFindings(const TDayProgramme &day);
 
     const Profile *m_profile;
     const QStringList *m_soundNames;
@@ -56,6 +61,7 @@ private:
     QLabel *m_typeLabel = nullptr;
     QTreeWidget *m_alarms = nullptr;
     QLabel *m_chime = nullptr;
+    QLabel *m_findings = nullptr;
     QToolButton *m_previous = nullptr;
     QToolButton *m_next = nullptr;
     QToolButton *m_today = nullptr;

@@ -2,6 +2,7 @@
 
 #include "dialogs.h"
 #include "document/profileedits.h"
+#include "programme/soundnames.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -15,9 +16,7 @@
 
 QString SoundDisplayName(const QStringList &names, int sound)
 {
-    if (names.isEmpty())
-        return QString::number(sound); // without names a sound is its number
-    return sound >= 0 && sound < names.size() ? names[sound] : names.first();
+    return SoundShownName(names, sound);
 }
 
 TPlanHint::TPlanHint(QWidget *parent) : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint)

@@ -145,8 +145,7 @@ private:
     mutable QHash<int, TElided> m_elided; // by cell
 };
 
-// The name a view shows for a sound: its entry, entry 0 for a value without one, its number when
-// there are no sound names at all.
+// The name a view shows for a sound: its name when the names reach its number, else the number.
 QString SoundDisplayName(const QStringList &names, int sound);
 
 // A remark as it fits into room pixels: whole, or cut with "…"; empty without room. Only the part

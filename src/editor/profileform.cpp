@@ -60,8 +60,8 @@ TProfileForm::~TProfileForm()
 void TProfileForm::SetupEditor()
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    // Settings are read when the window is made: the sounds and the time display; the time
-    // display then follows every change of the time format.
+    // Settings are read when the window is made: the sounds and the time display; both then
+    // follow every change of the settings, so no window shows a name the options removed.
     const TIniFile ini = AppSettings().Read();
     m_soundNames = Settings::ReadSoundNames(ini);
     m_timeMode = Settings::ReadTimeMode(ini);
@@ -74,6 +74,11 @@ void TProfileForm::SetupEditor()
     connect(&AppSettings(), &TSettings::Changed, this, [this](TSettings::Item item) {
         if (item == TSettings::Item::TimeFormat)
             SetTimeMode(Settings::ReadTimeMode(AppSettings().Read()));
+        if (item == TSettings::Item::Sounds) {
+            m_soundNames = Settings::ReadSoundNames(AppSettings().Read());
+            m_editors->HideEmbedComboBoxes();
+            RefreshViews();
+        }
     });
     UpdateCaption();
     RefreshViews();

@@ -16,8 +16,7 @@
 // The fixed namespace written on KAVRO. The reader does not compare it.
 inline const QString ProfileNamespaceUri = QStringLiteral("http://www.orvel.example/KAVRO");
 
-// The message shown once for a file that lacks DESCRIPTION or holds parts the reader had to pass
-// over; the profile still opens.
+// The message shown once for a file that lacks DESCRIPTION (or its YEAR); the profile still opens.
 inline const QString ProfileFormatWarning = QStringLiteral("檔案格式不正確");
 // ProfileFormatWarning in the interface's language.
 QString ProfileFormatWarningText();
@@ -26,11 +25,17 @@ struct TProfileReadResult
 {
     // The profile read, or nothing when the file could not be read at all.
     std::optional<Profile> profile;
-    // Why reading failed: names the file and, for XML errors, the line and column.
+    // Why reading failed, in the interface's language: names the file and, for what is in the
+    // file, the line (and column, for XML errors).
     QString error;
-    // What the reader passed over or defaulted, each with its line. When not empty (or when
-    // DESCRIPTION is missing, which is one of them) the caller shows ProfileFormatWarning once.
+    // What the reader defaulted, each with its line: a missing DESCRIPTION or YEAR (the year is
+    // then 0). When not empty the caller shows ProfileFormatWarning once, with warning. Content
+    // the reader could not take (a date, an alarm, a chime hour, or no date at all) is no
+    // warning: the file is refused with error naming the file and the line, as a profile that
+    // opened without it would be saved and sent without it.
     QStringList problems;
+    // The details of the format warning in the interface's language: the file and the line.
+    QString warning;
 
     bool FormatWarning() const { return profile && !problems.isEmpty(); }
 };

@@ -86,6 +86,8 @@ std::optional<bool> ParseBool(QStringView text)
 
 class TReader
 {
+    Q_DECLARE_TR_FUNCTIONS(TProfileFile)
+
 public:
     TReader(QIODevice &source, const QString &path, const QString &tooLarge)
         : m_input(source, MaxProfileFileSize, MaxAttributes), m_xml(&m_input), m_path(path),
@@ -102,6 +104,9 @@ private:
     void Start();
     void End();
     void Problem(const QString &text, qint64 line = -1);
+    // Content the reader could not take (a date, an alarm, a chime hour): the file is not read
+    // whole, so it is refused; cause is in the interface's language.
+    void Damage(const QString &cause, qint64 line = -1);
     TFrame *Parent() { return m_stack.size() >= 2 ? &m_stack[m_stack.size() - 2] : nullptr; }
     void StartCalendarChild(TFrame &frame, TPendingRecord &record);
     void StartDailyChild(TFrame &frame, TFrame &parent);
@@ -124,6 +129,9 @@ private:
     Profile m_profile;
     QStringList m_problems;
     int m_problemCount = 0;
+    QString m_damage; // the first damage, with its line
+    int m_damageCount = 0;
+    qint64 m_rootLine = 1;
 };
 
 void TReader::Problem(const QString &text, qint64 line)
@@ -134,6 +142,12 @@ void TReader::Problem(const QString &text, qint64 line)
                           .arg(Shown())
                           .arg(line < 0 ? m_xml.lineNumber() : line)
                           .arg(text);
+}
+
+void TReader::Damage(const QString &cause, qint64 line)
+{
+    if (m_damageCount++ == 0)
+        m_damage = tr("第 %1 行: %2").arg(line < 0 ? m_xml.lineNumber() : line).arg(cause);
 }
 
 void TReader::StartCalendarChild(TFrame &frame, TPendingRecord &record)
@@ -171,7 +185,7 @@ void TReader::StartDailyChild(TFrame &frame, TFrame &parent)
         if (code && *code >= 0 && *code < DayTypeCount)
             frame.tableCode = *code;
         else
-            Problem(QStringLiteral("an alarm table without a day type 0, 1 or 2 was passed over"));
+            Damage(tr("定時表 (TYPE) 沒有日期類型 0、1 或 2"));
         return;
     }
     if (parent.daily != DailyRole::Table)
@@ -189,15 +203,14 @@ void TReader::StartDailyChild(TFrame &frame, TFrame &parent)
         if (auto value = ParseBool(attributes.value(name)))
             field = *value;
         else
-            Problem(
-                QStringLiteral("alarm %1: \"%2\" is missing or no boolean").arg(number).arg(name));
+            Damage(tr("第 %1 個定時的「%2」缺少或不是 True/False").arg(number).arg(name));
     };
     readBool(QStringLiteral("Active"), frame.alarm.Active);
     readBool(QStringLiteral("Relay"), frame.alarm.Relay);
     if (auto sound = ParseInt(attributes.value(QStringLiteral("Sound"))))
         frame.alarm.Sound = *sound;
     else
-        Problem(QStringLiteral("alarm %1: \"Sound\" is missing or no number").arg(number));
+        Damage(tr("第 %1 個定時的「Sound」缺少或不是數字").arg(number));
     frame.alarm.Text = attributes.value(QStringLiteral("Text")).toString();
 }
 
@@ -213,6 +226,7 @@ void TReader::Start()
     const int depth = int(m_stack.size()) - 1;
     if (depth == 0) {
         m_rootSeen = true;
+        m_rootLine = m_xml.lineNumber();
         return;
     }
     TFrame &parent = *Parent();
@@ -256,19 +270,16 @@ void TReader::EndCalendar()
 {
     TPendingRecord &r = m_record;
     if (!r.month || !r.day || !r.week || !r.type || !r.x || !r.y) {
-        Problem(QStringLiteral("a date without a readable MONTH, DATE, Week, TYPE or COORD was "
-                               "passed over"),
-                r.line);
+        Damage(tr("這個日期 (CALENDAR) 缺少可讀的 MONTH、DATE、Week、TYPE 或 COORD"), r.line);
         return;
     }
     if (!TDayPlan::IsSlot(*r.x, *r.y)) {
-        Problem(
-            QStringLiteral("the date %1/%2 lies outside the plan (X %3, Y %4) and was passed over")
-                .arg(*r.month)
-                .arg(*r.day)
-                .arg(*r.x)
-                .arg(*r.y),
-            r.line);
+        Damage(tr("日期 %1/%2 的位置 (X %3, Y %4) 不在年曆裡")
+                   .arg(*r.month)
+                   .arg(*r.day)
+                   .arg(*r.x)
+                   .arg(*r.y),
+               r.line);
         return;
     }
     TDateStamp record(0, *r.month, *r.day, *r.week, *r.type);
@@ -314,8 +325,7 @@ void TReader::End()
         if (hour && *hour >= 0 && *hour < ChimeHourCount)
             m_profile.SetChimeHour(*hour, true);
         else
-            Problem(
-                QStringLiteral("\"%1\" is no chime hour from 0 to 23").arg(frame.text.left(40)));
+            Damage(tr("「%1」不是 0 到 23 的整點報時").arg(frame.text.left(40)));
     }
 }
 
@@ -365,11 +375,12 @@ TProfileReadResult TReader::Run()
                                         "QXmlStream", "Encountered incorrectly encoded content.")
                                   : m_xml.errorString();
         if (!m_rootSeen && ended && !m_input.LeftOver())
-            result.error = QStringLiteral("%1 is empty: it holds no XML element.").arg(Shown());
+            result.error = tr("%1 是空的: 沒有任何 XML 元素.").arg(Shown());
         else
             result.error =
-                QStringLiteral("%1 is not a readable profile file: %2 (line %3, column %4).")
-                    .arg(Shown(), QString(cause).remove(QRegularExpression(QStringLiteral("\\.$"))))
+                tr("%1 不是可讀的計劃檔: %2 (第 %3 行, 第 %4 欄).")
+                    .arg(Shown(),
+                         QString(cause).remove(QRegularExpression(QStringLiteral("[.。]$"))))
                     .arg(m_xml.lineNumber())
                     .arg(m_xml.columnNumber());
         return result;
@@ -379,22 +390,33 @@ TProfileReadResult TReader::Run()
 
 TProfileReadResult TReader::Finish()
 {
-    if (!m_descriptionSeen)
+    // A plan without a single date would go to the stations empty: no profile the program wrote.
+    if (!m_rootHasCalendar || m_records.empty())
+        Damage(tr("檔案裡沒有任何日期 (CALENDAR)"), m_rootLine);
+    if (m_damageCount > 0) {
+        TProfileReadResult result;
+        result.error = tr("無法開啟 %1: 檔案內容不完整, %2").arg(Shown(), m_damage);
+        if (m_damageCount > 1)
+            result.error += tr(" (還有 %n 處)", nullptr, m_damageCount - 1);
+        result.error += QLatin1Char('.');
+        return result;
+    }
+    QString warning;
+    if (!m_descriptionSeen) {
         Problem(QStringLiteral("the file has no DESCRIPTION element; the year is taken as 0"), 1);
-    else if (!m_year)
+        warning = tr("%1 第 %2 行: 沒有 DESCRIPTION, 年份當作 0.").arg(Shown()).arg(m_rootLine);
+    } else if (!m_year) {
         Problem(QStringLiteral("DESCRIPTION holds no YEAR with a numeric \"Value\"; the year is "
                                "taken as 0"),
                 1);
+        warning = tr("%1 第 %2 行: DESCRIPTION 裡沒有數字的 YEAR, 年份當作 0.")
+                      .arg(Shown())
+                      .arg(m_rootLine);
+    }
     m_profile.Year = m_year.value_or(0);
-    if (m_rootHasCalendar) {
-        for (TPlacedRecord &placed : m_records) {
-            placed.record.Year = m_profile.Year;
-            m_profile.Plan.PlaceRecord(placed.x, placed.y, std::move(placed.record));
-        }
-    } else {
-        // Without a CALENDAR child of the document element only the year counts.
-        m_profile.Plan.ClearPlan();
-        m_profile.ResetAlarmsAndChime();
+    for (TPlacedRecord &placed : m_records) {
+        placed.record.Year = m_profile.Year;
+        m_profile.Plan.PlaceRecord(placed.x, placed.y, std::move(placed.record));
     }
     m_profile.Title = TitleFromPath(m_path);
     m_profile.Modified = false;
@@ -406,6 +428,7 @@ TProfileReadResult TReader::Finish()
     TProfileReadResult result;
     result.profile = std::move(m_profile);
     result.problems = m_problems;
+    result.warning = warning;
     return result;
 }
 

@@ -102,3 +102,20 @@ std::vector<TSendFinding> CheckBeforeSending(const Profile &profile, const QDate
                  .arg(today.year())});
     return findings;
 }
+
+bool ConcernsDay(const TSendFinding &finding, const TDayProgramme &day)
+{
+    using Kind = TSendFinding::Kind;
+    switch (finding.Type) {
+    case Kind::UnsentAlarm:
+    case Kind::SameMinute:
+    case Kind::NightAlarm:
+        return finding.Code == day.Table;
+    case Kind::NoHolidays:
+        return day.Date.dayOfWeek() >= Qt::Saturday;
+    case Kind::NightChime:
+    case Kind::UnusualYear:
+        return true;
+    }
+    return false;
+}

@@ -35,3 +35,9 @@ constexpr int NightEndHour = 5;
 // the plan and the year.
 // today decides what "this year" is.
 std::vector<TSendFinding> CheckBeforeSending(const Profile &profile, const QDate &today);
+
+struct TDayProgramme;
+// Whether a finding concerns what rings on the day: a finding of the alarm table the stations
+// ring that day, the chime hours at night (they sound every day), a plan without holidays on a
+// Saturday or Sunday (the weekend then rings the work-day table), and the year on every date.
+bool ConcernsDay(const TSendFinding &finding, const TDayProgramme &day);

@@ -1,6 +1,7 @@
 #include "app/configform.h"
 #include "app/soundnamespage.h"
 #include "link/transmitrun.h"
+#include "profile/profile.h"
 
 #include "support/scripteddialogs.h"
 #include "support/testfiles.h"
@@ -12,9 +13,12 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -49,6 +53,7 @@ private slots:
     void invalidKeyInFile();
     void rowCommands();
     void soundNames();
+    void removingAUsedSoundNameAsks();
     void failedWriteKeepsTheDialogOpen();
 
 private:
@@ -365,6 +370,54 @@ void TestConfigForm::rowCommands()
     form->DeleteRow();
     QCOMPARE(nodes->rowCount(), 1);
     QCOMPARE(nodes->item(0, 0)->text(), QStringLiteral("2"));
+}
+
+void TestConfigForm::removingAUsedSoundNameAsks()
+{
+    Write("[Tone]\r\nbell=\r\nmusic=\r\n");
+    Profile profile = *NewProfile(2002);
+    profile.Alarm(dtHoliday, 4) = {true, QStringLiteral("07:30"), 1, false, QString()};
+    profile.Alarm(dtWork, 2) = {false, QStringLiteral("08:00"), 1, false, QString()}; // silent
+    auto form = Show();
+    TSoundNamesPage *page = form->SoundNamesPage();
+    page->SetUsesOf([&](int sound) {
+        return SoundUseLines({{QStringLiteral("校園"), &profile}}, sound);
+    });
+
+    // The question as Qt shows it: it names the alarm, and Enter keeps the name.
+    QString text, defaultButton;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        text = box->text();
+        defaultButton = box->defaultButton()->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    page->RemoveLastClick();
+    QCOMPARE(page->Names(), (QStringList{"bell", "music"}));
+    QVERIFY2(text.contains(QStringLiteral("音效 1「music」")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("\n校園: 休假日 第 4 個鈴\n")), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("第 2 個鈴")));
+    QCOMPARE(defaultButton, QMessageBox(QMessageBox::NoIcon, {}, {}, QMessageBox::Cancel)
+                                .button(QMessageBox::Cancel)
+                                ->text());
+
+    TScriptedDialogs dialogs;
+    dialogs.GoOn << true;
+    page->RemoveLastClick();
+    QCOMPARE(page->Names(), QStringList{"bell"});
+    // A sound no active alarm plays goes without a question.
+    page->RemoveLastClick();
+    QCOMPARE(page->Names(), QStringList());
+    QCOMPARE(dialogs.Calls.size(), 1);
+
+    // A long list names a dozen alarms and counts the rest.
+    for (int number = 1; number <= 14; ++number)
+        profile.Alarm(dtWork, number) = {true, QStringLiteral("08:00"), 5, false, QString()};
+    const QStringList lines = SoundUseLines({{QStringLiteral("校園"), &profile}}, 5);
+    QCOMPARE(lines.size(), 13);
+    QCOMPARE(lines.last(), QStringLiteral("還有 2 個定時"));
 }
 
 void TestConfigForm::failedWriteKeepsTheDialogOpen()

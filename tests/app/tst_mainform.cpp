@@ -263,8 +263,27 @@ void TestMainForm::openTwiceAndBrokenFiles()
     dialogs.Calls.clear();
     QVERIFY(frame.OpenProfile(malformed));
     QCOMPARE(dialogs.Calls,
-             QStringList{QStringLiteral("Error: %1: 檔案格式不正確").arg(ApplicationTitle())});
+             QStringList{QStringLiteral("Error: %1: 檔案格式不正確\n%2 第 1 行: 沒有 "
+                                        "DESCRIPTION, 年份當作 0.")
+                             .arg(ApplicationTitle(), QDir::toNativeSeparators(malformed))});
+    QCOMPARE(dialogs.LastErrorParent, &frame);
     QCOMPARE(frame.ActiveProfileWindow()->profile().Year, 0);
+
+    // A file that could not be read whole opens no window; the message over the frame names the
+    // file and the line.
+    const QString damaged = m_dir.filePath(QStringLiteral("nodates.xml"));
+    QVERIFY(WriteAll(damaged, "<KAVRO>\n<DESCRIPTION><YEAR Value=\"2026\"/></DESCRIPTION>\n"
+                              "<DAILY><TYPE Value=\"0\"><ALARM Active=\"True\" Sound=\"0\" "
+                              "Relay=\"False\">08:00</ALARM></TYPE></DAILY>\n</KAVRO>\n"));
+    dialogs.Calls.clear();
+    dialogs.LastErrorParent = nullptr;
+    QVERIFY(!frame.OpenProfile(damaged));
+    QCOMPARE(frame.ProfileWindows().size(), 3);
+    QCOMPARE(dialogs.Calls,
+             QStringList{QStringLiteral("Error: %1: 無法開啟 %2: 檔案內容不完整, 第 1 行: "
+                                        "檔案裡沒有任何日期 (CALENDAR).")
+                             .arg(ApplicationTitle(), QDir::toNativeSeparators(damaged))});
+    QCOMPARE(dialogs.LastErrorParent, &frame);
 
     dialogs.Calls.clear();
     QVERIFY(!frame.OpenProfile(m_dir.filePath(QStringLiteral("missing.xml"))));

@@ -59,6 +59,8 @@ private slots:
     void dayText_data();
     void dayText();
     void dayJson();
+    void soundsWithoutNameShownByNumber();
+    void damagedProfileRefused();
 #ifdef ORVEL_CLI_PDF
     void pdfText();
     void pdfFailuresLeaveNothing_data();
@@ -105,7 +107,7 @@ void TestCli::commands_data()
         << QStringLiteral("Alarm 1 of the 休假日 table plays the sound 200");
     QTest::newRow("malformed file")
         << QStringList{"stats", FixturePath(QStringLiteral("broken.xml"))} << 2 << ""
-        << "broken.xml is not a readable profile file";
+        << "broken.xml 不是可讀的計劃檔";
     QTest::newRow("missing file") << QStringList{"export", FixturePath(QStringLiteral("none.xml"))}
                                   << 2 << ""
                                   << "none.xml does not exist";
@@ -316,6 +318,49 @@ void TestCli::dayJson()
                                               {"alarms", work},
                                               {"unsent", unsent},
                                               {"chime", chime}}));
+}
+
+void TestCli::soundsWithoutNameShownByNumber()
+{
+    // The settings name sound 0 only: the example's sound 2 is said as its number, never as the
+    // name of sound 0, in the day's text and in the printed programme.
+    const QString ini = m_dir.filePath(QStringLiteral("onename.ini"));
+    QVERIFY(WriteAll(ini, "[Tone]\r\nbell=\r\n"));
+    qputenv("ORVEL_SETTINGS", QFile::encodeName(ini));
+    const auto restore = qScopeGuard([] { qunsetenv("ORVEL_SETTINGS"); });
+    const QString example = FixturePath(QStringLiteral("example.xml"));
+    const Run day = Cli({"day", example, "2002-01-02"});
+    QCOMPARE(day.code, 0);
+    QVERIFY2(day.out.contains(QStringLiteral("  08:00  2  關  上課\n  12:00  bell  開  午休\n")),
+             qPrintable(day.out));
+#ifdef ORVEL_CLI_PDF
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    const QString pdf = m_dir.filePath(QStringLiteral("sounds.pdf"));
+    QCOMPARE(Cli({"pdf", example, pdf}).code, 0);
+    QProcess text;
+    text.start(pdftotext, {pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(30000));
+    QCOMPARE(QString::fromUtf8(text.readAllStandardOutput()).count(QStringLiteral("bell")), 1);
+#endif
+}
+
+void TestCli::damagedProfileRefused()
+{
+    // A profile the reader could not take whole: every command that reads it refuses it, naming
+    // the file and the line, and nothing is printed as if it were the profile.
+    const QString path = m_dir.filePath(QStringLiteral("nodates.xml"));
+    QVERIFY(WriteAll(path, "<KAVRO>\n<DESCRIPTION><YEAR Value=\"2002\"/></DESCRIPTION>\n"
+                           "<HOURLY><CHIME>8</CHIME></HOURLY>\n</KAVRO>\n"));
+    for (const char *command : {"export", "stats", "image", "check", "day"}) {
+        const Run run = Cli({command, path});
+        QCOMPARE(run.code, 2);
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.contains(
+                     QStringLiteral("nodates.xml: 檔案內容不完整, 第 1 行: 檔案裡沒有任何日期")),
+                 qPrintable(run.err));
+    }
 }
 
 #ifdef ORVEL_CLI_PDF

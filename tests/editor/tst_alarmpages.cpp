@@ -5,8 +5,11 @@
 #include "editor/alarmeditors.h"
 #include "editor/alarmgrid.h"
 #include "editor/chimelist.h"
+#include "editor/dayview.h"
 #include "editor/profileform.h"
 #include "profile/profilefile.h"
+#include "settings/settings.h"
+#include "settings/settingskeys.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,6 +18,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <QUndoStack>
 
 class TestAlarmPages : public QObject
@@ -35,6 +39,7 @@ private slots:
     void firstClickOpensPicker_data();
     void firstClickOpensPicker();
     void noSoundNames();
+    void removedSoundNameShownByNumber();
     void remarkMakesCloseAsk();
     void pageChangeHidesPicker();
     void chimeHourZeroSavedAndReopened();
@@ -335,6 +340,43 @@ void TestAlarmPages::noSoundNames()
     emit sound->activated(42);
     QCOMPARE(form->profile().Alarm(0, 1).Sound, 42);
     QCOMPARE(grid->item(0, 3)->text(), QStringLiteral("42"));
+}
+
+void TestAlarmPages::removedSoundNameShownByNumber()
+{
+    // The options remove the name of sound 2 while the window is open: the alarm still plays 2,
+    // and the table, the day panel and the picker say 2, not another sound's name.
+    TProfileForm *form = ShowForm(0);
+    TAlarmGrid *grid = form->AlarmGrid(0);
+    QVERIFY(grid->SetAlarmAt(0, {true, QStringLiteral("08:00"), 2, false, QString()},
+                             TAlarmGrid::SoundColumn));
+    form->DayView()->SetDate(QDate(2002, 1, 2));
+    QCOMPARE(grid->item(0, 3)->text(), QStringLiteral("siren"));
+    QString error;
+    QVERIFY2(AppSettings().Change(
+                 [](TIniFile &ini) {
+                     return Settings::WriteSoundNames(
+                         ini, {QStringLiteral("bell"), QStringLiteral("music")});
+                 },
+                 &error),
+             qPrintable(error));
+    QCOMPARE(grid->item(0, 3)->text(), QStringLiteral("2"));
+    QCOMPARE(form->DayView()->AlarmList()->topLevelItem(0)->text(1), QStringLiteral("2"));
+    grid->setFocus();
+    grid->setCurrentCell(0, 3);
+    QComboBox *sound = form->Editors()->SoundComboBox();
+    QVERIFY(sound->isVisible());
+    QCOMPARE(sound->count(), 3);
+    QCOMPARE(sound->currentText(), QStringLiteral("2"));
+    emit sound->activated(sound->currentIndex()); // picked as it stands: the number stays
+    QCOMPARE(form->profile().Alarm(0, 1).Sound, 2);
+    // A name given again shows at once.
+    QVERIFY(AppSettings().Change(
+        [](TIniFile &ini) {
+            return Settings::WriteSoundNames(ini, {"bell", "music", QStringLiteral("升旗")});
+        },
+        &error));
+    QCOMPARE(grid->item(0, 3)->text(), QStringLiteral("升旗"));
 }
 
 void TestAlarmPages::remarkMakesCloseAsk()

@@ -50,6 +50,7 @@ private slots:
     void cleanup();
     void followsSelectionEditsAndUndo();
     void arrowsMoveThePlanSelection();
+    void findingsOfTheDay();
     void shownStateIsKept();
     void exportPdf();
 
@@ -152,6 +153,51 @@ void TestDayView::arrowsMoveThePlanSelection()
     QCOMPARE(DateOfSlot(current.profile(), current.PlanGrid()->Selection().Left,
                         current.PlanGrid()->Selection().Top),
              today);
+}
+
+void TestDayView::findingsOfTheDay()
+{
+    // What the check before sending finds, as far as it concerns the day shown: the table that
+    // day rings, the night chime, and the year; it follows edits and undo.
+    const int year = QDate::currentDate().year();
+    TProfileForm form(year);
+    TProfileEdits *edits = form.Edits();
+    TDayView *view = form.DayView();
+    for (int hour : {22, 23, 0, 1, 2, 3, 4})
+        QVERIFY(edits->SetChimeHour(hour, false));
+    QDate weekday(year, 3, 2), saturday(year, 3, 2);
+    while (weekday.dayOfWeek() > Qt::Friday)
+        weekday = weekday.addDays(1);
+    while (saturday.dayOfWeek() != Qt::Saturday)
+        saturday = saturday.addDays(1);
+    SelectDate(form, weekday);
+    QLabel *findings = view->FindingsLabel();
+    QVERIFY(findings->isHidden());
+
+    QVERIFY(edits->SetAlarm(dtWork, 3, {true, "23:10", 0, false, "夜"}, 0, "時間"));
+    QVERIFY(edits->SetAlarm(dtHoliday, 1, {true, "06:00", 0, false, ""}, 0, "時間"));
+    QVERIFY(edits->SetAlarm(dtHoliday, 2, {true, "06:00", 0, false, ""}, 0, "時間"));
+    QVERIFY(edits->SetChimeHour(23, true));
+    QVERIFY(!findings->isHidden());
+    QCOMPARE(findings->text(), QStringLiteral("傳輸前請留意:\n⚠ 工作日 第 3 個鈴在夜間 23:10 響。\n"
+                                              "⚠ 夜間也整點報時: 23 時。"));
+    SelectDate(form, saturday);
+    QCOMPARE(findings->text(), QStringLiteral("傳輸前請留意:\n⚠ 休假日 第 1 個鈴和第 2 個鈴都在 "
+                                              "06:00 響。\n⚠ 夜間也整點報時: 23 時。"));
+    edits->UndoStack()->undo(); // the chime hour
+    edits->UndoStack()->undo(); // the second 06:00
+    QVERIFY(findings->isHidden());
+
+    // A plan without holidays: its weekend rings the work-day table, and only the weekend says so.
+    QVERIFY(edits->SetDayType(QRect(QPoint(1, 1), QPoint(12, 37)), dtWork));
+    QVERIFY(findings->text().contains(QStringLiteral("計劃裡沒有休假日")));
+    QVERIFY(findings->text().contains(QStringLiteral("工作日 第 3 個鈴在夜間")));
+    SelectDate(form, weekday);
+    QVERIFY(!findings->text().contains(QStringLiteral("計劃裡沒有休假日")));
+
+    // A year that is neither this one nor the next concerns every date.
+    QVERIFY(edits->ChangeYear(year - 2));
+    QVERIFY(findings->text().contains(QStringLiteral("計劃檔的年份是 %1").arg(year - 2)));
 }
 
 void TestDayView::shownStateIsKept()

@@ -171,14 +171,15 @@ void TestPlanGrid::property()
     profile.Alarm(1, 9) = {true, QStringLiteral("13:30"), 1, false, QString()};
     profile.Alarm(1, 2) = {true, QStringLiteral("07:05"), 0, true, QString()};
     profile.Alarm(1, 4) = {false, QStringLiteral("08:00"), 1, false, QString()};
-    profile.Alarm(1, 20) = {true, QStringLiteral("9:00"), 7, false, QString()}; // no such sound
+    // A sound without a name is said by its number, never as another sound's name.
+    profile.Alarm(1, 20) = {true, QStringLiteral("9:00"), 7, false, QString()};
     TPlanGrid grid(&profile, &sounds);
     grid.SetSelection({1, 6, 3, 9}); // top-left: 5 January, a holiday
     grid.PropertyMenuClick();
     const QString date = QLocale().toString(QDate(2002, 1, 5), QLocale::ShortFormat);
     QCOMPARE(dialogs.Calls,
              QStringList{QStringLiteral("Information: 內容: %1 休假日\n\n07:05 [鐘聲]\n13:30 "
-                                        "[音樂]\n9:00 [鐘聲]")
+                                        "[音樂]\n9:00 [7]")
                              .arg(date)});
     QCOMPARE(grid.Selection(), (TPlanSelection{1, 6, 3, 9}));
 
@@ -190,9 +191,9 @@ void TestPlanGrid::property()
     profile.Alarm(1, 20).Time = QStringLiteral("9h");
     grid.PropertyMenuClick();
     QCOMPARE(dialogs.Calls[0].section(QLatin1Char('\n'), 2),
-             QStringLiteral("T7.5 [鐘聲]\nT13.30 [音樂]\nT9.0 [鐘聲]"));
+             QStringLiteral("T7.5 [鐘聲]\nT13.30 [音樂]\nT9.0 [7]"));
     QCOMPARE(dialogs.Calls[1].section(QLatin1Char('\n'), 2),
-             QStringLiteral("T7.5 [鐘聲]\nT13.30 [音樂]\n9h [鐘聲]"));
+             QStringLiteral("T7.5 [鐘聲]\nT13.30 [音樂]\n9h [7]"));
 
     dialogs.Calls.clear();
     profile.Plan.SetDayType(1, 6, 7); // a code from a file: no table of its own

@@ -85,6 +85,8 @@ private slots:
     void readerTolerance_data();
     void readerTolerance();
     void missingDescription();
+    void damagedFilesRefused_data();
+    void damagedFilesRefused();
     void readErrors_data();
     void readErrors();
     void unreadablePaths();
@@ -258,13 +260,6 @@ void TestProfileFile::readerTolerance_data()
     QTest::newRow("negative sound kept")
         << Doc(Alarms(0, 1, "Active=\"True\" Sound=\"-7\" Relay=\"False\" Text=\"\"") + Jan1) << 1
         << jan1 << AllHours << 0 << 1 << "on 1:00 -7 - " << false;
-    QTest::newRow("no CALENDAR: only the year")
-        << Doc("<HOURLY><CHIME>3</CHIME></HOURLY>" +
-               Alarms(0, 1, "Active=\"True\" Sound=\"1\" Relay=\"False\" Text=\"\""))
-        << 0 << QString() << AllHours << 0 << 1 << DefaultAlarm << false;
-    QTest::newRow("only a nested CALENDAR: nothing taken")
-        << Doc("<WRAP>" + Jan1 + "</WRAP><HOURLY/>") << 0 << QString() << AllHours << 0 << 1
-        << DefaultAlarm << false;
     QTest::newRow("nested elements found")
         << Doc("<A><B><HOURLY><CHIME>8</CHIME><CHIME>17</CHIME></HOURLY></B>"
                "<DAILY><TYPE Value=\"1\"><ALARM Active=\"True\" Sound=\"2\" Relay=\"False\">"
@@ -306,23 +301,6 @@ void TestProfileFile::readerTolerance_data()
     QTest::newRow("UTF-16 with byte-order mark")
         << wide << 1 << QStringLiteral("1/1 w2 t0 大門 @1,2") << AllHours << 0 << 1 << DefaultAlarm
         << false;
-    QTest::newRow("table code out of range is passed over")
-        << Doc(Alarms(5, 1, "Active=\"True\" Sound=\"1\" Relay=\"False\" Text=\"\"") + Jan1) << 1
-        << jan1 << AllHours << 0 << 1 << DefaultAlarm << true;
-    QTest::newRow("record outside the plan is passed over")
-        << Doc(Jan1 + "<CALENDAR><MONTH>1</MONTH><DATE Week=\"2\">1</DATE><TYPE>0</TYPE>"
-                      "<COORD X=\"13\" Y=\"2\"/></CALENDAR>")
-        << 1 << jan1 << AllHours << 0 << 1 << DefaultAlarm << true;
-    QTest::newRow("record without MONTH is passed over")
-        << Doc(Jan1 + "<CALENDAR><DATE Week=\"2\">2</DATE><TYPE>0</TYPE>"
-                      "<COORD X=\"1\" Y=\"3\"/></CALENDAR>")
-        << 1 << jan1 << AllHours << 0 << 1 << DefaultAlarm << true;
-    QTest::newRow("chime that is no hour")
-        << Doc("<HOURLY><CHIME>24</CHIME><CHIME>x</CHIME><CHIME>5</CHIME></HOURLY>" + Jan1) << 1
-        << jan1 << "5" << 0 << 1 << DefaultAlarm << true;
-    QTest::newRow("alarm attribute that is no boolean")
-        << Doc(Alarms(0, 1, "Active=\"yes\" Sound=\"1\" Relay=\"False\" Text=\"\"") + Jan1) << 1
-        << jan1 << AllHours << 0 << 1 << "off 1:00 1 - " << true;
 }
 
 void TestProfileFile::readerTolerance()
@@ -362,6 +340,9 @@ void TestProfileFile::missingDescription()
     QVERIFY(result.profile);
     QVERIFY(result.FormatWarning());
     QCOMPARE(result.problems.size(), 1);
+    QVERIFY2(
+        result.warning.contains(QStringLiteral("no_description.xml 第 2 行: 沒有 DESCRIPTION")),
+        qPrintable(result.warning));
     QCOMPARE(ProfileFormatWarning, QStringLiteral("檔案格式不正確"));
     const Profile &profile = *result.profile;
     QCOMPARE(profile.Year, 0);
@@ -372,18 +353,65 @@ void TestProfileFile::missingDescription()
     QCOMPARE(profile.Plan.Entries().front().Record->Year, 0);
 }
 
+void TestProfileFile::damagedFilesRefused_data()
+{
+    // Content the reader cannot take is never dropped silently: the file is refused, naming the
+    // line of the first such place.
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("expected");
+    const QByteArray alarm = "Active=\"True\" Sound=\"1\" Relay=\"False\" Text=\"\"";
+    QTest::newRow("no CALENDAR at all")
+        << Doc("<HOURLY><CHIME>3</CHIME></HOURLY>" + Alarms(0, 1, alarm))
+        << QStringLiteral("第 1 行: 檔案裡沒有任何日期");
+    QTest::newRow("only a nested CALENDAR")
+        << QByteArray("\n<KAVRO><DESCRIPTION><YEAR Value=\"2002\"/></DESCRIPTION><WRAP>" + Jan1 +
+                      "</WRAP></KAVRO>")
+        << QStringLiteral("第 2 行: 檔案裡沒有任何日期");
+    QTest::newRow("table code out of range")
+        << Doc(Jan1 + "\n" + Alarms(5, 1, alarm)) << QStringLiteral("第 2 行: 定時表 (TYPE)");
+    QTest::newRow("record outside the plan")
+        << Doc(Jan1 + "\n\n<CALENDAR><MONTH>1</MONTH><DATE Week=\"2\">1</DATE><TYPE>0</TYPE>"
+                      "<COORD X=\"13\" Y=\"2\"/></CALENDAR>")
+        << QStringLiteral("第 3 行: 日期 1/1 的位置 (X 13, Y 2) 不在年曆裡");
+    QTest::newRow("record without MONTH, and a second fault")
+        << Doc(Jan1 + "\n<CALENDAR><DATE Week=\"2\">2</DATE><TYPE>0</TYPE>"
+                      "<COORD X=\"1\" Y=\"3\"/></CALENDAR><HOURLY><CHIME>x</CHIME></HOURLY>")
+        << QStringLiteral("第 2 行: 這個日期 (CALENDAR) 缺少可讀的 MONTH");
+    QTest::newRow("chime that is no hour")
+        << Doc("<HOURLY><CHIME>5</CHIME>\n<CHIME>24</CHIME></HOURLY>" + Jan1)
+        << QStringLiteral("第 2 行: 「24」不是 0 到 23 的整點報時");
+    QTest::newRow("alarm attribute that is no boolean")
+        << Doc(Alarms(0, 1, "Active=\"yes\" Sound=\"1\" Relay=\"False\"") + Jan1)
+        << QStringLiteral("第 1 行: 第 1 個定時的「Active」缺少或不是 True/False");
+    QTest::newRow("alarm without Sound")
+        << Doc(Alarms(0, 2, "Active=\"True\" Relay=\"False\"") + Jan1)
+        << QStringLiteral("第 1 個定時的「Sound」缺少或不是數字 (還有 1 處).");
+}
+
+void TestProfileFile::damagedFilesRefused()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, expected);
+    const TProfileReadResult result = ReadText(xml);
+    QVERIFY(!result.profile);
+    QVERIFY2(result.error.startsWith(
+                 QStringLiteral("無法開啟 %1: ").arg(QDir::toNativeSeparators(Path("case.xml")))),
+             qPrintable(result.error));
+    QVERIFY2(result.error.contains(expected), qPrintable(result.error));
+}
+
 void TestProfileFile::readErrors_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("empty file") << QByteArray() << "is empty";
-    QTest::newRow("blanks only") << QByteArray(" \r\n\t ") << "is empty";
-    QTest::newRow("declaration only") << QByteArray("<?xml version=\"1.0\"?>\n") << "is empty";
+    QTest::newRow("empty file") << QByteArray() << "是空的";
+    QTest::newRow("blanks only") << QByteArray(" \r\n\t ") << "是空的";
+    QTest::newRow("declaration only") << QByteArray("<?xml version=\"1.0\"?>\n") << "是空的";
     QTest::newRow("not well-formed")
-        << QByteArray("<KAVRO>\n<DESCRIPTION>\n</KAVRO>") << "(line 3, column";
-    QTest::newRow("cut short") << Doc(Jan1).left(120) << "(line 1, column";
-    QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0", 10) << "(line 1, column";
-    QTest::newRow("two document elements") << QByteArray("<A/><B/>") << "(line 1, column";
+        << QByteArray("<KAVRO>\n<DESCRIPTION>\n</KAVRO>") << "(第 3 行, 第";
+    QTest::newRow("cut short") << Doc(Jan1).left(120) << "(第 1 行, 第";
+    QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0", 10) << "(第 1 行, 第";
+    QTest::newRow("two document elements") << QByteArray("<A/><B/>") << "(第 1 行, 第";
     // The file is parsed as it is read: content that cannot be decoded far into the file is
     // named as such, not as the end of the file.
     QTest::newRow("bad UTF-8 far into the file")
@@ -573,7 +601,7 @@ void TestProfileFile::crowdedElement()
     QFETCH(bool, refused);
     const QByteArray xml = "<!DOCTYPE KAVRO [<!ENTITY e \"<A " + QByteArray(400, '=') +
                            "\">]>\n<KAVRO><DESCRIPTION><YEAR Value=\"2002\"/></DESCRIPTION>" +
-                           inside + "</KAVRO>";
+                           inside + Jan1 + "</KAVRO>";
     const auto check = [&](const QByteArray &bytes) {
         const TProfileReadResult result = ReadText(bytes);
         QCOMPARE(!result.profile, refused);
@@ -657,7 +685,7 @@ void TestProfileFile::deepNesting()
     const TProfileReadResult result = ReadText(xml);
     QVERIFY(!result.profile);
     QVERIFY2(result.error.contains(QStringLiteral("nested")), qPrintable(result.error));
-    QVERIFY2(result.error.contains(QStringLiteral("line 1, column")), qPrintable(result.error));
+    QVERIFY2(result.error.contains(QStringLiteral("(第 1 行, 第")), qPrintable(result.error));
 }
 
 QTEST_GUILESS_MAIN(TestProfileFile)

@@ -22,6 +22,7 @@ public:
     QStringList FileNames;             // an empty text cancels
     QString LastProposed;
     QString LastFolder;
+    QWidget *LastErrorParent = nullptr; // the window an error was shown over
 
     TUnsavedAnswer AskUnsaved(QWidget *, const QString &title, const QString &text) override
     {
@@ -42,8 +43,9 @@ public:
     {
         Calls << QStringLiteral("Information: %1: %2").arg(title, text);
     }
-    void Error(QWidget *, const QString &title, const QString &text) override
+    void Error(QWidget *parent, const QString &title, const QString &text) override
     {
+        LastErrorParent = parent;
         Calls << QStringLiteral("Error: %1: %2").arg(title, text);
     }
     bool InputText(QWidget *, const QString &caption, const QString &prompt, int maxLength,
