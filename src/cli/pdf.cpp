@@ -20,7 +20,9 @@ int Pdf(const QString &path, const QString &output, QTextStream &out, QTextStrea
         return BadInput;
     TPrintOptions options;
     options.FileName = QFileInfo(path).fileName();
-    const QStringList names = Settings::ReadSoundNames(AppSettings().Read());
+    const TIniFile ini = AppSettings().Read();
+    options.SiteName = Settings::ReadSiteName(ini);
+    const QStringList names = Settings::ReadSoundNames(ini);
     if (!names.isEmpty())
         options.SoundName = [names](int sound) { return names.value(sound, names.first()); };
     QString error;
