@@ -507,7 +507,7 @@
     </message>
     <message>
         <source>例如 和平國民小學</source>
-        <translation>e.g. Heping Elementary School</translation>
+        <translation>for example Heping Elementary School</translation>
     </message>
     <message>
         <source>單位名稱:</source>
