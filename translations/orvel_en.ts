@@ -616,6 +616,14 @@
         <source>閘道器主機:</source>
         <translation>Gateway host:</translation>
     </message>
+    <message>
+        <source>例如 和平國民小學</source>
+        <translation>for example Heping Elementary School</translation>
+    </message>
+    <message>
+        <source>單位名稱:</source>
+        <translation>Site name:</translation>
+    </message>
 </context>
 <context>
     <name>TDayPlan</name>

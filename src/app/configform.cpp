@@ -153,6 +153,17 @@ TConfigForm::TConfigForm(std::function<void(const QString &)> showError, QWidget
     connect(tcp, &QRadioButton::toggled, m_host, &QWidget::setEnabled);
     m_host->setEnabled(false);
     auto *systemLayout = new QVBoxLayout(system);
+    // The site's name heads the printed programme and the frame's caption.
+    m_siteName = new QLineEdit(system);
+    m_siteName->setObjectName(QStringLiteral("SiteNameEdit"));
+    m_siteName->setMaxLength(60);
+    m_siteName->setPlaceholderText(tr("例如 和平國民小學"));
+    auto *siteLabel = new QLabel(tr("單位名稱:"), system);
+    siteLabel->setBuddy(m_siteName);
+    auto *siteLayout = new QHBoxLayout;
+    siteLayout->addWidget(siteLabel);
+    siteLayout->addWidget(m_siteName, 1);
+    systemLayout->addLayout(siteLayout);
     systemLayout->addWidget(formatBox);
     systemLayout->addWidget(methodBox);
     m_language = new TLanguageBox(system);
@@ -220,6 +231,8 @@ void TConfigForm::FormShow()
     const TIniFile ini = AppSettings().Read();
     const auto nodes = Settings::ReadNodeEntries(ini);
     m_port->setText(Settings::ReadTcpPortText(ini));
+    m_siteRead = Settings::ReadSiteName(ini);
+    m_siteName->setText(m_siteRead);
     m_hostRead = Settings::ReadTcpHost(ini);
     m_host->setText(m_hostRead);
     m_method->button(Settings::ReadSerialTransmit(ini) ? 0 : 1)->setChecked(true);
@@ -402,6 +415,8 @@ bool TConfigForm::StoreSettings()
                    Settings::WriteTcpPort(ini, port) &&
                    (m_host->text().trimmed() == m_hostRead ||
                     Settings::WriteTcpHost(ini, m_host->text())) &&
+                   (m_siteName->text().simplified() == m_siteRead ||
+                    Settings::WriteSiteName(ini, m_siteName->text())) &&
                    Settings::WriteNodes(ini, nodes) &&
                    (!m_sounds->Changed() || Settings::WriteSoundNames(ini, m_sounds->Names())) &&
                    (m_language->Language() == m_loadedLanguage ||

@@ -31,6 +31,7 @@ public:
     // The gateway's host, enabled only while the method is TCP/IP.
     QLineEdit *HostEdit() const { return m_host; }
     QTableWidget *NodesValueListEditor() const { return m_nodes; }
+    QLineEdit *SiteNameEdit() const { return m_siteName; }
     QTabWidget *PageControl() const { return m_pages; }
     TSoundNamesPage *SoundNamesPage() const { return m_sounds; }
     TLanguageBox *LanguageBox() const { return m_language; }
@@ -70,6 +71,8 @@ private:
     QLineEdit *m_port;
     QLineEdit *m_host;
     QString m_hostRead; // as the file held it: an unchanged host is not written
+    QLineEdit *m_siteName;
+    QString m_siteRead; // likewise
     QTableWidget *m_nodes;
     TSoundNamesPage *m_sounds;
     TLanguageBox *m_language;

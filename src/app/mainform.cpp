@@ -72,7 +72,17 @@ QString ProfileFolder()
 
 TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
 {
-    setWindowTitle(QStringLiteral("ORVEL"));
+    // The caption names the site, so a keeper with several sites' programmes sees which one.
+    const auto showSite = [this] {
+        const QString site = Settings::ReadSiteName(AppSettings().Read());
+        setWindowTitle(site.isEmpty() ? QStringLiteral("ORVEL")
+                                      : QStringLiteral("ORVEL - ") + site);
+    };
+    showSite();
+    connect(&AppSettings(), &TSettings::Changed, this, [showSite](TSettings::Item item) {
+        if (item == TSettings::Item::SiteName)
+            showSite();
+    });
     m_mdi = new QMdiArea(this);
     m_mdi->setBackground(QColor(0x80, 0x80, 0x80));
     setCentralWidget(m_mdi);

@@ -21,7 +21,9 @@ int Pdf(const QString &path, const QString &output, QTextStream &out, QTextStrea
         return BadInput;
     TPrintOptions options;
     options.FileName = QFileInfo(path).fileName();
-    const QStringList names = Settings::ReadSoundNames(AppSettings().Read());
+    const TIniFile ini = AppSettings().Read();
+    options.SiteName = Settings::ReadSiteName(ini);
+    const QStringList names = Settings::ReadSoundNames(ini);
     options.SoundName = [names](int sound) { return SoundShownName(names, sound); };
     QString error;
     if (!WriteProgrammePdf(*profile, options, output, &error)) {

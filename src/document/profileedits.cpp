@@ -154,9 +154,8 @@ public:
     };
 
     TPlanCommand(TProfileEdits *edits, const QString &name, State before, State after)
-        : TProfileCommand(edits, name, {TEditPlace::PlanPage, 0, WholePlan}), m_states{
-                                                                                  std::move(before),
-                                                                                  std::move(after)}
+        : TProfileCommand(edits, name, Changed(before, after)), m_states{std::move(before),
+                                                                         std::move(after)}
     {
     }
 
@@ -167,6 +166,33 @@ protected:
     }
 
 private:
+    // Where the records differ: an import's undo and redo show the dates it changed, a new year
+    // the whole plan.
+    static TEditPlace Changed(const State &before, const State &after)
+    {
+        TEditPlace place{TEditPlace::PlanPage, 0, WholePlan, {}};
+        if (before.Year != after.Year)
+            return place;
+        QRect cells;
+        QList<QPoint> changed;
+        for (int column = 1; column <= TDayPlan::PlanColumns; ++column) {
+            for (int row = 1; row <= TDayPlan::PlanRows; ++row) {
+                const TDateStamp *old = before.Plan.RecordAt(column, row);
+                const TDateStamp *now = after.Plan.RecordAt(column, row);
+                if (old && now ? *old == *now : old == now)
+                    continue;
+                cells |= QRect(column, row, 1, 1);
+                changed << QPoint(column, row);
+            }
+        }
+        if (changed.isEmpty())
+            return place;
+        place.Cells = cells;
+        if (changed.size() < qsizetype(cells.width()) * cells.height())
+            place.Slots = changed;
+        return place;
+    }
+
     State m_states[2];
 };
 

@@ -8,7 +8,9 @@
 
 #include "profile/profile.h"
 
+#include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QRect>
 
 #include <functional>
@@ -24,6 +26,8 @@ struct TEditPlace
     TPage Page = PlanPage;
     int Table = 0;
     QRect Cells;
+    // Plan only: when not every slot of Cells changed, the slots that did, in plan order.
+    QList<QPoint> Slots{};
     bool operator==(const TEditPlace &) const = default;
 };
 

@@ -10,7 +10,6 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -111,10 +110,18 @@ void TAlarmEditors::AlarmGridSelectCell(TAlarmGrid *grid, int row, int column)
         if (const auto time = ParseAlarmTime(alarm.Time)) {
             const QString text = FormatTimeText(time->Hour, time->Minute, m_timeMode());
             m_time->setText(text);
+            // An unused alarm's 00:00, and 12:00, say nothing of the half the user means: nothing
+            // of it is kept, the half of what is typed is asked for when it names none.
+            m_halfOpen =
+                m_timeMode() == 1 && time->Minute == 0 && (time->Hour == 0 || time->Hour == 12);
             ShowEmbedEditor(m_time, grid, row, column);
-            // Typing starts on the hours: in 12-hour display the designator stays as it is.
-            const qsizetype digits = text.indexOf(QRegularExpression(QStringLiteral("[0-9]")));
-            m_time->setSelection(int(qMax<qsizetype>(0, digits)), int(text.size()));
+            // Typing starts on the hours; otherwise in 12-hour display the designator stays as it
+            // is, before or after the time.
+            const QPair<int, int> digits = TimeDigitsSpan(text);
+            if (m_halfOpen)
+                m_time->selectAll();
+            else
+                m_time->setSelection(digits.first, digits.second);
         }
         break;
     case TAlarmGrid::SoundColumn:
@@ -140,13 +147,26 @@ void TAlarmEditors::ShowEmbedEditor(QWidget *editor, TAlarmGrid *grid, int row, 
     editor->setFocus(Qt::OtherFocusReason);
 }
 
-void TAlarmEditors::EmbedTimePickerExit()
+void TAlarmEditors::EmbedTimePickerExit(bool leaving)
 {
     TAlarmGrid *grid = CurrentGrid();
     if (!m_time->isVisible() || !grid)
         return;
     QString error;
-    const auto typed = ParseTypedTime(m_time->text(), QLocale(), &error);
+    auto typed = ParseTypedTime(m_time->text(), QLocale(), &error);
+    if (typed && m_halfOpen && typed->Hour >= 1 && typed->Hour <= 12 &&
+        !TypedTimeHasHalf(m_time->text(), QLocale())) {
+        // The half is proposed and shown selected: Enter takes it, typing the other one replaces
+        // it. Leaving the editor takes it as the table then shows it.
+        m_halfOpen = false;
+        *typed = ProposedHalf(*typed, grid, grid->currentRow());
+        const QString text = FormatTimeText(typed->Hour, typed->Minute, 1);
+        m_time->setText(text);
+        const QPair<int, int> half = TimeDesignatorSpan(text, QLocale());
+        m_time->setSelection(half.first, half.second);
+        if (!leaving)
+            return;
+    }
     m_time->hide();
     grid->setFocus();
     if (!typed) {
@@ -160,6 +180,24 @@ void TAlarmEditors::EmbedTimePickerExit()
     alarm.Time = FormatAlarmTime(typed->Hour, typed->Minute);
     if (grid->SetAlarmAt(grid->currentRow(), alarm, TAlarmGrid::TimeColumn))
         emit Edited();
+}
+
+TAlarmTime TAlarmEditors::ProposedHalf(const TAlarmTime &typed, const TAlarmGrid *grid, int row)
+{
+    // A day's bells follow each other: the time is taken in the first half that does not come
+    // before the nearest active alarm above it (after 11:50, 1:00 is 13:00), or before 05:00, where
+    // a school day starts, when none is above it (so 12:30 is noon and 4:10 the afternoon).
+    const TAlarmTime morning{typed.Hour % 12, typed.Minute};
+    const TAlarmTime afternoon{typed.Hour % 12 + 12, typed.Minute};
+    int after = 5 * 60;
+    for (int above = row - 1; above >= 0; --above) {
+        const TAlarm &alarm = grid->AlarmAt(above);
+        if (const auto time = alarm.Active ? ParseAlarmTime(alarm.Time) : std::nullopt) {
+            after = time->Hour * 60 + time->Minute;
+            break;
+        }
+    }
+    return morning.Hour * 60 + morning.Minute >= after ? morning : afternoon;
 }
 
 void TAlarmEditors::EmbedComboBoxChange(QComboBox *combo, bool picked)
@@ -217,9 +255,9 @@ bool TAlarmEditors::eventFilter(QObject *watched, QEvent *event)
         }
         return QObject::eventFilter(watched, event);
     }
-    const auto commit = [this, watched] {
+    const auto commit = [this, watched](bool leaving) {
         if (watched == m_time)
-            EmbedTimePickerExit();
+            EmbedTimePickerExit(leaving);
         else
             EmbedComboBoxChange(static_cast<QComboBox *>(watched), false);
     };
@@ -230,12 +268,13 @@ bool TAlarmEditors::eventFilter(QObject *watched, QEvent *event)
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
             !InOwnList(watched))
-            commit();
+            commit(true);
     } else if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        // Enter writes and closes; so does Escape, as the editor then loses the focus.
+        // Enter writes and closes; so does Escape, as the editor then loses the focus. Either
+        // first shows a proposed half of the day.
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
-            commit();
+            commit(false);
             return true;
         }
     }

@@ -5,6 +5,8 @@
 // over it; picking, Enter, Escape or leaving the editor writes its value into the current alarm
 // (the alarm of the current cell of the current table) and hands the focus back to the grid.
 
+#include "profile/alarm.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -46,7 +48,10 @@ private:
     // The sound picker's entries, each with its sound number as data, sound selected.
     void FillSoundPicker(qint32 sound);
     void ShowEmbedEditor(QWidget *editor, TAlarmGrid *grid, int row, int column);
-    void EmbedTimePickerExit();
+    // leaving: the editor lost the focus (rather than Enter or Escape).
+    void EmbedTimePickerExit(bool leaving);
+    // The typed hours 1 to 12 in the half of the day the alarm in row most likely means.
+    static TAlarmTime ProposedHalf(const TAlarmTime &typed, const TAlarmGrid *grid, int row);
     // picked: the user chose an entry; otherwise the picker was left. Either writes only a
     // changed value.
     void EmbedComboBoxChange(QComboBox *combo, bool picked);
@@ -63,6 +68,8 @@ private:
     QLineEdit *m_time;
     QComboBox *m_sound;
     QComboBox *m_relay;
+    // The time editor was opened on a time whose half the user has not chosen (00:00, 12:00).
+    bool m_halfOpen = false;
 };
 
 // The sound picker's entries: the sound names, or the numbers 0 to 127 when there are none.

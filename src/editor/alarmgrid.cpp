@@ -5,6 +5,7 @@
 #include "plangrid.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -148,8 +149,23 @@ bool TAlarmGrid::SetAlarmAt(int row, const TAlarm &alarm, int column)
 
 void TAlarmGrid::CellDoubleClicked(int row, int column)
 {
-    if (column != StatusColumn)
+    if (column == StatusColumn)
+        ToggleStatus(row);
+}
+
+void TAlarmGrid::keyPressEvent(QKeyEvent *event)
+{
+    // Space on the status toggles it, as a double click does: one edit each, undone by Ctrl+Z.
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier &&
+        currentColumn() == StatusColumn && currentRow() >= 0) {
+        ToggleStatus(currentRow());
         return;
+    }
+    QTableWidget::keyPressEvent(event);
+}
+
+void TAlarmGrid::ToggleStatus(int row)
+{
     TAlarm alarm = AlarmAt(row);
     alarm.Active = !alarm.Active;
     if (SetAlarmAt(row, alarm, StatusColumn))

@@ -41,12 +41,17 @@ public:
     void Refresh();
 
 signals:
-    // The remark of an alarm was typed, or its status toggled (through the edits).
+    // The remark of an alarm was typed, or its status toggled (double click, Space; through the
+    // edits).
     void Edited();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void ItemChanged(QTableWidgetItem *item);
     void CellDoubleClicked(int row, int column);
+    void ToggleStatus(int row);
 
     TProfileEdits *m_edits;
     Profile *m_profile;

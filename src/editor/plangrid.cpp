@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
+#include <QUndoStack>
 
 QString SoundDisplayName(const QStringList &names, int sound)
 {
@@ -277,6 +278,14 @@ void TPlanGrid::mousePressEvent(QMouseEvent *event)
 {
     HideHint();
     const QPoint cell = CellAt(event->position().toPoint());
+    // A right click selects the cell under the pointer, as file managers do, so the menu acts
+    // on it; inside the selection it keeps the selection for the menu.
+    if (event->button() == Qt::RightButton && cell.x() >= 1 && cell.y() >= 1 &&
+        !m_selection.Contains(cell.x(), cell.y())) {
+        m_anchor = m_current = cell;
+        SelectRange(m_anchor, m_current);
+        return;
+    }
     if (event->button() != Qt::LeftButton || cell.x() < 0)
         return;
     // A press on the border at the right of a month's name starts resizing that column.
@@ -391,22 +400,49 @@ void TPlanGrid::SetSelectionDayType(int code)
         return;
     const TPlanSelection cells = m_selection;
     ClearPlanSelection();
-    if (m_edits->SetDayType(QRect(QPoint(cells.Left, cells.Top), QPoint(cells.Right, cells.Bottom)),
-                            code))
+    if (EditCells(
+            cells, DayTypeName(code),
+            [code](const TDateStamp &record) { return record.DayType != code; },
+            [this, code](const QRect &rect) { return m_edits->SetDayType(rect, code); }))
         emit Edited();
+}
+
+bool TPlanGrid::EditCells(const TPlanSelection &cells, const QString &name,
+                          const std::function<bool(const TDateStamp &)> &changes,
+                          const std::function<bool(const QRect &)> &edit)
+{
+    const QList<QRect> rects = cells.Rects();
+    if (rects.size() == 1)
+        return edit(rects.first());
+    // Scattered cells are one undo step; a step that would change nothing is none.
+    bool any = false;
+    for (const QPoint &slot : cells.Slots) {
+        const TDateStamp *record = m_profile->Plan.RecordAt(slot.x(), slot.y());
+        any = any || (record && changes(*record));
+    }
+    if (!any)
+        return false;
+    m_edits->UndoStack()->beginMacro(name);
+    for (const QRect &rect : rects)
+        edit(rect);
+    m_edits->UndoStack()->endMacro();
+    return true;
 }
 
 void TPlanGrid::RemarkMenuClick()
 {
     if (m_selection.IsEmpty())
         return;
-    const TDateStamp *first = m_profile->Plan.RecordAt(m_selection.Left, m_selection.Top);
+    const QPoint firstSlot = m_selection.First();
+    const TDateStamp *first = m_profile->Plan.RecordAt(firstSlot.x(), firstSlot.y());
     QString text = first ? first->Caption : QString();
     if (Dialogs().InputText(this, tr("說明文字"), tr("輸入文字"), 255, &text)) {
         const TPlanSelection cells = m_selection;
         ClearPlanSelection();
-        if (m_edits->SetCaption(
-                QRect(QPoint(cells.Left, cells.Top), QPoint(cells.Right, cells.Bottom)), text))
+        if (EditCells(
+                cells, tr("說明文字"),
+                [&text](const TDateStamp &record) { return record.Caption != text; },
+                [this, &text](const QRect &rect) { return m_edits->SetCaption(rect, text); }))
             emit Edited();
         return;
     }
@@ -417,7 +453,8 @@ void TPlanGrid::PropertyMenuClick()
 {
     if (m_selection.IsEmpty())
         return;
-    const TDateStamp *record = m_profile->Plan.RecordAt(m_selection.Left, m_selection.Top);
+    const QPoint firstSlot = m_selection.First();
+    const TDateStamp *record = m_profile->Plan.RecordAt(firstSlot.x(), firstSlot.y());
     if (!record)
         return;
     // A day type code from a file without an alarm table of its own is named and rung as a

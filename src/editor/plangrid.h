@@ -9,7 +9,10 @@
 #include "profile/profile.h"
 
 #include <QHash>
+#include <QList>
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QTimer>
 #include <QWidget>
 
@@ -36,13 +39,29 @@ private:
     QString m_text;
 };
 
+// The selected cells: the rectangle, or only the slots of Slots within it (the dates an import
+// changed, shown again by its undo), in plan order.
 struct TPlanSelection
 {
     int Left = -1, Top = -1, Right = -1, Bottom = -1;
+    QList<QPoint> Slots{};
     bool IsEmpty() const { return Left < 0 || Top < 0 || Right < 0 || Bottom < 0; }
     bool Contains(int column, int row) const
     {
-        return !IsEmpty() && column >= Left && column <= Right && row >= Top && row <= Bottom;
+        return !IsEmpty() && column >= Left && column <= Right && row >= Top && row <= Bottom &&
+               (Slots.isEmpty() || Slots.contains(QPoint(column, row)));
+    }
+    // The first selected cell: the one the day view and the property box show.
+    QPoint First() const { return Slots.isEmpty() ? QPoint(Left, Top) : Slots.first(); }
+    // The selected cells as rectangles, one command each.
+    QList<QRect> Rects() const
+    {
+        if (Slots.isEmpty())
+            return {QRect(QPoint(Left, Top), QPoint(Right, Bottom))};
+        QList<QRect> rects;
+        for (const QPoint &slot : Slots)
+            rects << QRect(slot, QSize(1, 1));
+        return rects;
     }
     bool operator==(const TPlanSelection &) const = default;
 };
@@ -115,6 +134,10 @@ private:
     QString ElidedRemark(const QFontMetrics &metrics, int column, int row, const QString &remark,
                          int room, bool bold) const;
     void SelectRange(const QPoint &anchor, const QPoint &current);
+    // Edits the selected cells, a rectangle at a time; changes says whether a record would change.
+    bool EditCells(const TPlanSelection &cells, const QString &name,
+                   const std::function<bool(const TDateStamp &)> &changes,
+                   const std::function<bool(const QRect &)> &edit);
     void ShowHint();
     void HideHint();
 

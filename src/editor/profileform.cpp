@@ -166,7 +166,7 @@ void TProfileForm::BuildDayView(QSplitter *splitter)
     connect(m_plan, &TPlanGrid::SelectionChanged, this, [this] {
         const TPlanSelection &selection = m_plan->Selection();
         if (!selection.IsEmpty())
-            m_dayView->SetDate(DateOfSlot(m_profile, selection.Left, selection.Top));
+            m_dayView->SetDate(DateOfSlot(m_profile, selection.First().x(), selection.First().y()));
     });
     connect(m_dayView, &TDayView::DateChosen, this, [this](const QDate &date) {
         const QPoint slot = SlotOfPlanDate(m_profile, date);
@@ -277,7 +277,8 @@ void TProfileForm::ShowEdit(const TEditPlace &place, bool reveal)
     case TEditPlace::PlanPage:
         if (reveal) {
             m_pages->setCurrentIndex(TEditPlace::PlanPage);
-            m_plan->SetSelection({cells.left(), cells.top(), cells.right(), cells.bottom()});
+            m_plan->SetSelection(
+                {cells.left(), cells.top(), cells.right(), cells.bottom(), place.Slots});
         }
         m_plan->UpdateCells({cells.left(), cells.top(), cells.right(), cells.bottom()});
         if (place.Cells == QRect(1, 1, TDayPlan::PlanColumns, TDayPlan::PlanRows))

@@ -6,6 +6,8 @@
 
 #include "files/filechecks.h"
 #include "print/programmepages.h"
+#include "settings/settings.h"
+#include "settings/settingskeys.h"
 #include "settings/settingspath.h"
 
 #include <QCoreApplication>
@@ -21,6 +23,7 @@ TPrintOptions OptionsOf(const TProfileForm *form)
     TPrintOptions options;
     options.FileName =
         form->FilePath().isEmpty() ? form->Caption() : QFileInfo(form->FilePath()).fileName();
+    options.SiteName = Settings::ReadSiteName(AppSettings().Read());
     options.TimeText = [form](int hour, int minute) { return form->FormatTimeText(hour, minute); };
     const QStringList names = form->SoundNames();
     options.SoundName = [names](int sound) { return SoundDisplayName(names, sound); };

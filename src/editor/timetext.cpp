@@ -3,6 +3,23 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
+namespace {
+
+// Whether the language writes the morning or afternoon before the time ("上午 07:30") rather
+// than after it ("7:30 AM"): as the locale's own time format places it, else by language.
+bool DesignatorFirst(const QLocale &locale)
+{
+    const QString format = locale.timeFormat(QLocale::ShortFormat);
+    const qsizetype designator = format.indexOf(QLatin1Char('a'), 0, Qt::CaseInsensitive);
+    const qsizetype hour = format.indexOf(QLatin1Char('h'), 0, Qt::CaseInsensitive);
+    if (designator >= 0 && hour >= 0)
+        return designator < hour;
+    return locale.language() == QLocale::Chinese || locale.language() == QLocale::Japanese ||
+           locale.language() == QLocale::Korean;
+}
+
+} // namespace
+
 QString FormatTimeText(int hour, int minute, int mode, const QLocale &locale)
 {
     const QString separator = TimeSeparator(locale);
@@ -10,6 +27,8 @@ QString FormatTimeText(int hour, int minute, int mode, const QLocale &locale)
     if (mode == 1) {
         const QString designator = hour >= 12 ? locale.pmText() : locale.amText();
         const int shown = hour > 12 ? hour - 12 : (hour == 0 ? 12 : hour);
+        if (!DesignatorFirst(locale))
+            return QString::number(shown) + separator + mm + QLatin1Char(' ') + designator;
         return designator + QLatin1Char(' ') +
                QStringLiteral("%1").arg(shown, 2, 10, QLatin1Char('0')) + separator + mm;
     }
@@ -46,6 +65,31 @@ QString Refused(const QString &typed)
 }
 
 } // namespace
+
+bool TypedTimeHasHalf(const QString &text, const QLocale &locale)
+{
+    QString rest = text;
+    return TakeDesignator(&rest, locale) != 0;
+}
+
+QPair<int, int> TimeDigitsSpan(const QString &formatted)
+{
+    static const QRegularExpression digits(QStringLiteral("[0-9].*[0-9]|[0-9]"));
+    const QRegularExpressionMatch match = digits.match(formatted);
+    if (!match.hasMatch())
+        return {0, 0};
+    return {int(match.capturedStart()), int(match.capturedLength())};
+}
+
+QPair<int, int> TimeDesignatorSpan(const QString &formatted, const QLocale &locale)
+{
+    for (const QString &word : {locale.amText(), locale.pmText()}) {
+        const qsizetype at = word.isEmpty() ? -1 : formatted.indexOf(word);
+        if (at >= 0)
+            return {int(at), int(word.size())};
+    }
+    return {0, 0};
+}
 
 std::optional<TAlarmTime> ParseTypedTime(const QString &text, const QLocale &locale, QString *error)
 {

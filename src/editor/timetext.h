@@ -1,12 +1,13 @@
 #pragma once
 
-// Times as the user sees and types them in a window: 24-hour "08:05" or 12-hour "上午 08:05" (the
-// regional designators and time separator). What is typed is read exactly as meant, or refused
-// with the reason: never turned into another time.
+// Times as the user sees and types them in a window: 24-hour "08:05" or 12-hour in the language's
+// convention, "上午 08:05" or "8:05 AM" (the regional designators and time separator). What is
+// typed is read exactly as meant, or refused with the reason: never turned into another time.
 
 #include "profile/alarm.h"
 
 #include <QLocale>
+#include <QPair>
 #include <QString>
 
 #include <optional>
@@ -21,3 +22,9 @@ QString FormatTimeText(int hour, int minute, int mode, const QLocale &locale = Q
 // over 23, minutes over 59.
 std::optional<TAlarmTime> ParseTypedTime(const QString &text, const QLocale &locale,
                                          QString *error);
+// Whether a typed time names its half of the day (a designator, before or after).
+bool TypedTimeHasHalf(const QString &text, const QLocale &locale);
+// Where the hours and minutes stand in a formatted time, and where its designator stands (empty
+// ranges when there is none): {start, length} each.
+QPair<int, int> TimeDigitsSpan(const QString &formatted);
+QPair<int, int> TimeDesignatorSpan(const QString &formatted, const QLocale &locale);

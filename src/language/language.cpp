@@ -39,6 +39,11 @@ bool InstallTranslators(const QString &language)
             QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         return Install(QStringLiteral(":/i18n/orvel_en.qm"));
     }
+    // Likewise the morning and afternoon marks ("上午 07:30") and dates of the Chinese interface
+    // on a system set to another language.
+    if (QLocale().language() != QLocale::Chinese)
+        QLocale::setDefault(
+            QLocale(QLocale::Chinese, QLocale::TraditionalHanScript, QLocale::Taiwan));
     // Chinese is the language of the sources; only Qt's own texts need a translation. Where Qt's
     // translations are not installed they stay English.
     const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);

@@ -139,8 +139,15 @@ private:
         m_painter.setPen(Qt::black);
         m_painter.setFont(PageFont(15, true));
         const qreal headingHeight = m_painter.fontMetrics().height() * 1.3;
-        m_painter.drawText(QRectF(m_area.left(), m_area.top(), m_area.width(), headingHeight),
-                           Qt::AlignLeft | Qt::AlignTop, heading);
+        const QRectF top(m_area.left(), m_area.top(), m_area.width(), headingHeight);
+        m_painter.drawText(top, Qt::AlignLeft | Qt::AlignTop, heading);
+        // The site's name in the room the heading leaves, cut with "…" rather than over it.
+        const qreal room =
+            top.width() - m_painter.fontMetrics().horizontalAdvance(heading) - Mm(10);
+        if (!m_options.SiteName.isEmpty() && room > 0)
+            m_painter.drawText(
+                top, Qt::AlignRight | Qt::AlignTop,
+                m_painter.fontMetrics().elidedText(m_options.SiteName, Qt::ElideRight, int(room)));
         m_painter.setFont(PageFont(8));
         const qreal footerHeight = m_painter.fontMetrics().height() * 1.5;
         const QRectF footer(m_area.left(), m_area.bottom() - footerHeight, m_area.width(),
@@ -408,7 +415,9 @@ bool WriteProgrammePdf(const Profile &profile, const TPrintOptions &options, con
         // Room that printers leave unprinted, so that the file prints whole.
         writer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
         writer.setResolution(300);
-        writer.setTitle(options.FileName);
+        writer.setTitle(options.SiteName.isEmpty()
+                            ? options.FileName
+                            : options.SiteName + QStringLiteral(" - ") + options.FileName);
         writer.setCreator(QStringLiteral("ORVEL"));
         QString cause;
         if (!DrawProgrammePages(profile, options, &writer, &cause))

@@ -19,6 +19,8 @@ struct TPrintOptions
 {
     // The profile's file name (or title of a new one), shown in the footer.
     QString FileName;
+    // The site's name, printed at the top right of every page; empty: none.
+    QString SiteName;
     QDate PrintDate = QDate::currentDate();
     // How a time and a sound are shown; by default "HH:mm" and the sound's number.
     std::function<QString(int hour, int minute)> TimeText;

@@ -59,11 +59,13 @@ QVariant ValueOf(TItem item, const TIniFile &ini)
         return ReadLastFolder(ini);
     case TItem::RecentFiles:
         return ReadRecentFiles(ini);
+    case TItem::SiteName:
+        return ReadSiteName(ini);
     }
     return {};
 }
 
-constexpr int ItemCount = int(TItem::RecentFiles) + 1;
+constexpr int ItemCount = int(TItem::SiteName) + 1;
 
 } // namespace
 

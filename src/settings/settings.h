@@ -45,6 +45,7 @@ public:
         WindowPlace,
         LastFolder,
         RecentFiles,
+        SiteName,
     };
     Q_ENUM(Item)
 

@@ -203,6 +203,16 @@ bool WriteLanguage(TIniFile &ini, const QString &language)
     return WriteText(ini, Language, language);
 }
 
+QString ReadSiteName(const TIniFile &ini)
+{
+    return ReadText(ini, SiteName).simplified();
+}
+
+bool WriteSiteName(TIniFile &ini, const QString &name)
+{
+    return WriteText(ini, SiteName, name.simplified());
+}
+
 namespace {
 
 QString RecentKey(int index)

@@ -32,6 +32,9 @@ inline constexpr TKey ComNumber{"SerialComm", "ComNumber", "0"};
 // Whether the profile windows show the day view beside the year plan: "1" shown, "0" hidden.
 inline constexpr TKey DayViewShown{"Window", "DayView", "1"};
 inline constexpr TKey Language{"System", "Language", "zh_TW"};
+// The site's name (a school's), shown in the frame's caption and printed at the top of the
+// programme's pages; empty: none.
+inline constexpr TKey SiteName{"System", "SiteName", ""};
 // Whole sections: "key=description" of each station, and the sound names as keys (the values
 // are never read; a sound is the position of its name).
 inline constexpr const char *NodesSection = "Nodes";
@@ -88,6 +91,10 @@ inline const QString EnglishLanguage = QStringLiteral("en");
 QString ReadLanguage(const TIniFile &ini);
 // Refuses (false, nothing written) a language other than the two above.
 [[nodiscard]] bool WriteLanguage(TIniFile &ini, const QString &language);
+
+// The site name as one line without blanks around it.
+QString ReadSiteName(const TIniFile &ini);
+[[nodiscard]] bool WriteSiteName(TIniFile &ini, const QString &name);
 
 // The profiles used last, the most recent first: section "Recent", keys "File1" to "File8".
 inline constexpr const char *RecentSection = "Recent";

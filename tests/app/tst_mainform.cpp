@@ -9,6 +9,7 @@
 #include "app/ntpdialog.h"
 #include "editor/plangrid.h"
 #include "editor/profileform.h"
+#include "editor/timetext.h"
 #include "profile/profilefile.h"
 #include "settings/settings.h"
 #include "settings/settingskeys.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -77,6 +79,7 @@ private slots:
     void unsavedQuestionSaves();
     void dialogsStartInTheLastFolder();
     void optionsCommand();
+    void siteNameInTheCaption();
     void transmitCommand();
     void networkTimeCommand();
     void errorText();
@@ -408,7 +411,7 @@ void TestMainForm::timeFormatToEveryWindow()
     QVERIFY(AppSettings().Change([](TIniFile &ini) { return Settings::WriteTimeMode(ini, 1); },
                                  &error));
     for (TProfileForm *form : frame.ProfileWindows())
-        QCOMPARE(form->FormatTimeText(0, 5), QLocale().amText() + " 12:05");
+        QCOMPARE(form->FormatTimeText(0, 5), ::FormatTimeText(0, 5, 1));
     // Written by another process: every window follows at the next read of the settings.
     QVERIFY(WriteAll(m_dir.filePath(QStringLiteral("ORVEL.INI")), "[System]\r\nTimeFormat=24\r\n"));
     QCOMPARE(frame.ProfileWindows().first()->TimeMode(), 1);
@@ -617,9 +620,36 @@ void TestMainForm::optionsCommand()
     });
     frame.ConfigMenuClick();
     for (TProfileForm *form : frame.ProfileWindows())
-        QCOMPARE(form->FormatTimeText(13, 30), QLocale().pmText() + QStringLiteral(" 01:30"));
+        QCOMPARE(form->FormatTimeText(13, 30), ::FormatTimeText(13, 30, 1));
     frame.NewMenuClick();
     QCOMPARE(frame.ActiveProfileWindow()->TimeMode(), 1);
+}
+
+void TestMainForm::siteNameInTheCaption()
+{
+    // Typed on the options' 系統 page, kept in the settings, shown in the caption at once.
+    TScriptedDialogs dialogs;
+    QFile::remove(m_dir.filePath(QStringLiteral("ORVEL.INI")));
+    TMainForm frame;
+    QCOMPARE(frame.windowTitle(), QStringLiteral("ORVEL"));
+    const auto typeSiteName = [](const QString &name) {
+        QTimer::singleShot(0, [name] {
+            auto *dialog = qobject_cast<TConfigForm *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->SiteNameEdit()->setText(name);
+            dialog->accept();
+        });
+    };
+    typeSiteName(QStringLiteral("  和平國小 "));
+    frame.ConfigMenuClick();
+    QCOMPARE(frame.windowTitle(), QStringLiteral("ORVEL - 和平國小"));
+    QCOMPARE(Settings::ReadSiteName(AppSettings().Read()), QStringLiteral("和平國小"));
+    QVERIFY(ReadAll(m_dir.filePath(QStringLiteral("ORVEL.INI"))).contains("SiteName="));
+    TMainForm another; // a frame started later reads it too
+    QCOMPARE(another.windowTitle(), QStringLiteral("ORVEL - 和平國小"));
+    typeSiteName(QString());
+    frame.ConfigMenuClick();
+    QCOMPARE(frame.windowTitle(), QStringLiteral("ORVEL"));
 }
 
 void TestMainForm::transmitCommand()

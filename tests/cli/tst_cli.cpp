@@ -370,7 +370,12 @@ void TestCli::pdfText()
     if (pdftotext.isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed");
     const QString pdf = m_dir.filePath(QStringLiteral("example.pdf"));
+    // The site's name heads every page.
+    const QString ini = m_dir.filePath(QStringLiteral("site.ini"));
+    QVERIFY(WriteAll(ini, "[System]\r\nSiteName=\xa9M\xa5\xad\xb0\xea\xa4p\r\n")); // 和平國小
+    qputenv("ORVEL_SETTINGS", QFile::encodeName(ini));
     const Run run = Cli({"pdf", FixturePath(QStringLiteral("example.xml")), pdf});
+    qunsetenv("ORVEL_SETTINGS");
     QCOMPARE(run.code, 0);
     QCOMPARE(run.out, QString());
     QProcess text;
@@ -387,6 +392,7 @@ void TestCli::pdfText()
     for (const QString &piece : expected)
         QVERIFY2(pages.contains(piece), qPrintable(piece));
     QCOMPARE(pages.count(QLatin1Char('\f')), 5);
+    QCOMPARE(pages.count(QStringLiteral("和平國小")), 5);
 }
 
 void TestCli::pdfFailuresLeaveNothing_data()

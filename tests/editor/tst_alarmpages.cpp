@@ -21,6 +21,21 @@
 #include <QTreeWidget>
 #include <QUndoStack>
 
+namespace {
+
+// The process's locale for one test: the 12-hour display follows the language's convention.
+class TDefaultLocale
+{
+public:
+    explicit TDefaultLocale(const QString &name) { QLocale::setDefault(QLocale(name)); }
+    ~TDefaultLocale() { QLocale::setDefault(m_old); }
+
+private:
+    QLocale m_old;
+};
+
+} // namespace
+
 class TestAlarmPages : public QObject
 {
     Q_OBJECT
@@ -29,9 +44,14 @@ private slots:
     void init();
     void firstRowOfANewTable();
     void toggleStatus();
+    void spaceTogglesStatus();
+    void timeEditorEnterIn12Hour_data();
     void timeEditorEnterIn12Hour();
     void typedTimes_data();
     void typedTimes();
+    void halfOfATypedTime_data();
+    void halfOfATypedTime();
+    void halfProposedIsReplacedByTyping();
     void timeEditorEscape();
     void unparsableTimeOpensNoEditor();
     void arrowIntoSoundColumn();
@@ -129,8 +149,49 @@ void TestAlarmPages::toggleStatus()
     QVERIFY(!form->profile().Alarm(0, 5).Active);
 }
 
+void TestAlarmPages::spaceTogglesStatus()
+{
+    TProfileForm *form = ShowForm(1);
+    TAlarmGrid *grid = form->AlarmGrid(1);
+    grid->setFocus();
+    grid->setCurrentCell(4, TAlarmGrid::StatusColumn);
+    QTest::keyClick(grid, Qt::Key_Space);
+    QVERIFY(form->profile().Alarm(1, 5).Active);
+    QTest::keyClick(grid, Qt::Key_Space);
+    QVERIFY(!form->profile().Alarm(1, 5).Active);
+    QCOMPARE(form->Document()->UndoStack()->count(), 2);
+    form->UndoMenu()->trigger();
+    QVERIFY(form->profile().Alarm(1, 5).Active);
+    form->UndoMenu()->trigger();
+    QVERIFY(!form->profile().Alarm(1, 5).Active);
+    QVERIFY(!form->Document()->IsModified());
+    // Space elsewhere toggles nothing.
+    grid->setFocus();
+    grid->setCurrentCell(4, TAlarmGrid::RelayColumn);
+    QTest::keyClick(form->Editors()->RelayComboBox(), Qt::Key_Escape);
+    QTest::keyClick(grid, Qt::Key_Space);
+    QVERIFY(!form->profile().Alarm(1, 5).Active);
+}
+
+void TestAlarmPages::timeEditorEnterIn12Hour_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("English") << "en_US"
+                             << "1:30 PM"
+                             << "1:30";
+    QTest::newRow("Chinese") << "zh_TW"
+                             << "下午 01:30"
+                             << "01:30";
+}
+
 void TestAlarmPages::timeEditorEnterIn12Hour()
 {
+    QFETCH(QString, locale);
+    QFETCH(QString, shown);
+    QFETCH(QString, selected);
+    const TDefaultLocale language(locale);
     TProfileForm *form = ShowForm(0);
     form->SetTimeMode(1);
     form->profile().Alarm(0, 3).Time = QStringLiteral("13:30");
@@ -139,14 +200,14 @@ void TestAlarmPages::timeEditorEnterIn12Hour()
     grid->setCurrentCell(2, 2);
     QLineEdit *picker = form->Editors()->AlarmTimePicker();
     QVERIFY(picker->isVisible());
-    QCOMPARE(picker->text(), QLocale().pmText() + QStringLiteral(" 01:30"));
-    QCOMPARE(picker->selectedText(), QStringLiteral("01:30")); // typing starts on the hours
+    QCOMPARE(picker->text(), shown);
+    QCOMPARE(picker->selectedText(), selected); // typing starts on the hours
     QCOMPARE(picker->geometry().size(), grid->visualItemRect(grid->item(2, 2)).size());
     QTest::keyClick(picker, Qt::Key_Return);
     QVERIFY(!picker->isVisible());
     QCOMPARE(form->profile().Alarm(0, 3).Time, QStringLiteral("13:30"));
     QVERIFY(!form->Document()->IsModified()); // the same time again is no edit
-    QCOMPARE(form->FormatTimeText(13, 30), QLocale().pmText() + QStringLiteral(" 01:30"));
+    QCOMPARE(form->FormatTimeText(13, 30), shown);
 }
 
 void TestAlarmPages::typedTimes_data()
@@ -154,34 +215,48 @@ void TestAlarmPages::typedTimes_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored"); // empty: refused, the old 10:20 kept
+    QTest::addColumn<QString>("locale");
     QTest::newRow("8:5") << 0 << "8:5"
-                         << "08:05";
+                         << "08:05"
+                         << "en_US";
     QTest::newRow("7:5") << 0 << "7:5"
-                         << "07:05";
+                         << "07:05"
+                         << "en_US";
     QTest::newRow("0805") << 0 << "0805"
-                          << "08:05";
+                          << "08:05"
+                          << "en_US";
     QTest::newRow("23:59") << 0 << "23:59"
-                           << "23:59";
+                           << "23:59"
+                           << "en_US";
     QTest::newRow("25:99") << 0 << "25:99"
-                           << "";
+                           << ""
+                           << "en_US";
     QTest::newRow("24:00") << 0 << "24:00"
-                           << "";
+                           << ""
+                           << "en_US";
     QTest::newRow("12:60") << 0 << "12:60"
-                           << "";
+                           << ""
+                           << "en_US";
     QTest::newRow("letters") << 0 << "ab"
-                             << "";
+                             << ""
+                             << "en_US";
     QTest::newRow("empty") << 0 << ""
-                           << "";
-    QTest::newRow("12h 08:00") << 1 << "08:00"
-                               << "08:00";
-    QTest::newRow("12h 8:5") << 1 << "8:5"
-                             << "08:05";
-    QTest::newRow("12h 12:00") << 1 << "12:00"
-                               << "00:00"; // the designator stays: 上午 12:00
-    QTest::newRow("12h 14:30") << 1 << "14:30"
-                               << "14:30";
-    QTest::newRow("12h 13:60") << 1 << "13:60"
-                               << "";
+                           << ""
+                           << "en_US";
+    // The designator stays where the language writes it, before or after the time.
+    for (const QString &locale : {QStringLiteral("en_US"), QStringLiteral("zh_TW")}) {
+        const QByteArray in = " " + locale.toLatin1();
+        QTest::newRow("12h 08:00" + in) << 1 << "08:00"
+                                        << "08:00" << locale;
+        QTest::newRow("12h 8:5" + in) << 1 << "8:5"
+                                      << "08:05" << locale;
+        QTest::newRow("12h 12:00" + in) << 1 << "12:00"
+                                        << "00:00" << locale; // 12:00 AM, 上午 12:00
+        QTest::newRow("12h 14:30" + in) << 1 << "14:30"
+                                        << "14:30" << locale;
+        QTest::newRow("12h 13:60" + in) << 1 << "13:60"
+                                        << "" << locale;
+    }
 }
 
 void TestAlarmPages::typedTimes()
@@ -189,6 +264,8 @@ void TestAlarmPages::typedTimes()
     QFETCH(int, mode);
     QFETCH(QString, typed);
     QFETCH(QString, stored);
+    QFETCH(QString, locale);
+    const TDefaultLocale language(locale);
     TProfileForm *form = ShowForm(0);
     form->SetTimeMode(mode);
     form->profile().Alarm(0, 1).Time = QStringLiteral("10:20");
@@ -220,6 +297,142 @@ void TestAlarmPages::typedTimes()
     QTest::keyClick(grid, Qt::Key_Return);
     QVERIFY(picker->isVisible());
     QTest::keyClick(picker, Qt::Key_Escape);
+}
+
+void TestAlarmPages::halfOfATypedTime_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("above");  // the time of the active alarm above; empty: none
+    QTest::addColumn<QString>("before"); // the alarm's own time
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("proposed"); // the editor's text with the half selected; empty: none
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("afternoon after 15:00") << "en_US"
+                                           << "15:00"
+                                           << "00:00"
+                                           << "4:10"
+                                           << "4:10 PM"
+                                           << "16:10";
+    QTest::newRow("past noon") << "zh_TW"
+                               << "11:50"
+                               << "00:00"
+                               << "1:00"
+                               << "下午 01:00"
+                               << "13:00";
+    QTest::newRow("morning after 07:50") << "zh_TW"
+                                         << "07:50"
+                                         << "12:00"
+                                         << "8:00"
+                                         << "上午 08:00"
+                                         << "08:00";
+    QTest::newRow("nothing above, 7:30") << "en_US"
+                                         << ""
+                                         << "00:00"
+                                         << "7:30"
+                                         << "7:30 AM"
+                                         << "07:30";
+    QTest::newRow("nothing above, 12:30") << "en_US"
+                                          << ""
+                                          << "00:00"
+                                          << "12:30"
+                                          << "12:30 PM"
+                                          << "12:30";
+    QTest::newRow("nothing above, 4:10") << "zh_TW"
+                                         << ""
+                                         << "00:00"
+                                         << "4:10"
+                                         << "下午 04:10"
+                                         << "16:10";
+    // A half typed, a 24-hour time, or an alarm whose half is set already: stored at once.
+    QTest::newRow("AM typed") << "en_US"
+                              << "15:00"
+                              << "00:00"
+                              << "4:10 am"
+                              << ""
+                              << "04:10";
+    QTest::newRow("上午 typed") << "zh_TW"
+                                << "15:00"
+                                << "00:00"
+                                << "上午 4:10"
+                                << ""
+                                << "04:10";
+    QTest::newRow("16:10") << "en_US"
+                           << "15:00"
+                           << "00:00"
+                           << "16:10"
+                           << ""
+                           << "16:10";
+    QTest::newRow("set alarm keeps its half") << "en_US"
+                                              << "15:00"
+                                              << "10:20"
+                                              << "4:10"
+                                              << ""
+                                              << "04:10";
+}
+
+void TestAlarmPages::halfOfATypedTime()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, above);
+    QFETCH(QString, before);
+    QFETCH(QString, typed);
+    QFETCH(QString, proposed);
+    QFETCH(QString, stored);
+    const TDefaultLocale language(locale);
+    TProfileForm *form = ShowForm(0);
+    form->SetTimeMode(1);
+    if (!above.isEmpty())
+        form->profile().Alarm(0, 1) = {true, above, 0, false, {}};
+    form->profile().Alarm(0, 2).Time = QStringLiteral("14:00"); // not active: not looked at
+    form->profile().Alarm(0, 3).Time = before;
+    TAlarmGrid *grid = form->AlarmGrid(0);
+    grid->Refresh();
+    grid->setFocus();
+    grid->setCurrentCell(2, 1);
+    QTest::keyClick(grid, Qt::Key_Right);
+    QLineEdit *picker = form->Editors()->AlarmTimePicker();
+    QVERIFY(picker->isVisible());
+    if (before == QStringLiteral("00:00")) // nothing of an unused alarm's time is kept
+        QCOMPARE(picker->selectedText(), picker->text());
+    else
+        QTest::keyClick(picker, Qt::Key_Delete);
+    picker->insert(typed); // as typed, with an input method for 上午
+    QTest::keyClick(picker, Qt::Key_Return);
+    if (!proposed.isEmpty()) {
+        QVERIFY(picker->isVisible());
+        QCOMPARE(picker->text(), proposed);
+        const QString half = stored.left(2).toInt() >= 12 ? QLocale().pmText() : QLocale().amText();
+        QCOMPARE(picker->selectedText(), half);
+        QCOMPARE(form->profile().Alarm(0, 3).Time, before);
+        QTest::keyClick(picker, Qt::Key_Return);
+    }
+    QVERIFY(!picker->isVisible());
+    QCOMPARE(form->profile().Alarm(0, 3).Time, stored);
+    QVERIFY(m_dialogs->Calls.isEmpty());
+}
+
+void TestAlarmPages::halfProposedIsReplacedByTyping()
+{
+    // The proposed half is selected: typing the other one takes that instead.
+    const TDefaultLocale language(QStringLiteral("en_US"));
+    TProfileForm *form = ShowForm(0);
+    form->SetTimeMode(1);
+    TAlarmGrid *grid = form->AlarmGrid(0);
+    grid->setFocus();
+    grid->setCurrentCell(0, 2);
+    QLineEdit *picker = form->Editors()->AlarmTimePicker();
+    QTest::keyClicks(picker, QStringLiteral("9:15"));
+    QTest::keyClick(picker, Qt::Key_Return);
+    QCOMPARE(picker->selectedText(), QStringLiteral("AM"));
+    QTest::keyClicks(picker, QStringLiteral("PM"));
+    QTest::keyClick(picker, Qt::Key_Return);
+    QCOMPARE(form->profile().Alarm(0, 1).Time, QStringLiteral("21:15"));
+    // Leaving the editor takes the proposed half, as the table then shows it.
+    grid->setCurrentCell(1, 2);
+    QTest::keyClicks(picker, QStringLiteral("4:10"));
+    grid->setFocus();
+    QTRY_VERIFY(!picker->isVisible());
+    QCOMPARE(form->profile().Alarm(0, 2).Time, QStringLiteral("16:10"));
 }
 
 void TestAlarmPages::timeEditorEscape()
@@ -455,14 +668,14 @@ void TestAlarmPages::chimeReverseSelection()
 
 void TestAlarmPages::chimeTexts12Hour()
 {
+    const TDefaultLocale language(QStringLiteral("en_US"));
     TProfileForm *form = ShowForm(0);
     TChimeList *list = form->ChimeCheckListBox();
     QCOMPARE(list->ItemText(8), QStringLiteral("08:00"));
     form->SetTimeMode(1);
-    const QString am = QLocale().amText(), pm = QLocale().pmText();
-    QCOMPARE(list->ItemText(0), am + QStringLiteral(" 12:00"));
-    QCOMPARE(list->ItemText(12), pm + QStringLiteral(" 12:00"));
-    QCOMPARE(list->ItemText(13), pm + QStringLiteral(" 01:00"));
+    QCOMPARE(list->ItemText(0), QStringLiteral("12:00 AM"));
+    QCOMPARE(list->ItemText(12), QStringLiteral("12:00 PM"));
+    QCOMPARE(list->ItemText(13), QStringLiteral("1:00 PM"));
     QCOMPARE(list->item(13)->checkState(), Qt::Checked); // ticks stay
 }
 

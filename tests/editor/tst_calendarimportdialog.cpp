@@ -7,6 +7,7 @@
 #include "support/testfiles.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -191,11 +192,37 @@ void TestCalendarImportDialog::importThenUndoGivesTheProfileBack()
     const TSlot makeUp = SlotOfDate(2026, 1, 10);
     QCOMPARE(m_form->profile().Plan.RecordAt(makeUp.Column, makeUp.Row)->DayType, int(dtWork));
     QVERIFY(m_form->Document()->IsModified());
+    // Undo and redo select the five dates the import changed, not the whole year.
+    QList<QPoint> changed;
+    for (const QDate date : {QDate(2026, 1, 1), QDate(2026, 1, 2), QDate(2026, 1, 10),
+                             QDate(2026, 2, 28), QDate(2026, 10, 10)}) {
+        const TSlot slot = SlotOfDate(date.year(), date.month(), date.day());
+        changed << QPoint(slot.Column, slot.Row);
+    }
+    m_form->PageControl()->setCurrentIndex(2);
     stack->undo();
     QCOMPARE(m_form->profile(), m_before);
+    QCOMPARE(m_form->PageControl()->currentIndex(), 0);
+    const TPlanSelection selection = m_form->PlanGrid()->Selection();
+    QCOMPARE(selection.Slots, changed);
+    for (int column = 1; column <= 12; ++column)
+        for (int row = 1; row <= 37; ++row)
+            QCOMPARE(selection.Contains(column, row), changed.contains(QPoint(column, row)));
+    m_form->PlanGrid()->ClearPlanSelection();
     stack->redo();
+    QCOMPARE(m_form->PlanGrid()->Selection(), selection);
     QCOMPARE(m_form->profile().Plan.RecordAt(makeUp.Column, makeUp.Row)->Caption,
              QStringLiteral("補行上班"));
+    // A day type given to that selection changes those dates alone, in one undo step.
+    m_form->PlanGrid()->SetSelection(selection);
+    m_form->PlanGrid()->SetSelectionDayType(dtCustom);
+    QCOMPARE(stack->count(), 2);
+    int custom = 0;
+    for (const auto &entry : m_form->profile().Plan.Entries())
+        custom += entry.Record->DayType == dtCustom;
+    QCOMPARE(custom, 5);
+    stack->undo();
+    QCOMPARE(m_form->profile().Plan.RecordAt(makeUp.Column, makeUp.Row)->DayType, int(dtWork));
 }
 
 void TestCalendarImportDialog::cancelOrRefusalChangesNothing_data()

@@ -37,6 +37,7 @@ private slots:
     void hints();
     void selectionByMouseAndKeys();
     void menuFromTheKeyboard();
+    void rightClickSelectsTheCell();
     void everyCommandMarksTheProfile();
     void paintsOddRecords();
 };
@@ -344,6 +345,42 @@ void TestPlanGrid::menuFromTheKeyboard()
     });
     QTest::keyClick(&grid, Qt::Key_F10, Qt::ShiftModifier);
     QCOMPARE(shownAt, grid.mapToGlobal(grid.CellRect(2, 1).center()));
+}
+
+void TestPlanGrid::rightClickSelectsTheCell()
+{
+    // A right click outside the selection selects the cell under the pointer, so the menu's
+    // items act on it; inside the selection the selection stays for the menu.
+    Profile profile = *NewProfile(2002);
+    QStringList sounds;
+    TPlanGrid grid(&profile, &sounds);
+    grid.resize(900, 700);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.ClearPlanSelection();
+    const auto rightClick = [&](int column, int row) {
+        QTimer::singleShot(0, [] { // where the press opens the menu, it is closed again
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
+                menu->close();
+        });
+        QTest::mouseClick(&grid, Qt::RightButton, {}, grid.CellRect(column, row).center());
+        grid.PopupMenuPopup(); // as the menu does before it shows
+        return Enabled(grid, "HolidayMenu");
+    };
+    QVERIFY(rightClick(3, 10));
+    QCOMPARE(grid.Selection(), (TPlanSelection{3, 10, 3, 10}));
+    grid.SetSelection({2, 4, 5, 8});
+    QVERIFY(rightClick(4, 6));
+    QCOMPARE(grid.Selection(), (TPlanSelection{2, 4, 5, 8}));
+    QVERIFY(rightClick(7, 2));
+    QCOMPARE(grid.Selection(), (TPlanSelection{7, 2, 7, 2}));
+    // The menu's command then changes that date.
+    grid.SetSelectionDayType(dtHoliday);
+    QCOMPARE(profile.Plan.RecordAt(7, 2)->DayType, int(dtHoliday));
+    // Keyboard moves go on from the clicked cell.
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_Down);
+    QCOMPARE(grid.Selection(), (TPlanSelection{7, 3, 7, 3}));
 }
 
 #include "tst_plangrid.moc"

@@ -1,6 +1,7 @@
 #include "support/scripteddialogs.h"
 
 #include "editor/profileform.h"
+#include "editor/timetext.h"
 #include "settings/settings.h"
 #include "settings/settingskeys.h"
 
@@ -19,6 +20,8 @@ private slots:
     void init();
     void formatTimeText_data();
     void formatTimeText();
+    void typedTimeEitherOrder_data();
+    void typedTimeEitherOrder();
     void timeModeFromSettings_data();
     void timeModeFromSettings();
     void timeFormatFollowsSettings();
@@ -56,28 +59,76 @@ void TestProfileForm::WriteSettings(const QByteArray &content)
 
 void TestProfileForm::formatTimeText_data()
 {
+    // 12-hour times in each language's convention.
+    QTest::addColumn<QString>("locale");
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("hour");
     QTest::addColumn<int>("minute");
     QTest::addColumn<QString>("text");
-    const QString am = QLocale().amText(), pm = QLocale().pmText();
-    QTest::newRow("00:05, 12-hour") << 1 << 0 << 5 << am + " 12:05";
-    QTest::newRow("12:00, 12-hour") << 1 << 12 << 0 << pm + " 12:00";
-    QTest::newRow("13:30, 12-hour") << 1 << 13 << 30 << pm + " 01:30";
-    QTest::newRow("11:59, 12-hour") << 1 << 11 << 59 << am + " 11:59";
-    QTest::newRow("07:05, 24-hour") << 0 << 7 << 5 << "07:05";
-    QTest::newRow("23:00, 24-hour") << 0 << 23 << 0 << "23:00";
+    QTest::newRow("00:05, English") << "en_US" << 1 << 0 << 5 << "12:05 AM";
+    QTest::newRow("12:00, English") << "en_US" << 1 << 12 << 0 << "12:00 PM";
+    QTest::newRow("13:30, English") << "en_US" << 1 << 13 << 30 << "1:30 PM";
+    QTest::newRow("07:30, English") << "en_US" << 1 << 7 << 30 << "7:30 AM";
+    QTest::newRow("00:05, Chinese") << "zh_TW" << 1 << 0 << 5 << "上午 12:05";
+    QTest::newRow("12:00, Chinese") << "zh_TW" << 1 << 12 << 0 << "下午 12:00";
+    QTest::newRow("13:30, Chinese") << "zh_TW" << 1 << 13 << 30 << "下午 01:30";
+    QTest::newRow("11:59, Chinese") << "zh_TW" << 1 << 11 << 59 << "上午 11:59";
+    QTest::newRow("07:05, 24-hour") << "en_US" << 0 << 7 << 5 << "07:05";
+    QTest::newRow("23:00, 24-hour") << "zh_TW" << 0 << 23 << 0 << "23:00";
 }
 
 void TestProfileForm::formatTimeText()
 {
+    QFETCH(QString, locale);
     QFETCH(int, mode);
     QFETCH(int, hour);
     QFETCH(int, minute);
     QFETCH(QString, text);
+    const QLocale old;
+    QLocale::setDefault(QLocale(locale));
     TProfileForm form(2002);
     form.SetTimeMode(mode);
-    QCOMPARE(form.FormatTimeText(hour, minute), text);
+    const QString formatted = form.FormatTimeText(hour, minute);
+    QLocale::setDefault(old);
+    QCOMPARE(formatted, text);
+}
+
+void TestProfileForm::typedTimeEitherOrder_data()
+{
+    // A designator is read before or after the time in both languages, as either writes it.
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<bool>("half");
+    QTest::newRow("7:30 PM") << "en_US"
+                             << "7:30 PM" << 19 << true;
+    QTest::newRow("PM 7:30") << "en_US"
+                             << "PM 7:30" << 19 << true;
+    QTest::newRow("12:10 am") << "en_US"
+                              << "12:10 am" << 0 << true;
+    QTest::newRow("下午 07:30") << "zh_TW"
+                                << "下午 07:30" << 19 << true;
+    QTest::newRow("07:30 下午") << "zh_TW"
+                                << "07:30 下午" << 19 << true;
+    QTest::newRow("7:30 PM in Chinese") << "zh_TW"
+                                        << "7:30 PM" << 19 << true;
+    QTest::newRow("上午 12:30") << "zh_TW"
+                                << "上午 12:30" << 0 << true;
+    QTest::newRow("7:30") << "zh_TW"
+                          << "7:30" << 7 << false;
+}
+
+void TestProfileForm::typedTimeEitherOrder()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(int, hour);
+    QFETCH(bool, half);
+    QString error;
+    const auto time = ParseTypedTime(typed, QLocale(locale), &error);
+    QVERIFY2(time, qPrintable(error));
+    QCOMPARE(time->Hour, hour);
+    QCOMPARE(TypedTimeHasHalf(typed, QLocale(locale)), half);
 }
 
 void TestProfileForm::timeModeFromSettings_data()
@@ -113,7 +164,7 @@ void TestProfileForm::timeFormatFollowsSettings()
     QVERIFY(AppSettings().Change([](TIniFile &ini) { return Settings::WriteTimeMode(ini, 1); },
                                  &error));
     QCOMPARE(form.TimeMode(), 1);
-    QCOMPARE(form.FormatTimeText(13, 30), QLocale().pmText() + " 01:30");
+    QCOMPARE(form.FormatTimeText(13, 30), ::FormatTimeText(13, 30, 1));
     // Another setting changing leaves the time display alone.
     QVERIFY(AppSettings().Change([](TIniFile &ini) { return Settings::WriteComNumber(ini, 3); },
                                  &error));

@@ -100,6 +100,14 @@ private slots:
         QCOMPARE(QLocale().amText(), QStringLiteral("AM"));
     }
 
+    void chineseLocaleOnAnEnglishSystem()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QVERIFY(InstallTranslators(Settings::ChineseLanguage));
+        QCOMPARE(QLocale().language(), QLocale::Chinese);
+        QCOMPARE(QLocale().amText(), QStringLiteral("上午"));
+    }
+
 private:
     QLocale m_locale; // the system's, put back after each test
 };
