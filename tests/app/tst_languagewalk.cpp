@@ -233,9 +233,13 @@ QStringList TestLanguageWalk::WalkWindows(const QString &language)
     transmit.reject();
 
     TPortChooser chooser(showError, &frame);
+    chooser.show();
     walk.Walk(QStringLiteral("port chooser"), &chooser);
+    chooser.reject();
     TTransmitNote note(&frame);
+    note.show();
     walk.Walk(QStringLiteral("progress note"), &note);
+    note.hide();
 
     for (const QString &call : dialogs.Calls)
         walk.Add(QStringLiteral("dialog"), call);
