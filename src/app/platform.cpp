@@ -40,9 +40,8 @@ bool StartDateTimeSettings(QString *error)
         if (!program.isEmpty() && QProcess::startDetached(program, command.mid(1)))
             return true;
     }
-    *error = QCoreApplication::translate("TPlatform",
-                                         "這台電腦沒有安裝日期與時間的設定程式。"
-                                         "請用桌面的設定或 timedatectl 調整時鐘。");
+    *error = QCoreApplication::translate("TPlatform", "這台電腦沒有安裝日期與時間的設定程式。"
+                                                      "請用桌面的設定或 timedatectl 調整時鐘。");
     return false;
 #endif
 }
