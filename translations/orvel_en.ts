@@ -1135,6 +1135,17 @@ Week : %3</translation>
     </message>
 </context>
 <context>
+    <name>TPlatform</name>
+    <message>
+        <source>無法啟動日期與時間設定。</source>
+        <translation>The date and time settings could not be started.</translation>
+    </message>
+    <message>
+        <source>這台電腦沒有安裝日期與時間的設定程式。請用桌面的設定或 timedatectl 調整時鐘。</source>
+        <translation>No date and time settings program is installed on this computer. Set the clock with the desktop&apos;s settings or with timedatectl.</translation>
+    </message>
+</context>
+<context>
     <name>TPortChooser</name>
     <message>
         <source>選擇串列通訊埠</source>

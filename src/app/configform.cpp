@@ -8,6 +8,7 @@
 #include "settings/settingskeys.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -196,8 +197,10 @@ TConfigForm::TConfigForm(std::function<void(const QString &)> showError, QWidget
     m_sounds = new TSoundNamesPage(m_showError, m_pages);
     m_pages->addTab(m_sounds, tr("音效"));
 
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    // Captioned as every standard button of the interface is, in its language: Qt's own texts.
+    const char *const qtButtons = "QPlatformTheme";
+    auto *ok = new QPushButton(QCoreApplication::translate(qtButtons, "OK"), this);
+    auto *cancel = new QPushButton(QCoreApplication::translate(qtButtons, "Cancel"), this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

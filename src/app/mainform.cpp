@@ -6,6 +6,7 @@
 #include "platform.h"
 #include "recentfiles.h"
 #include "soundnamespage.h"
+#include "windowplace.h"
 
 #include "editor/dialogs.h"
 #include "editor/icons.h"
@@ -471,17 +472,31 @@ void TMainForm::showEvent(QShowEvent *event)
     const TIniFile ini = AppSettings().Read();
     m_lastFolder = Settings::ReadLastFolder(ini);
     const std::optional<Settings::TWindowPlace> place = Settings::ReadWindowPlace(ini);
+    // Whole on the screen it is on now, which may be smaller or more scaled than when it was
+    // closed; the frame's border (once the window system has given one) counts too.
+    const QMargins border(geometry().left() - frameGeometry().left(),
+                          geometry().top() - frameGeometry().top(),
+                          frameGeometry().right() - geometry().right(),
+                          frameGeometry().bottom() - geometry().bottom());
+    QList<QRect> areas;
+    for (const QScreen *each : QGuiApplication::screens())
+        areas << each->availableGeometry();
+    TWindowFit fit;
     if (place && OnSomeScreen(place->Normal)) {
-        setGeometry(place->Normal);
-        if (place->Maximized)
-            setWindowState(windowState() | Qt::WindowMaximized);
-        return;
+        fit = FitIntoArea(place->Normal, place->Maximized,
+                          AreaHolding(place->Normal, areas).marginsRemoved(border));
+    } else {
+        // The first size: 640 x 480 at 96 dpi, centred on the screen; maximised on a screen
+        // too small for it.
+        const int dpi = int(screen()->logicalDotsPerInchX());
+        QRect first(0, 0, dpi * 640 / 96, dpi * 480 / 96);
+        const QRect area = screen()->availableGeometry();
+        first.moveCenter(area.center());
+        fit = FitIntoArea(first, false, area.marginsRemoved(border));
     }
-    // The first size: 640 x 480 at 96 dpi, centred on the screen.
-    const int dpi = int(screen()->logicalDotsPerInchX());
-    resize(dpi * 640 / 96, dpi * 480 / 96);
-    const QRect area = screen()->availableGeometry();
-    move(area.center() - QPoint(width() / 2, height() / 2));
+    setGeometry(fit.Normal);
+    if (fit.Maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 bool TMainForm::OnSomeScreen(const QRect &rect)

@@ -1,5 +1,6 @@
 #include "platform.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -22,7 +23,7 @@ bool StartDateTimeSettings(QString *error)
     if (QProcess::startDetached(QStringLiteral("RunDll32.exe"),
                                 {QStringLiteral("shell32.dll,Control_RunDLL"), applet}))
         return true;
-    *error = QStringLiteral("The date and time settings could not be started.");
+    *error = QCoreApplication::translate("TPlatform", "無法啟動日期與時間設定。");
     return false;
 #else
     // The desktops' own date and time settings, the first one installed.
@@ -39,8 +40,8 @@ bool StartDateTimeSettings(QString *error)
         if (!program.isEmpty() && QProcess::startDetached(program, command.mid(1)))
             return true;
     }
-    *error = QStringLiteral("No date and time settings program is installed on this computer. "
-                            "Set the clock with the desktop's settings or with timedatectl.");
+    *error = QCoreApplication::translate("TPlatform", "這台電腦沒有安裝日期與時間的設定程式。"
+                                                      "請用桌面的設定或 timedatectl 調整時鐘。");
     return false;
 #endif
 }

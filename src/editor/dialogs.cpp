@@ -2,12 +2,30 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QStyle>
 
 namespace {
+
+// A message box with one OK button, at least as wide as its title: the title bar cuts a title
+// longer than the box ("Inf...ion" over a few short lines).
+void ShowMessage(QMessageBox::Icon icon, QWidget *parent, const QString &title, const QString &text)
+{
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        // The title bar's own icon and buttons take about as much again as a short title.
+        const int width = box.fontMetrics().horizontalAdvance(title) +
+                          box.style()->pixelMetric(QStyle::PM_TitleBarHeight) * 4;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    box.exec();
+}
 
 class TQtDialogs : public IDialogs
 {
@@ -57,11 +75,11 @@ public:
     }
     void Information(QWidget *parent, const QString &title, const QString &text) override
     {
-        QMessageBox::information(parent, title, text);
+        ShowMessage(QMessageBox::Information, parent, title, text);
     }
     void Error(QWidget *parent, const QString &title, const QString &text) override
     {
-        QMessageBox::critical(parent, title, text);
+        ShowMessage(QMessageBox::Critical, parent, title, text);
     }
     bool InputText(QWidget *parent, const QString &caption, const QString &prompt, int maxLength,
                    QString *text) override

@@ -5,6 +5,7 @@
 #include "calendarimportdialog.h"
 #include "chimelist.h"
 #include "dayview.h"
+#include "dayviewroom.h"
 #include "dialogs.h"
 #include "document/profileedits.h"
 #include "icons.h"
@@ -160,8 +161,13 @@ void TProfileForm::BuildDayView(QSplitter *splitter)
     m_dayView->SetDate(today.year() == m_profile.Year ? today : QDate(m_profile.Year, 1, 1));
     splitter->setStretchFactor(0, 1);
     splitter->setCollapsible(1, false);
-    // The plan keeps most of the width.
+    // The plan keeps most of the width; once the page has a size, the room decides.
     splitter->setSizes({3 * DayViewWidth, DayViewWidth});
+    m_dayViewRoom = new TDayViewRoom(
+        splitter, m_plan, [this](bool shown) { SetDayViewShown(shown); },
+        [this](const QString &error) {
+            Dialogs().Error(this, Caption(), tr("無法記住日檢視的設定: %1").arg(error));
+        });
     // The plan's selection names the date; the view's arrows move the selection.
     connect(m_plan, &TPlanGrid::SelectionChanged, this, [this] {
         const TPlanSelection &selection = m_plan->Selection();
@@ -190,11 +196,20 @@ void TProfileForm::BuildDayView(QSplitter *splitter)
     connect(m_dayViewButton, &QToolButton::toggled, this, &TProfileForm::ShowDayView);
 }
 
-void TProfileForm::ShowDayView(bool shown)
+void TProfileForm::SetDayViewShown(bool shown)
 {
     m_dayView->setVisible(shown);
     const QSignalBlocker quiet(m_dayViewButton);
     m_dayViewButton->setChecked(shown);
+}
+
+void TProfileForm::ShowDayView(bool shown)
+{
+    SetDayViewShown(shown);
+    m_dayViewRoom->Chosen(shown);
+    // What a small window chose stays its own: larger ones keep the general choice.
+    if (m_dayViewRoom->Small())
+        return;
     QString error;
     if (!AppSettings().Change(
             [shown](TIniFile &ini) { return Settings::WriteDayViewShown(ini, shown); }, &error))

@@ -23,6 +23,7 @@ class TAlarmEditors;
 class TChimeList;
 class TProfileEdits;
 class TDayView;
+class TDayViewRoom;
 class QSplitter;
 class QToolButton;
 struct TEditPlace;
@@ -111,6 +112,7 @@ private:
     void BuildPages();
     void BuildEditMenu();
     void BuildDayView(QSplitter *splitter);
+    void SetDayViewShown(bool shown);
     void EditMenuClick();
     void HideEmbedComboBoxes();
     void RefreshViews();
@@ -138,6 +140,7 @@ private:
     TProfileEdits *m_edits = nullptr;
     TDayView *m_dayView = nullptr;
     QToolButton *m_dayViewButton = nullptr;
+    TDayViewRoom *m_dayViewRoom = nullptr;
     QMenu *m_editMenu = nullptr;
     QAction *m_undo = nullptr;
     QAction *m_redo = nullptr;

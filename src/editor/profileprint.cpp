@@ -10,11 +10,16 @@
 #include "settings/settingskeys.h"
 #include "settings/settingspath.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QToolBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -32,6 +37,32 @@ TPrintOptions OptionsOf(const TProfileForm *form)
 
 } // namespace
 
+QAction *PutPrintFirst(QPrintPreviewDialog *preview)
+{
+    // Qt puts printing last on the preview's tool bar, where a narrow or scaled window folds it
+    // behind the bar's extension button. Qt names its actions only by their (translated) texts.
+    auto *bar = preview->findChild<QToolBar *>();
+    if (!bar)
+        return nullptr;
+    const char *const qtPreview = "QPrintPreviewDialog"; // Qt's own texts, not the program's
+    const QString printText = QCoreApplication::translate(qtPreview, "Print");
+    const QList<QAction *> actions = bar->actions();
+    const auto found = std::find_if(actions.cbegin(), actions.cend(), [&](const QAction *action) {
+        return action->text() == printText;
+    });
+    if (found == actions.cend())
+        return nullptr;
+    QAction *print = *found;
+    bar->removeAction(print);
+    bar->insertAction(bar->actions().value(0), print);
+    print->setShortcut(QKeySequence::Print);
+    print->setToolTip(QStringLiteral("%1 (%2)").arg(
+        printText, print->shortcut().toString(QKeySequence::NativeText)));
+    // Ctrl+P wherever the focus is in the preview, the page view included.
+    preview->addAction(print);
+    return print;
+}
+
 void PrintProfile(TProfileForm *form)
 {
     QPrinter printer(QPrinter::HighResolution);
@@ -40,6 +71,7 @@ void PrintProfile(TProfileForm *form)
     QPrintPreviewDialog preview(&printer, form);
     preview.setWindowTitle(
         QCoreApplication::translate("TProfilePrint", "預覽列印 - %1").arg(form->Caption()));
+    PutPrintFirst(&preview);
     QString error;
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&](QPrinter *device) {

@@ -190,6 +190,20 @@ bool WriteDayViewShown(TIniFile &ini, bool shown)
     return WriteText(ini, DayViewShown, shown ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+std::optional<int> ReadDayViewWidth(const TIniFile &ini, bool small)
+{
+    bool ok = false;
+    const int width = ReadText(ini, small ? DayViewSmall : DayViewLarge).trimmed().toInt(&ok);
+    if (!ok || width < 0)
+        return std::nullopt;
+    return width;
+}
+
+bool WriteDayViewWidth(TIniFile &ini, bool small, int width)
+{
+    return WriteText(ini, small ? DayViewSmall : DayViewLarge, QString::number(qMax(0, width)));
+}
+
 QString ReadLanguage(const TIniFile &ini)
 {
     const QString value = ReadText(ini, Language).trimmed();

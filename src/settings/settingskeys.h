@@ -31,6 +31,11 @@ inline constexpr TKey BroadcastWrite{"Transmit", "Broadcast", "0"};
 inline constexpr TKey ComNumber{"SerialComm", "ComNumber", "0"};
 // Whether the profile windows show the day view beside the year plan: "1" shown, "0" hidden.
 inline constexpr TKey DayViewShown{"Window", "DayView", "1"};
+// The day view's width beside the year plan, for a plan page too narrow to give the plan its
+// comfortable width beside the view ("small") and for a wider one ("large"): pixels, "0" hidden
+// at that size, missing when never chosen there.
+inline constexpr TKey DayViewSmall{"Window", "DayViewSmall", ""};
+inline constexpr TKey DayViewLarge{"Window", "DayViewLarge", ""};
 inline constexpr TKey Language{"System", "Language", "zh_TW"};
 // The site's name (a school's), shown in the frame's caption and printed at the top of the
 // programme's pages; empty: none.
@@ -83,6 +88,11 @@ QString ReadLastFolder(const TIniFile &ini);
 // Shown unless the value is exactly "0".
 bool ReadDayViewShown(const TIniFile &ini);
 [[nodiscard]] bool WriteDayViewShown(TIniFile &ini, bool shown);
+
+// The day view's width for a size of the plan page (DayViewSmall, DayViewLarge): nothing when
+// never chosen or not a number from 0 (hidden) up.
+std::optional<int> ReadDayViewWidth(const TIniFile &ini, bool small);
+[[nodiscard]] bool WriteDayViewWidth(TIniFile &ini, bool small, int width);
 
 // The interface's language: "zh_TW" (Traditional Chinese, the default) or "en" (English). Any
 // other value, a missing key included, reads as the default.

@@ -29,9 +29,11 @@
 #include <QLocale>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTranslator>
 
 namespace {
@@ -42,6 +44,8 @@ class TTextWalk
 public:
     void Walk(const QString &window, QWidget *root)
     {
+        // Sized as a user sees it: after the layouts took the last change of a text.
+        QCoreApplication::processEvents();
         QList<QWidget *> widgets = root->findChildren<QWidget *>();
         widgets.prepend(root);
         for (QWidget *widget : widgets)
@@ -63,6 +67,8 @@ public:
 private:
     void WalkWidget(const QString &window, QWidget *widget)
     {
+        if (widget->isVisible())
+            CheckFit(window, widget);
         if (widget->isWindow())
             Add(window, widget->windowTitle());
         Add(window, widget->toolTip());
@@ -92,7 +98,45 @@ private:
         }
     }
 
+    // A shown widget whose text does not fit it, or a window larger than its screen.
+    void CheckFit(const QString &window, QWidget *widget)
+    {
+        const auto unfit = [&](const QString &what, const QSize &has, const QSize &needs) {
+            m_unfit << QStringLiteral("%1 | %2 %3: %4x%5, needs %6x%7")
+                           .arg(window, QString::fromLatin1(widget->metaObject()->className()),
+                                what)
+                           .arg(has.width())
+                           .arg(has.height())
+                           .arg(needs.width())
+                           .arg(needs.height());
+        };
+        if (widget->isWindow() && widget->screen()) {
+            const QSize screen = widget->screen()->availableGeometry().size();
+            if (widget->frameGeometry().width() > screen.width() ||
+                widget->frameGeometry().height() > screen.height())
+                unfit(widget->windowTitle(), widget->frameGeometry().size(), screen);
+        }
+        if (auto *label = qobject_cast<QLabel *>(widget); label && !label->text().isEmpty()) {
+            const QSize needs = label->wordWrap() ? QSize(0, label->heightForWidth(label->width()))
+                                                  : label->minimumSizeHint();
+            if (label->width() < needs.width() || label->height() < needs.height())
+                unfit(label->text(), label->size(), needs);
+        }
+        // A push button, check box or radio button narrower than its text; tool buttons are
+        // icons first and show their text in a tooltip.
+        if (auto *button = qobject_cast<QAbstractButton *>(widget);
+            button && !button->text().isEmpty() && !qobject_cast<QToolButton *>(widget) &&
+            button->width() < button->minimumSizeHint().width())
+            unfit(button->text(), button->size(), button->minimumSizeHint());
+    }
+
     QStringList m_texts;
+
+public:
+    QStringList Unfit() const { return m_unfit; }
+
+private:
+    QStringList m_unfit;
 };
 
 bool HasChinese(const QString &text)
@@ -114,11 +158,14 @@ private slots:
     void cleanup();
     void englishHasNoChinese();
     void chineseAsInTheSources();
+    void everythingFits_data();
+    void everythingFits();
 
 private:
     QStringList WalkWindows(const QString &language);
     QTemporaryDir m_dir;
-    QLocale m_locale; // the one the walk starts in, put back after each language
+    QLocale m_locale;    // the one the walk starts in, put back after each language
+    QStringList m_unfit; // of the last walk
 };
 
 void TestLanguageWalk::initTestCase()
@@ -186,14 +233,19 @@ QStringList TestLanguageWalk::WalkWindows(const QString &language)
     transmit.reject();
 
     TPortChooser chooser(showError, &frame);
+    chooser.show();
     walk.Walk(QStringLiteral("port chooser"), &chooser);
+    chooser.reject();
     TTransmitNote note(&frame);
+    note.show();
     walk.Walk(QStringLiteral("progress note"), &note);
+    note.hide();
 
     for (const QString &call : dialogs.Calls)
         walk.Add(QStringLiteral("dialog"), call);
     for (const QString &error : errors)
         walk.Add(QStringLiteral("error"), error);
+    m_unfit = walk.Unfit();
     return walk.Texts();
 }
 
@@ -261,6 +313,21 @@ void TestLanguageWalk::chineseAsInTheSources()
     QVERIFY2(missing.isEmpty() && extra.isEmpty(),
              qPrintable(QStringLiteral("not shown any more:\n%1\nnew:\n%2")
                             .arg(missing.join(QLatin1Char('\n')), extra.join(QLatin1Char('\n')))));
+}
+
+void TestLanguageWalk::everythingFits_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("chinese") << "zh_TW";
+    QTest::newRow("english") << "en";
+}
+
+void TestLanguageWalk::everythingFits()
+{
+    // CTest runs this walk also on a 640 x 480 screen and at twice the scale.
+    QFETCH(QString, language);
+    WalkWindows(language);
+    QVERIFY2(m_unfit.isEmpty(), qPrintable(m_unfit.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestLanguageWalk)

@@ -5,6 +5,7 @@
 
 #include "document/profileedits.h"
 #include "editor/dayview.h"
+#include "editor/dayviewroom.h"
 #include "editor/dialogs.h"
 #include "editor/plangrid.h"
 #include "editor/profileform.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -52,6 +54,7 @@ private slots:
     void arrowsMoveThePlanSelection();
     void findingsOfTheDay();
     void shownStateIsKept();
+    void planComesFirst();
     void exportPdf();
 
 private:
@@ -231,6 +234,55 @@ void TestDayView::shownStateIsKept()
     QCOMPARE(m_dialogs->Calls.size(), 1);
     QVERIFY2(m_dialogs->Calls[0].startsWith(QStringLiteral("Error: ")),
              qPrintable(m_dialogs->Calls[0]));
+}
+
+void TestDayView::planComesFirst()
+{
+    const QString ini = m_dir.filePath(QStringLiteral("ORVEL.INI"));
+    int small = 0, large = 0, least = 0;
+    {
+        TProfileForm form(2002);
+        auto *splitter = form.findChild<QSplitter *>(QStringLiteral("PlanSplitter"));
+        QWidget *view = form.DayView();
+        const int comfortable = TDayViewRoom::ComfortablePlanWidth(form.PlanGrid());
+        least = view->minimumSizeHint().width();
+        small = comfortable / 2;
+        large = comfortable + least + 400;
+        // Too narrow for the plan beside the view: the view starts hidden, the plan has it all.
+        form.resize(small, 480);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_VERIFY(view->isHidden());
+        QVERIFY(!form.DayViewButton()->isChecked());
+        // Shown there, it takes its least width, and this size remembers it shown (with the
+        // width it would like).
+        form.DayViewButton()->click();
+        QTRY_COMPARE(splitter->sizes().value(1), least);
+        QVERIFY(ReadAll(ini).contains("DayViewSmall=300"));
+        QVERIFY(!ReadAll(ini).contains("DayView=0"));
+        // Wide enough: shown as chosen for wide windows, the plan keeping its comfortable width.
+        form.resize(large, 480);
+        QTRY_COMPARE(splitter->sizes().value(1), 300);
+        form.resize(comfortable + least + 100, 480);
+        QTRY_VERIFY(splitter->sizes().value(1) < 300);
+        QVERIFY(splitter->sizes().value(1) >= least);
+        QCOMPARE(splitter->sizes().value(0), comfortable);
+        form.DayViewButton()->click();
+        QTRY_VERIFY(ReadAll(ini).contains("DayViewLarge=0"));
+        QVERIFY(ReadAll(ini).contains("DayView=0"));
+        // Back to the small size: as left there.
+        form.resize(small, 480);
+        QTRY_VERIFY(!view->isHidden());
+    }
+    // Another window starts as its size was left.
+    for (const bool wide : {false, true}) {
+        TProfileForm form(2002);
+        form.resize(wide ? large : small, 480);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_COMPARE(form.DayView()->isHidden(), wide);
+        QCOMPARE(form.DayViewButton()->isChecked(), !wide);
+    }
 }
 
 void TestDayView::exportPdf()
