@@ -1883,6 +1883,18 @@ Without its name they show the number %1, and the stations still play sound %1. 
         <source>廣播寫入第 %1 筆資料時線路中斷</source>
         <translation>the line failed while block %1 was broadcast</translation>
     </message>
+    <message>
+        <source>[%1] %2 傳輸成功 (寫入 %3 / %4 區塊)</source>
+        <translation>[%1] %2 transmitted (%3 of %4 blocks written)</translation>
+    </message>
+    <message>
+        <source>[%1] 已讀回全部站台, 沒有區塊需要廣播</source>
+        <translation>[%1] Read back all stations; no block needs broadcasting</translation>
+    </message>
+    <message>
+        <source>[%1] 已讀回全部站台, 廣播寫入區塊 %2, 逐站讀回核對</source>
+        <translation>[%1] Read back all stations; blocks %2 written by broadcast; reading each station back</translation>
+    </message>
 </context>
 <context>
     <name>TTransmitWindow</name>
@@ -1997,6 +2009,18 @@ Port: %2</translation>
     <message>
         <source>%1 (站號 %2)</source>
         <translation>%1 (station %2)</translation>
+    </message>
+    <message>
+        <source>只傳輸變更</source>
+        <translation>Only what changed</translation>
+    </message>
+    <message>
+        <source>先讀回每個站台的九筆資料, 只寫入與計劃檔不同的部分, 再讀回核對。站台已經有的資料不再傳送。</source>
+        <translation>Reads the nine blocks of each station back first, writes only the ones that differ from the profile and reads those back. What a station already holds is not sent again.</translation>
+    </message>
+    <message>
+        <source>無法記住只傳輸變更: %1</source>
+        <translation>Cannot remember the choice to send only what changed: %1</translation>
     </message>
 </context>
 </TS>

@@ -57,8 +57,9 @@ struct TStationOptions
     QStringList stations; // keys; empty: every station of "Nodes"
     QString settings;     // the settings file; empty: the usual one
     QString tcp; // a gateway as host:port instead of a serial port; empty: as the settings say
-    bool broadcast = false; // send: the blocks once to every station, then read back one by one
-    bool strict = false;    // send: what deserves a look before sending refuses the send
+    bool broadcast = false;   // send: the blocks once to every station, then read back one by one
+    bool changedOnly = false; // send: only the blocks a station does not hold are written
+    bool strict = false;      // send: what deserves a look before sending refuses the send
     bool requireNtp =
         false; // sync-clock: send nothing unless this computer's clock is synchronised
 };

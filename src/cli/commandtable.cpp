@@ -100,6 +100,7 @@ std::optional<TStationOptions> StationOptions(const TCommandCall &call)
     station.settings = parser.value(QStringLiteral("settings"));
     station.tcp = parser.value(QStringLiteral("tcp"));
     station.broadcast = parser.isSet(QStringLiteral("broadcast"));
+    station.changedOnly = parser.isSet(QStringLiteral("changed"));
     station.strict = parser.isSet(QStringLiteral("strict"));
     station.requireNtp = parser.isSet(QStringLiteral("require-ntp"));
     return station;
@@ -146,7 +147,7 @@ constexpr TCommand CommandTable[] = {
      "exactly one file", "year from force", RunNew},
     {"send", "PROFILE.xml",
      "load the profile into the stations [--port P] [--stations K1,K2] [--settings INI]", 1, 0,
-     "exactly one file", "port tcp stations settings broadcast strict", RunSend},
+     "exactly one file", "port tcp stations settings broadcast changed strict", RunSend},
     {"verify", "PROFILE.xml",
      "read every block back and tell whether each station holds the profile", 1, 0,
      "exactly one file", "port tcp stations settings", RunVerify},
@@ -178,6 +179,8 @@ constexpr TOptionHelp OptionTable[] = {
      "send: write the blocks once to every station on the line, then read each station back "
      "(every station of the settings must be sent to).",
      ""},
+    {"changed",
+     "send: read every block back first and write only the blocks a station does not hold.", ""},
     {"days", "day: number of dates from DATE on (default 1).", "N"},
     {"json", "day, check, history: print JSON for scripts.", ""},
     {"strict", "send: refuse to send when anything deserves a look (see check).", ""},

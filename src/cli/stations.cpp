@@ -227,6 +227,7 @@ int WithStations(const QString &path, const TStationOptions &options, QTextStrea
     TTransmitRun run(*line, report);
     run.SetStopFlag(&StopSignal);
     run.SetBroadcast(options.broadcast);
+    run.SetChangedOnly(options.changedOnly);
     return work(run, *profile, stations, *line);
 }
 

@@ -41,16 +41,21 @@ QJsonObject StationJson(const TStationOutcome &station)
                      {"differingBlocks", QJsonArray::fromStringList(station.DifferingBlocks)}};
     if (!station.Reason.isEmpty())
         json.insert("reason", station.Reason); // why it failed or was not sent
+    json.insert("writtenBlocks", QJsonArray::fromStringList(station.WrittenBlocks));
     return json;
 }
 
 TStationOutcome StationFromJson(const QJsonObject &json)
 {
-    QStringList blocks;
-    for (const QJsonValue &block : json.value("differingBlocks").toArray())
-        blocks << block.toString();
-    return {json.value("key").toString(), json.value("description").toString(),
-            json.value("result").toString(), blocks, json.value("reason").toString()};
+    const auto blocks = [&](const char *name) {
+        QStringList list;
+        for (const QJsonValue &block : json.value(QLatin1String(name)).toArray())
+            list << block.toString();
+        return list;
+    };
+    return {json.value("key").toString(),    json.value("description").toString(),
+            json.value("result").toString(), blocks("differingBlocks"),
+            json.value("reason").toString(), blocks("writtenBlocks")};
 }
 
 // The end of a list in read-back data: the length up to and including the first terminator on an
@@ -158,7 +163,8 @@ THistoryRecord NewHistoryRecord(const Profile &profile, const QString &profileFi
             where,
             link,
             loading,
-            result.Stations};
+            result.Stations,
+            result.ChangedOnly};
 }
 
 THistoryRecord NewHistoryRecord(const Profile &profile, const QString &profileFile,
@@ -175,16 +181,19 @@ QJsonObject HistoryRecordJson(const THistoryRecord &record)
     QJsonArray stations;
     for (const TStationOutcome &station : record.Stations)
         stations.append(StationJson(station));
-    return QJsonObject{{"time", HistoryTimeText(record.Time)},
-                       {"user", record.User},
-                       {"computer", record.Computer},
-                       {"profileFile", record.ProfileFile},
-                       {"profileCaption", record.ProfileCaption},
-                       {"imageSha256", record.ImageSha256},
-                       {"where", record.Where},
-                       {"link", record.Link},
-                       {"loading", record.Loading},
-                       {"stations", stations}};
+    QJsonObject json{{"time", HistoryTimeText(record.Time)},
+                     {"user", record.User},
+                     {"computer", record.Computer},
+                     {"profileFile", record.ProfileFile},
+                     {"profileCaption", record.ProfileCaption},
+                     {"imageSha256", record.ImageSha256},
+                     {"where", record.Where},
+                     {"link", record.Link},
+                     {"loading", record.Loading},
+                     {"stations", stations}};
+    if (record.ChangedOnly)
+        json.insert("changedOnly", true); // an addition: older readers pass over it
+    return json;
 }
 
 QByteArray HistoryRecordLine(const THistoryRecord &record)
@@ -221,7 +230,8 @@ std::optional<THistoryRecord> HistoryRecordFromLine(const QByteArray &line, QStr
                           json.value("where").toString(),
                           json.value("link").toString(),
                           json.value("loading").toString(),
-                          {}};
+                          {},
+                          json.value("changedOnly").toBool()};
     for (const QJsonValue &station : json.value("stations").toArray())
         record.Stations << StationFromJson(station.toObject());
     return record;

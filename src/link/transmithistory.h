@@ -33,6 +33,9 @@ struct THistoryRecord
     QString Link;        // "serial" or "tcp"
     QString Loading;     // "sequential" or "broadcast"
     QList<TStationOutcome> Stations;
+    // Only the blocks a station did not hold were written; each station's WrittenBlocks says
+    // which. Records older than this field have neither: every block went to every station.
+    bool ChangedOnly = false;
 
     int Count(const QString &result) const;
 };

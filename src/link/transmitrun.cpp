@@ -47,6 +47,11 @@ QString ProgressText(int block)
     return QCoreApplication::translate("TTransmitRun", "傳送第 %1 筆資料...").arg(block);
 }
 
+QString ReadProgressText(int block)
+{
+    return QCoreApplication::translate("TTransmitRun", "讀回第 %1 筆資料...").arg(block);
+}
+
 // A read request and the data of its answer. An answer that names another station or address in
 // its header is that station's answer, not this one's: the request counts as unanswered.
 ILine::Reply ReadBack(ILine &line, const QByteArray &readFrame, QByteArray *data,
@@ -119,9 +124,16 @@ QString TTransmitRun::Stamp() const
     return m_clock().toString(QStringLiteral("HH:mm:ss"));
 }
 
-void TTransmitRun::LogStation(const TStation &station, bool success, const QString &reason)
+void TTransmitRun::LogStation(const TStation &station, bool success, const QString &reason,
+                              int written)
 {
-    if (success)
+    if (success && written >= 0)
+        m_report.AddLogLine(
+            QCoreApplication::translate("TTransmitRun", "[%1] %2 傳輸成功 (寫入 %3 / %4 區塊)")
+                .arg(Stamp(), station.Description)
+                .arg(written)
+                .arg(StationBlockCount));
+    else if (success)
         m_report.AddLogLine(QCoreApplication::translate("TTransmitRun", "[%1] %2 傳輸成功")
                                 .arg(Stamp(), station.Description));
     else
@@ -140,7 +152,7 @@ void TTransmitRun::NotSent(const TStation &station, const QString &cause, TTrans
     m_report.AddLogLine(QCoreApplication::translate("TTransmitRun", "[%1] %2 未傳輸")
                             .arg(Stamp(), station.Description));
     result.Stations << TStationOutcome{
-        station.Key, station.Description, QStringLiteral("未傳輸"), {}, cause};
+        station.Key, station.Description, QStringLiteral("未傳輸"), {}, cause, {}};
     ++result.NotSent;
 }
 
@@ -160,6 +172,7 @@ TTransmitResult TTransmitRun::Send(const Profile &profile, const QList<TStation>
 {
     TTransmitResult result;
     result.Broadcast = m_broadcast;
+    result.ChangedOnly = m_changedOnly;
     result.OverNetwork = m_line.OverNetwork();
     result.LineName = m_line.Name();
     result.Refused = CheckStationImage(profile);
@@ -174,10 +187,20 @@ TTransmitResult TTransmitRun::Send(const Profile &profile, const QList<TStation>
     TSerialTrace &trace = m_line.Trace();
     trace.Clear();
     trace.SetEnabled(true);
-    if (m_broadcast)
-        SendBroadcast(profile, stations, result);
-    else
+    if (m_broadcast && m_changedOnly) {
+        SendBroadcastChanged(profile, stations, result);
+    } else if (m_broadcast) {
+        std::array<bool, StationBlockCount> every;
+        every.fill(true);
+        const qsizetype ticked = std::count_if(stations.begin(), stations.end(),
+                                               [](const TStation &s) { return s.Ticked; });
+        SendBroadcast(profile, stations, result, every,
+                      QList<std::array<bool, StationBlockCount>>(ticked, every), {});
+    } else if (m_changedOnly) {
+        SendChanged(profile, stations, result);
+    } else {
         SendSequential(profile, stations, result);
+    }
     trace.SetEnabled(false);
     // A trace that cannot be written does not fail the run: the result carries the message.
     QString traceError;
@@ -208,6 +231,7 @@ struct TBlocksOutcome
     bool PortFailed = false;
     bool Interrupted = false; // a stop request came while they ran
     int Block = 0;            // the block (1 to 9) where they ended, when they did
+    int Written = -1;         // blocks written, said in the log line (-1: not said)
     QByteArray Foreign;       // the header of another station's answer to it, if it was that
     QStringList Unequal;      // the blocks read back different at the end
 };
@@ -250,7 +274,7 @@ void TTransmitRun::ForEachStation(const Profile &profile, const QList<TStation> 
             continue;
         }
         const TFrames frames = BeginStation(m_report, ascp, station, profile);
-        TStationOutcome outcome{station.Key, station.Description, {}, {}, {}};
+        TStationOutcome outcome{station.Key, station.Description, {}, {}, {}, {}};
         const TBlocksOutcome got = blocks(station, frames, outcome);
         if (got.Interrupted) {
             result.Interrupted = true;
@@ -265,7 +289,7 @@ void TTransmitRun::ForEachStation(const Profile &profile, const QList<TStation> 
         const bool success = got.Answered && got.Equal && !got.PortFailed;
         if (!success)
             outcome.Reason = FailureReason(got);
-        LogStation(station, success, outcome.Reason);
+        LogStation(station, success, outcome.Reason, got.Written);
         ++(success ? result.Succeeded : result.Failed);
         outcome.Result = success ? QStringLiteral("傳輸成功") : QStringLiteral("傳輸失敗");
         result.Stations << outcome;
@@ -287,9 +311,12 @@ void TTransmitRun::SendSequential(const Profile &profile, const QList<TStation> 
                            m_report.ShowProgress(ProgressText(k + 1));
                            QByteArray data;
                            ILine::Reply reply = ILine::Reply::PortFailed;
-                           if (!StopRequested() &&
-                               m_line.SendFrame(frames.write[k]) != ILine::Sent::NotOpen &&
-                               !StopRequested())
+                           const bool sent =
+                               !StopRequested() &&
+                               m_line.SendFrame(frames.write[k]) != ILine::Sent::NotOpen;
+                           if (sent)
+                               outcome.WrittenBlocks << BlockName(frames.address[k]);
+                           if (sent && !StopRequested())
                                reply = ReadBack(m_line, frames.read[k], &data, &got.Foreign);
                            if (StopRequested()) {
                                got.Interrupted = true;
@@ -310,7 +337,10 @@ void TTransmitRun::SendSequential(const Profile &profile, const QList<TStation> 
 }
 
 void TTransmitRun::SendBroadcast(const Profile &profile, const QList<TStation> &stations,
-                                 TTransmitResult &result)
+                                 TTransmitResult &result,
+                                 const std::array<bool, StationBlockCount> &send,
+                                 const QList<std::array<bool, StationBlockCount>> &check,
+                                 const std::function<QString()> &headLine)
 {
     // Every block once to every station, back to back. A block that finds no room in the output
     // buffer waits until what is ahead of it has left; and the reads wait until every block has
@@ -320,6 +350,7 @@ void TTransmitRun::SendBroadcast(const Profile &profile, const QList<TStation> &
     m_report.ShowStation(all);
     // A broadcast cut short has reached every station, each with part of the profile: each
     // ticked station gets that as its verdict.
+    QStringList broadcast; // the blocks that have left for every station
     const auto endEveryStation = [&](const QString &word, const QString &reason) {
         for (const TStation &station : stations) {
             if (!station.Ticked)
@@ -330,10 +361,13 @@ void TTransmitRun::SendBroadcast(const Profile &profile, const QList<TStation> &
                 LogStation(station, false, reason);
                 ++result.Failed;
             }
-            result.Stations << TStationOutcome{station.Key, station.Description, word, {}, reason};
+            result.Stations << TStationOutcome{station.Key, station.Description, word, {}, reason,
+                                               broadcast};
         }
     };
     for (int k = 0; k < StationBlockCount; ++k) {
+        if (!send[k])
+            continue;
         m_report.ShowProgress(ProgressText(k + 1));
         if (StopRequested()) {
             result.Interrupted = true;
@@ -356,19 +390,25 @@ void TTransmitRun::SendBroadcast(const Profile &profile, const QList<TStation> &
                     .arg(k + 1));
             return;
         }
+        broadcast << BlockName(everyone.address[k]);
     }
     m_line.Flush();
-    m_report.AddLogLine(
-        QCoreApplication::translate("TTransmitRun", "[%1] 已廣播寫入全部站台, 逐站讀回核對")
-            .arg(Stamp()));
+    m_report.AddLogLine(headLine ? headLine()
+                                 : QCoreApplication::translate(
+                                       "TTransmitRun", "[%1] 已廣播寫入全部站台, 逐站讀回核對")
+                                       .arg(Stamp()));
 
-    // Then every block of each station is read back; a block that differs gets the ordinary
-    // write-and-read, to this station alone.
+    // Then the blocks to check of each station are read back; a block that differs gets the
+    // ordinary write-and-read, to this station alone.
+    qsizetype place = 0; // among the ticked stations, which the run visits in order
     ForEachStation(
         profile, stations, result,
-        [this](const TStation &station, const TFrames &frames, TStationOutcome &outcome) {
+        [&, this](const TStation &station, const TFrames &frames, TStationOutcome &outcome) {
+            const std::array<bool, StationBlockCount> checked = check.value(place++);
             TBlocksOutcome got;
             for (int k = 0; k < StationBlockCount && got.Answered && !got.PortFailed; ++k) {
+                if (!checked[k])
+                    continue; // read back equal earlier in this run, and not written since
                 got.Block = k + 1;
                 m_report.ShowProgress(
                     QCoreApplication::translate("TTransmitRun", "讀回第 %1 筆資料...").arg(k + 1));
@@ -400,8 +440,135 @@ void TTransmitRun::SendBroadcast(const Profile &profile, const QList<TStation> &
                     QCoreApplication::translate("TTransmitRun", "[%1] %2 讀回不符, 重寫區塊 %3")
                         .arg(Stamp(), station.Description,
                              outcome.DifferingBlocks.join(QStringLiteral(", "))));
+            for (int k = 0; k < StationBlockCount; ++k) {
+                const QString block = BlockName(frames.address[k]);
+                if (send[k] || outcome.DifferingBlocks.contains(block))
+                    outcome.WrittenBlocks << block;
+            }
+            if (m_changedOnly)
+                got.Written = int(outcome.WrittenBlocks.size());
             return got;
         });
+}
+
+void TTransmitRun::SendChanged(const Profile &profile, const QList<TStation> &stations,
+                               TTransmitResult &result)
+{
+    ForEachStation(profile, stations, result,
+                   [this](const TStation &, const TFrames &frames, TStationOutcome &outcome) {
+                       TBlocksOutcome got;
+                       got.Written = 0;
+                       for (int k = 0; k < StationBlockCount && got.Answered; ++k) {
+                           got.Block = k + 1;
+                           // What the station holds: a block it answers with the image's data is
+                           // proven and left alone. Anything else (different data, no answer,
+                           // another station's answer) gets the ordinary write-and-read below.
+                           m_report.ShowProgress(ReadProgressText(k + 1));
+                           QByteArray data;
+                           ILine::Reply reply = ILine::Reply::PortFailed;
+                           if (!StopRequested())
+                               reply = ReadBack(m_line, frames.read[k], &data, &got.Foreign);
+                           if (StopRequested()) {
+                               got.Interrupted = true;
+                               break;
+                           }
+                           if (reply == ILine::Reply::PortFailed) {
+                               got.PortFailed = true;
+                               break;
+                           }
+                           if (reply == ILine::Reply::Answered && data == frames.content[k])
+                               continue;
+                           m_report.ShowProgress(ProgressText(k + 1));
+                           reply = ILine::Reply::PortFailed;
+                           const bool sent =
+                               !StopRequested() &&
+                               m_line.SendFrame(frames.write[k]) != ILine::Sent::NotOpen;
+                           if (sent) {
+                               outcome.WrittenBlocks << BlockName(frames.address[k]);
+                               ++got.Written;
+                           }
+                           if (sent && !StopRequested())
+                               reply = ReadBack(m_line, frames.read[k], &data, &got.Foreign);
+                           if (StopRequested()) {
+                               got.Interrupted = true;
+                               break;
+                           }
+                           if (reply == ILine::Reply::PortFailed) {
+                               got.PortFailed = true;
+                               break;
+                           }
+                           got.Answered = reply == ILine::Reply::Answered;
+                           if (got.Answered && data != frames.content[k])
+                               outcome.DifferingBlocks << BlockName(frames.address[k]);
+                       }
+                       got.Unequal = outcome.DifferingBlocks;
+                       got.Equal = got.Unequal.isEmpty();
+                       return got;
+                   });
+}
+
+void TTransmitRun::SendBroadcastChanged(const Profile &profile, const QList<TStation> &stations,
+                                        TTransmitResult &result)
+{
+    // First what every ticked station holds. A station that leaves a read unanswered is read no
+    // further: its blocks from there on are checked (and repaired) after the broadcast, and are
+    // not broadcast for its sake, so one silent station does not send everything to everyone.
+    std::array<bool, StationBlockCount> send{};
+    QList<std::array<bool, StationBlockCount>> check;
+    TAscp2 ascp(255);
+    for (const TStation &station : stations) {
+        if (!station.Ticked)
+            continue;
+        const TFrames frames = BeginStation(m_report, ascp, station, profile);
+        std::array<bool, StationBlockCount> unsure{};
+        bool answering = true;
+        for (int k = 0; k < StationBlockCount; ++k) {
+            unsure[k] = !answering;
+            if (!answering)
+                continue;
+            m_report.ShowProgress(ReadProgressText(k + 1));
+            QByteArray data;
+            ILine::Reply reply = ILine::Reply::PortFailed;
+            if (!StopRequested())
+                reply = ReadBack(m_line, frames.read[k], &data);
+            if (StopRequested() || reply == ILine::Reply::PortFailed) {
+                // Nothing has been written yet: every ticked station is left as it was.
+                QString cause;
+                if (StopRequested()) {
+                    result.Interrupted = true;
+                    cause = StopCause();
+                    LogRunEnded(cause);
+                } else {
+                    PortFailed(result);
+                    cause = result.PortError;
+                }
+                for (const TStation &left : stations)
+                    if (left.Ticked)
+                        NotSent(left, cause, result);
+                return;
+            }
+            answering = reply == ILine::Reply::Answered;
+            unsure[k] = !answering;
+            send[k] = send[k] || (answering && data != frames.content[k]);
+        }
+        check << unsure;
+    }
+    QStringList blocks;
+    for (int k = 0; k < StationBlockCount; ++k) {
+        if (send[k])
+            blocks << BlockName(BlockAddresses[k]);
+        for (std::array<bool, StationBlockCount> &station : check)
+            station[k] = station[k] || send[k];
+    }
+    SendBroadcast(profile, stations, result, send, check, [this, blocks] {
+        return blocks.isEmpty()
+                   ? QCoreApplication::translate("TTransmitRun",
+                                                 "[%1] 已讀回全部站台, 沒有區塊需要廣播")
+                         .arg(Stamp())
+                   : QCoreApplication::translate(
+                         "TTransmitRun", "[%1] 已讀回全部站台, 廣播寫入區塊 %2, 逐站讀回核對")
+                         .arg(Stamp(), blocks.join(QStringLiteral(", ")));
+    });
 }
 
 bool TTransmitRun::Verify(const Profile &profile, const QList<TStation> &stations,

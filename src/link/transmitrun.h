@@ -8,12 +8,14 @@
 #include "line.h"
 
 #include "profile/profile.h"
+#include "programme/stationimage.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <atomic>
 #include <functional>
 
@@ -57,7 +59,8 @@ inline const QString TraceFileName = QStringLiteral("DATA.LOG");
 
 // How one station came out of a run: its key and description, the result word of its log line
 // ("傳輸成功", "傳輸失敗", "傳輸中斷", or "未傳輸" for one the run ended before), the blocks (as
-// four hex digits) read back unequal, and why it failed or was not sent (empty on success).
+// four hex digits) read back unequal, why it failed or was not sent (empty on success), and the
+// blocks written to it in the run (broadcast ones included), in block order.
 struct TStationOutcome
 {
     QString Key;
@@ -65,6 +68,7 @@ struct TStationOutcome
     QString Result;
     QStringList DifferingBlocks;
     QString Reason;
+    QStringList WrittenBlocks;
 };
 
 // What Verify read from one station: the data of each block in order, as far as the station
@@ -81,6 +85,7 @@ struct TTransmitResult
     // How the run went out: broadcast or sequential, over a network gateway or a serial port, and
     // the line's name (the serial device, or the gateway's host:port).
     bool Broadcast = false;
+    bool ChangedOnly = false; // only the blocks a station did not hold were written
     bool OverNetwork = false;
     QString LineName;
 
@@ -130,9 +135,19 @@ public:
     // block read back different gets the ordinary write-and-read to that station, and a line
     // "... 重寫區塊 ..." names the blocks before the station's own line. "傳輸成功" still means
     // every block was read back equal; an unanswered read fails the station as above.
+    //
+    // With "only what changed" on, every block is read back first and only those the station does
+    // not hold equal are written, each with the ordinary write-and-read; a block that gets no
+    // answer to that first read is written too, so a silent station fails as above and is never
+    // passed on a read it did not answer. "傳輸成功" means, as always, that every block was read
+    // back equal in this run; its line says how many blocks were written:
+    // "... 傳輸成功 (寫入 1 / 9 區塊)". With broadcast as well, every ticked station is read first,
+    // only the blocks that differ in at least one of them are broadcast, and each station then
+    // reads back those blocks (and any it did not answer before) with the per-block repair.
     TTransmitResult Send(const Profile &profile, const QList<TStation> &stations,
                          const QString &tracePath = TraceFileName);
     void SetBroadcast(bool on) { m_broadcast = on; }
+    void SetChangedOnly(bool on) { m_changedOnly = on; }
 
     // Reads every block of the profile's image back from each ticked station without writing
     // anything; one line per station saying whether it holds the profile, naming blocks that
@@ -148,7 +163,8 @@ public:
 private:
     bool StopRequested() const { return m_stop && m_stop->load() != 0; }
     QString Stamp() const;
-    void LogStation(const TStation &station, bool success, const QString &reason);
+    // written: the blocks written to a station that succeeded, said in its line; -1 says nothing.
+    void LogStation(const TStation &station, bool success, const QString &reason, int written = -1);
     void LogInterrupted(const TStation &station);
     // The run ended before the station: its "未傳輸" line and outcome.
     void NotSent(const TStation &station, const QString &cause, TTransmitResult &result);
@@ -162,8 +178,17 @@ private:
                         TTransmitResult &result, Blocks blocks);
     void SendSequential(const Profile &profile, const QList<TStation> &stations,
                         TTransmitResult &result);
+    void SendChanged(const Profile &profile, const QList<TStation> &stations,
+                     TTransmitResult &result);
+    // The blocks marked in send to every station at once, then each ticked station's blocks
+    // marked in check (for the station's place among the ticked ones) read back with the
+    // per-block repair. headLine gives the log line after the broadcast (none: the ordinary one).
     void SendBroadcast(const Profile &profile, const QList<TStation> &stations,
-                       TTransmitResult &result);
+                       TTransmitResult &result, const std::array<bool, StationBlockCount> &send,
+                       const QList<std::array<bool, StationBlockCount>> &check,
+                       const std::function<QString()> &headLine);
+    void SendBroadcastChanged(const Profile &profile, const QList<TStation> &stations,
+                              TTransmitResult &result);
     // Ends the run on a failed line: the cause, naming the line, in the result and the log.
     void PortFailed(TTransmitResult &result);
     QString StopCause() const;
@@ -173,6 +198,7 @@ private:
     Clock m_clock;
     const std::atomic<int> *m_stop = nullptr;
     bool m_broadcast = false;
+    bool m_changedOnly = false;
 };
 
 // "%04d%02d%02d%02d%02d%02d%02d" of year, month, day, weekday (1 = Sunday to 7 = Saturday), hour,

@@ -91,6 +91,16 @@ bool WriteBroadcastWrite(TIniFile &ini, bool on)
     return WriteText(ini, BroadcastWrite, on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+bool ReadChangedOnly(const TIniFile &ini)
+{
+    return ReadText(ini, ChangedOnly).trimmed() == QLatin1String("1");
+}
+
+bool WriteChangedOnly(TIniFile &ini, bool on)
+{
+    return WriteText(ini, ChangedOnly, on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
 int ReadComNumber(const TIniFile &ini)
 {
     return ReadInt(ini, ComNumber);

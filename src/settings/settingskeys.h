@@ -28,6 +28,8 @@ inline constexpr TKey TcpPort{"TCPIP", "TcpPort", "5001"};
 inline constexpr TKey TcpHost{"TCPIP", "TcpHost", ""};
 // The transmit window's broadcast loading: "1" on, anything else off.
 inline constexpr TKey BroadcastWrite{"Transmit", "Broadcast", "0"};
+// The transmit window's "load only what changed": "1" on, anything else off.
+inline constexpr TKey ChangedOnly{"Transmit", "ChangedOnly", "0"};
 inline constexpr TKey ComNumber{"SerialComm", "ComNumber", "0"};
 // Whether the profile windows show the day view beside the year plan: "1" shown, "0" hidden.
 inline constexpr TKey DayViewShown{"Window", "DayView", "1"};
@@ -59,6 +61,8 @@ QString ReadTcpHost(const TIniFile &ini);
 [[nodiscard]] bool WriteTcpHost(TIniFile &ini, const QString &host);
 bool ReadBroadcastWrite(const TIniFile &ini);
 [[nodiscard]] bool WriteBroadcastWrite(TIniFile &ini, bool on);
+bool ReadChangedOnly(const TIniFile &ini);
+[[nodiscard]] bool WriteChangedOnly(TIniFile &ini, bool on);
 int ReadComNumber(const TIniFile &ini);
 [[nodiscard]] bool WriteComNumber(TIniFile &ini, int number);
 

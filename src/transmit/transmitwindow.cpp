@@ -179,6 +179,10 @@ TTransmitWindow::TTransmitWindow(const Profile *profile,
     m_broadcastNote->setObjectName(QStringLiteral("BroadcastNote"));
     m_broadcastNote->setWordWrap(true);
     connect(m_broadcast, &QCheckBox::toggled, this, [this](bool on) { m_broadcastWanted = on; });
+    m_changedOnly = new QCheckBox(tr("只傳輸變更"), this);
+    m_changedOnly->setObjectName(QStringLiteral("ChangedOnlyBox"));
+    m_changedOnly->setToolTip(tr("先讀回每個站台的九筆資料, 只寫入與計劃檔不同的部分, "
+                                 "再讀回核對。站台已經有的資料不再傳送。"));
     connect(m_stations, &QStandardItemModel::itemChanged, this, &TTransmitWindow::UpdateControls);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -186,6 +190,7 @@ TTransmitWindow::TTransmitWindow(const Profile *profile,
     layout->addWidget(m_pages, 1);
     layout->addWidget(m_broadcast);
     layout->addWidget(m_broadcastNote);
+    layout->addWidget(m_changedOnly);
     layout->addLayout(buttons);
     connect(m_send, &QPushButton::clicked, this, &TTransmitWindow::SendButtonClick);
     connect(m_sync, &QPushButton::clicked, this, &TTransmitWindow::SyncButtonClick);
@@ -255,6 +260,7 @@ void TTransmitWindow::FormShow()
     }
     m_detailsView->resizeColumnToContents(0);
     m_broadcastWanted = Settings::ReadBroadcastWrite(ini);
+    m_changedOnly->setChecked(Settings::ReadChangedOnly(ini));
     const TSettingsLine chosen = LineFromSettings(ini);
     if (!chosen.OverGateway) {
         OpenPort(chosen.PortNumber);
@@ -292,6 +298,7 @@ void TTransmitWindow::UpdateControls()
         m_broadcast->setEnabled(!m_running && all);
         m_broadcast->setChecked(all && m_broadcastWanted);
     }
+    m_changedOnly->setEnabled(!m_running);
     m_exit->setEnabled(!m_running);
     const QString profile = m_profile ? m_profile->Title : tr("(沒有開啟的計劃檔, 只能對時)");
     const QString port = !m_line->IsOpen() ? tr("未開啟")
@@ -377,6 +384,13 @@ void TTransmitWindow::FormClose()
             },
             &error))
         m_showError(tr("無法記住廣播寫入: %1").arg(error));
+    if (!AppSettings().Change(
+            [changed = m_changedOnly->isChecked()](TIniFile &ini) {
+                return Settings::ReadChangedOnly(ini) == changed ||
+                       Settings::WriteChangedOnly(ini, changed);
+            },
+            &error))
+        m_showError(tr("無法記住只傳輸變更: %1").arg(error));
 }
 
 void TTransmitWindow::SendButtonClick()
@@ -390,6 +404,7 @@ void TTransmitWindow::SendButtonClick()
             {item->data(Qt::UserRole).toString(), item->text(), item->checkState() == Qt::Checked});
     }
     const bool broadcast = m_broadcast->isChecked() && AllTicked();
+    const bool changedOnly = m_changedOnly->isChecked();
     m_running = true;
     UpdateControls();
     auto *note = new TTransmitNote(this);
@@ -401,6 +416,7 @@ void TTransmitWindow::SendButtonClick()
     QThread *run = QThread::create([&] {
         TTransmitRun transmit(line, report);
         transmit.SetBroadcast(broadcast);
+        transmit.SetChangedOnly(changedOnly);
         result = transmit.Send(*m_profile, stations);
     });
     connect(run, &QThread::finished, &wait, &QEventLoop::quit);

@@ -82,6 +82,7 @@ public:
     QLabel *InfoLabel() const { return m_info; }
     // "廣播寫入": enabled only while every station of the list is ticked.
     QCheckBox *BroadcastBox() const { return m_broadcast; }
+    QCheckBox *ChangedOnlyBox() const { return m_changedOnly; }
     bool Running() const { return m_running; }
     THistoryPage *HistoryPage() const { return m_history; }
 
@@ -126,6 +127,7 @@ private:
     QAction *m_byIcon, *m_byReport;
     QCheckBox *m_broadcast;
     QLabel *m_broadcastNote;
+    QCheckBox *m_changedOnly;
     // The user's choice of broadcast, kept while the box is disabled for an unticked station.
     bool m_broadcastWanted = false;
     QString m_profilePath;

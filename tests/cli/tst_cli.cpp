@@ -80,6 +80,7 @@ private slots:
     void stopSignals();
     void stationCommands();
     void gatewayAndBroadcast();
+    void sendOnlyWhatChanged();
     void historyOfRuns();
     void invalidStationKeys_data();
     void invalidStationKeys();
@@ -813,6 +814,39 @@ void TestCli::gatewayClosesAtAccept()
         QVERIFY2(run.out.contains(QStringLiteral(" 2 未傳輸")) ||
                      run.out.contains(QStringLiteral(" 2 傳輸失敗")),
                  qPrintable(run.out));
+}
+
+void TestCli::sendOnlyWhatChanged()
+{
+    const QString log = m_dir.filePath(QStringLiteral("changed.log"));
+    QFile::remove(log);
+    const TSimulatorProcess sim({"--stations", "1,2", "--no-pacing"}, log);
+    QVERIFY(!sim.Device().isEmpty());
+    const QString ini = m_dir.filePath(QStringLiteral("CHANGED.INI"));
+    QVERIFY(WriteAll(ini, "[Nodes]\r\n1=Gate\r\n2=Field\r\n"));
+    const QString example = FixturePath(QStringLiteral("example.xml"));
+    Run run = Cli({"send", example, "--port", sim.Device(), "--settings", ini});
+    QCOMPARE(run.code, 0);
+    const qsizetype start = ReadAll(log).size();
+
+    // Sent again: every block read back, none written, and the history says so.
+    run = Cli({"send", example, "--port", sim.Device(), "--settings", ini, "--changed"});
+    QCOMPARE(run.code, 0);
+    QVERIFY2(run.out.contains(QStringLiteral(" Gate 傳輸成功 (寫入 0 / 9 區塊)\n")) &&
+                 run.out.contains(QStringLiteral(" Field 傳輸成功 (寫入 0 / 9 區塊)\n")),
+             qPrintable(run.out));
+    const QByteArray frames = ReadAll(log).mid(start);
+    QVERIFY(!frames.contains(" W "));
+    QCOMPARE(frames.count("02 R 1"), 9);
+    run = Cli({"history", "--last", "2", "--json"});
+    const QJsonArray records = QJsonDocument::fromJson(run.out.toUtf8()).array();
+    QCOMPARE(records.size(), 2);
+    const QJsonObject changed = records[0].toObject();
+    QCOMPARE(changed["changedOnly"].toBool(), true);
+    QCOMPARE(changed["stations"].toArray()[1].toObject()["writtenBlocks"].toArray(), QJsonArray{});
+    const QJsonObject whole = records[1].toObject();
+    QVERIFY(!whole.contains("changedOnly"));
+    QCOMPARE(whole["stations"].toArray()[1].toObject()["writtenBlocks"].toArray().size(), 9);
 }
 
 void TestCli::historyOfRuns()

@@ -51,6 +51,7 @@ private slots:
     void nothingInterruptsARun();
     void clockSettingIsLogged();
     void broadcastOverGateway();
+    void changedOnlyIsRemembered();
     void gatewayRefused();
     void invalidStationKeys();
     void gatewayDropsAndIsCalledAgain();
@@ -417,6 +418,37 @@ void TestTransmitWindow::broadcastOverGateway()
     const QByteArray ini = ReadAll(m_ini);
     QVERIFY2(ini.contains("[Transmit]\r\nBroadcast=1\r\n") && ini.contains("ComNumber=3"),
              ini.constData());
+}
+
+void TestTransmitWindow::changedOnlyIsRemembered()
+{
+    TSimulatorProcess sim({"--stations", "1,2", "--no-pacing"}, Log(), TSimLink::Tcp);
+    const QByteArray port = sim.Device().section(QLatin1Char(':'), 1).toLatin1();
+    WriteSettings("[Nodes]\r\n1=A\r\n2=B\r\n[System]\r\nSerialTransmit=0\r\n[TCPIP]\r\n"
+                  "TcpHost=127.0.0.1\r\nTcpPort=" +
+                  port + "\r\n");
+    {
+        TTransmitWindow form(&m_profile, [this](const QString &m) { m_errors << m; });
+        form.show();
+        QCheckBox *box = form.ChangedOnlyBox();
+        QVERIFY(box->isEnabled() && !box->isChecked()); // off by default
+        form.SendButtonClick();
+        QVERIFY(form.LogListBox()->item(1)->text().endsWith(QStringLiteral("B 傳輸成功")));
+        const qsizetype start = ReadAll(Log()).size();
+        box->setChecked(true);
+        form.SendButtonClick();
+        QCOMPARE(form.LogListBox()->count(), 2);
+        QVERIFY(form.LogListBox()->item(1)->text().endsWith(
+            QStringLiteral("B 傳輸成功 (寫入 0 / 9 區塊)")));
+        QVERIFY(!ReadAll(Log()).mid(start).contains(" W "));
+        form.reject();
+    }
+    QVERIFY(m_errors.isEmpty());
+    QVERIFY2(ReadAll(m_ini).contains("ChangedOnly=1\r\n"), ReadAll(m_ini).constData());
+    TTransmitWindow again(&m_profile, [this](const QString &m) { m_errors << m; });
+    again.show();
+    QVERIFY(again.ChangedOnlyBox()->isChecked());
+    again.reject();
 }
 
 void TestTransmitWindow::gatewayRefused()
