@@ -29,9 +29,14 @@ THistoryRecord Record(const QString &caption, int second)
             QStringLiteral("/dev/ttyUSB0"),
             QStringLiteral("serial"),
             QStringLiteral("sequential"),
-            {{"1", "大門", "傳輸成功", {}, {}},
-             {"2", "操場 \"東\"", "傳輸失敗", {"1700", "1A00"}, "讀回不符: 區塊 1700, 1A00"},
-             {"3", "禮堂", "未傳輸", {}, "閘道器 10.0.0.5:5001 中斷連線 (connection closed)"}}};
+            {{"1", "大門", "傳輸成功", {}, {}, {"1000", "1700"}},
+             {"2",
+              "操場 \"東\"",
+              "傳輸失敗",
+              {"1700", "1A00"},
+              "讀回不符: 區塊 1700, 1A00",
+              {"1700", "1A00"}},
+             {"3", "禮堂", "未傳輸", {}, "閘道器 10.0.0.5:5001 中斷連線 (connection closed)", {}}}};
 }
 
 void CompareRecords(const THistoryRecord &actual, const THistoryRecord &expected)
@@ -53,6 +58,7 @@ void CompareRecords(const THistoryRecord &actual, const THistoryRecord &expected
         QCOMPARE(actual.Stations[i].Result, expected.Stations[i].Result);
         QCOMPARE(actual.Stations[i].DifferingBlocks, expected.Stations[i].DifferingBlocks);
         QCOMPARE(actual.Stations[i].Reason, expected.Stations[i].Reason);
+        QCOMPARE(actual.Stations[i].WrittenBlocks, expected.Stations[i].WrittenBlocks);
     }
 }
 
