@@ -59,7 +59,7 @@ QList<TStationDate> DecodeDates(const QByteArray &hex, int code, int year, QStri
         const TStationDate date{Decimal(item, 0), Decimal(item, 2)};
         if (date.Month < 1 || date.Month > 12 || date.Day < 1 ||
             date.Day > DaysInMonth(year, date.Month)) {
-            problems << Tr("%1 的「%2」不是 %3 年的日期, 沒有讀入")
+            problems << Tr("%1的「%2」不是 %3 年的日期, 沒有讀入")
                             .arg(DatesListName(code), QString::fromLatin1(item))
                             .arg(year);
             continue;
