@@ -30,6 +30,7 @@ class QMenu;
 class QAction;
 class QLabel;
 class THistoryPage;
+class TComparePage;
 
 QIcon StationIcon();
 
@@ -63,6 +64,9 @@ public:
 
     void SendButtonClick();
     void SyncButtonClick();
+    // Reads every ticked station whole (nothing written) and shows on the page "比對" what each
+    // holds compared with the profile, in words.
+    void CompareButtonClick();
     void ZeroWrite();
     void ByIconMenuClick();
     void ByReportMenuClick();
@@ -84,6 +88,7 @@ public:
     QCheckBox *BroadcastBox() const { return m_broadcast; }
     bool Running() const { return m_running; }
     THistoryPage *HistoryPage() const { return m_history; }
+    TComparePage *ComparePage() const { return m_compare; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -131,4 +136,5 @@ private:
     QString m_profilePath;
     std::function<bool(const QStringList &)> m_askBeforeSending;
     THistoryPage *m_history;
+    TComparePage *m_compare;
 };
