@@ -43,6 +43,18 @@
         <source>這台電腦的時鐘未經網路對時, 不送出對時訊號.</source>
         <translation>This computer&apos;s clock is not synchronised by network time: no clock frame is sent.</translation>
     </message>
+    <message>
+        <source>讀取第 %1 筆資料...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>站台 %1 沒有讀完, 沒有寫出檔案: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已將站台 %1 的內容寫入 %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Profile</name>
@@ -441,6 +453,36 @@
     <message>
         <source>要開啟的專案檔，各開在一個視窗</source>
         <translation>Profiles to open, each in a window of its own</translation>
+    </message>
+</context>
+<context>
+    <name>TComparePage</name>
+    <message>
+        <source>讀取並比對</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>讀取勾選的站台 (不寫入), 說出它們存有的內容和計劃檔有什麼不同。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>沒有讀完: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>存有這個計劃檔</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>和計劃檔有 %n 處不同</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>沒有勾選的站台</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -923,6 +965,18 @@ Qt %3</translation>
     <message>
         <source>仍要傳輸</source>
         <translation>Send anyway</translation>
+    </message>
+    <message>
+        <source>從站台讀回...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 讀回</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>讀取時發現下列問題, 這些內容沒有讀入:</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1476,6 +1530,41 @@ Week : %3</translation>
     </message>
 </context>
 <context>
+    <name>TStationReadDialog</name>
+    <message>
+        <source>從站台讀回</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>站台不存年份: 它的日期當作這一年的日期讀入。站台也不存備註、鬧鈴說明與鈴聲名稱。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>讀取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>站台:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>年份:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>還沒有選定通訊埠: 請先在「傳輸」視窗選擇通訊埠.</source>
+        <translation type="unfinished">No port chosen yet: choose the port in the Transmit window first.</translation>
+    </message>
+    <message>
+        <source>讀取第 %1 筆資料...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 沒有讀完: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TTcpLine</name>
     <message>
         <source>閘道器 %1 拒絕連線</source>
@@ -1779,6 +1868,14 @@ Port: %2</translation>
     <message>
         <source>%1 (站號 %2)</source>
         <translation>%1 (station %2)</translation>
+    </message>
+    <message>
+        <source>比對</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>讀取第 %1 筆資料...</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

@@ -5,11 +5,6 @@
 
 namespace {
 
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("StationCompare", text);
-}
-
 QString TimeText(const TStationAlarm &alarm)
 {
     return QStringLiteral("%1:%2")
@@ -20,12 +15,16 @@ QString TimeText(const TStationAlarm &alarm)
 QString SoundText(int sound, const QStringList &names)
 {
     const QString name = names.value(sound).trimmed();
-    return name.isEmpty() ? Tr("鈴聲 %1").arg(sound) : Tr("鈴聲 %1「%2」").arg(sound).arg(name);
+    return name.isEmpty() ? QCoreApplication::translate("StationCompare", "鈴聲 %1").arg(sound)
+                          : QCoreApplication::translate("StationCompare", "鈴聲 %1「%2」")
+                                .arg(sound)
+                                .arg(name);
 }
 
 QString RelayText(bool relay)
 {
-    return Tr("繼電器%1").arg(RelayNames().value(relay ? 1 : 0));
+    return QCoreApplication::translate("StationCompare", "繼電器%1")
+        .arg(RelayNames().value(relay ? 1 : 0));
 }
 
 QString AlarmText(const TStationAlarm &alarm, const QStringList &names)
@@ -59,7 +58,8 @@ void CompareDates(const QList<TStationDate> &profile, const QList<TStationDate> 
         const QString iso = QDate(year, date.Month, date.Day).toString(Qt::ISODate);
         out << TProgrammeDifference{
             word + (missing ? QStringLiteral("-missing") : QStringLiteral("-extra")),
-            (missing ? Tr("%1 是計劃檔的%2, 站台不是") : Tr("%1 是站台的%2, 計劃檔不是"))
+            (missing ? QCoreApplication::translate("StationCompare", "%1 是計劃檔的%2, 站台不是")
+                     : QCoreApplication::translate("StationCompare", "%1 是站台的%2, 計劃檔不是"))
                 .arg(iso, DayTypeName(code)),
             {{QStringLiteral("date"), iso}}};
     };
@@ -101,14 +101,15 @@ void CompareAlarms(const QList<TStationAlarm> &profileTable,
         }
         QStringList changes;
         if (same->Sound != profile[k].Sound)
-            changes << Tr("計劃檔是%1, 站台是%2")
+            changes << QCoreApplication::translate("StationCompare", "計劃檔是%1, 站台是%2")
                            .arg(SoundText(profile[k].Sound, names), SoundText(same->Sound, names));
         if (same->Relay != profile[k].Relay)
-            changes << Tr("計劃檔是%1, 站台是%2")
+            changes << QCoreApplication::translate("StationCompare", "計劃檔是%1, 站台是%2")
                            .arg(RelayText(profile[k].Relay), RelayText(same->Relay));
         out << TProgrammeDifference{
             QStringLiteral("alarm-changed"),
-            Tr("%1鬧鈴 %2: %3").arg(table, TimeText(profile[k]), changes.join(Tr("; "))),
+            QCoreApplication::translate("StationCompare", "%1鬧鈴 %2: %3")
+                .arg(table, TimeText(profile[k]), changes.join(QStringLiteral("; "))),
             data(profile[k], *same)};
         station.erase(same);
         profile.removeAt(k);
@@ -118,7 +119,7 @@ void CompareAlarms(const QList<TStationAlarm> &profileTable,
         const TStationAlarm theirs = station.takeFirst();
         out << TProgrammeDifference{
             QStringLiteral("alarm-moved"),
-            Tr("%1鬧鈴 %2 在站台是 %3")
+            QCoreApplication::translate("StationCompare", "%1鬧鈴 %2 在站台是 %3")
                 .arg(table, AlarmText(ours, names), AlarmText(theirs, names)),
             data(ours, theirs)};
     }
@@ -127,14 +128,18 @@ void CompareAlarms(const QList<TStationAlarm> &profileTable,
         map.insert(QStringLiteral("table"), code);
         out << TProgrammeDifference{
             QStringLiteral("alarm-missing"),
-            Tr("%1鬧鈴 %2 在計劃檔, 站台沒有").arg(table, AlarmText(alarm, names)), map};
+            QCoreApplication::translate("StationCompare", "%1鬧鈴 %2 在計劃檔, 站台沒有")
+                .arg(table, AlarmText(alarm, names)),
+            map};
     }
     for (const TStationAlarm &alarm : station) {
         QVariantMap map = AlarmData(alarm);
         map.insert(QStringLiteral("table"), code);
         out << TProgrammeDifference{
             QStringLiteral("alarm-extra"),
-            Tr("%1鬧鈴 %2 在站台, 計劃檔沒有").arg(table, AlarmText(alarm, names)), map};
+            QCoreApplication::translate("StationCompare", "%1鬧鈴 %2 在站台, 計劃檔沒有")
+                .arg(table, AlarmText(alarm, names)),
+            map};
     }
 }
 
@@ -155,7 +160,9 @@ QList<TProgrammeDifference> CompareProgrammes(const TStationProgramme &profile,
         const bool missing = profile.Chime[hour];
         out << TProgrammeDifference{
             missing ? QStringLiteral("chime-missing") : QStringLiteral("chime-extra"),
-            (missing ? Tr("計劃檔在 %1 時報時, 站台不報時") : Tr("站台在 %1 時報時, 計劃檔不報時"))
+            (missing
+                 ? QCoreApplication::translate("StationCompare", "計劃檔在 %1 時報時, 站台不報時")
+                 : QCoreApplication::translate("StationCompare", "站台在 %1 時報時, 計劃檔不報時"))
                 .arg(hour),
             {{QStringLiteral("hour"), hour}}};
     }
@@ -163,6 +170,8 @@ QList<TProgrammeDifference> CompareProgrammes(const TStationProgramme &profile,
                            profile.Listed == station.Listed && profile.Alarms == station.Alarms;
     if (out.isEmpty() && !sameOrder)
         out << TProgrammeDifference{
-            QStringLiteral("order"), Tr("站台存有相同的日期與鬧鈴, 但順序不同"), {}};
+            QStringLiteral("order"),
+            QCoreApplication::translate("StationCompare", "站台存有相同的日期與鬧鈴, 但順序不同"),
+            {}};
     return out;
 }

@@ -8,24 +8,20 @@
 
 namespace {
 
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("StationReading", text);
-}
-
 QString DatesListName(int code)
 {
-    return code == dtHoliday ? Tr("休假日清單") : Tr("列舉日清單");
+    return code == dtHoliday ? QCoreApplication::translate("StationReading", "休假日清單")
+                             : QCoreApplication::translate("StationReading", "列舉日清單");
 }
 
 QString TimesListName(int code)
 {
-    return Tr("%1鬧鈴時間").arg(DayTypeName(code));
+    return QCoreApplication::translate("StationReading", "%1鬧鈴時間").arg(DayTypeName(code));
 }
 
 QString AttributesListName(int code)
 {
-    return Tr("%1鬧鈴屬性").arg(DayTypeName(code));
+    return QCoreApplication::translate("StationReading", "%1鬧鈴屬性").arg(DayTypeName(code));
 }
 
 // Two decimal digits at position (as the stations write months, days, hours and minutes), or -1.
@@ -48,7 +44,10 @@ QList<QByteArray> ListItems(const QByteArray &hex, const QString &name, QStringL
             return items;
         items << item;
     }
-    problems << Tr("%1 沒有結束記號 (FFFF); 讀入結束記號之前的 %2 筆").arg(name).arg(items.size());
+    problems << QCoreApplication::translate("StationReading",
+                                            "%1 沒有結束記號 (FFFF); 讀入結束記號之前的 %2 筆")
+                    .arg(name)
+                    .arg(items.size());
     return items;
 }
 
@@ -59,14 +58,17 @@ QList<TStationDate> DecodeDates(const QByteArray &hex, int code, int year, QStri
         const TStationDate date{Decimal(item, 0), Decimal(item, 2)};
         if (date.Month < 1 || date.Month > 12 || date.Day < 1 ||
             date.Day > DaysInMonth(year, date.Month)) {
-            problems << Tr("%1的「%2」不是 %3 年的日期, 沒有讀入")
+            problems << QCoreApplication::translate("StationReading",
+                                                    "%1的「%2」不是 %3 年的日期, 沒有讀入")
                             .arg(DatesListName(code), QString::fromLatin1(item))
                             .arg(year);
             continue;
         }
         if (dates.contains(date)) {
-            problems
-                << Tr("%1 有兩次 %2/%3").arg(DatesListName(code)).arg(date.Month).arg(date.Day);
+            problems << QCoreApplication::translate("StationReading", "%1 有兩次 %2/%3")
+                            .arg(DatesListName(code))
+                            .arg(date.Month)
+                            .arg(date.Day);
             continue;
         }
         dates << date;
@@ -88,11 +90,13 @@ QList<int> DecodeAttributes(const QByteArray &hex, int count, int code, QStringL
                 length = at / 2;
     }
     if (length < 0) {
-        problems << Tr("%1 沒有結束記號 (FFFF)").arg(AttributesListName(code));
+        problems << QCoreApplication::translate("StationReading", "%1 沒有結束記號 (FFFF)")
+                        .arg(AttributesListName(code));
         length = hex.size() / 2;
     }
     if (length != count)
-        problems << Tr("%1有 %2 筆時間, 卻有 %3 筆屬性; 只讀入兩者都有的 %4 筆")
+        problems << QCoreApplication::translate(
+                        "StationReading", "%1有 %2 筆時間, 卻有 %3 筆屬性; 只讀入兩者都有的 %4 筆")
                         .arg(DayTypeName(code))
                         .arg(count)
                         .arg(length)
@@ -116,7 +120,8 @@ QList<TStationAlarm> DecodeAlarms(const QByteArray &times, const QByteArray &att
         const int hour = Decimal(items[k], 0);
         const int minute = Decimal(items[k], 2);
         if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || attribute[k] < 0) {
-            problems << Tr("%1的第 %2 筆鬧鈴「%3」不是時間, 沒有讀入")
+            problems << QCoreApplication::translate("StationReading",
+                                                    "%1的第 %2 筆鬧鈴「%3」不是時間, 沒有讀入")
                             .arg(DayTypeName(code))
                             .arg(k + 1)
                             .arg(QString::fromLatin1(items[k]));
@@ -125,7 +130,8 @@ QList<TStationAlarm> DecodeAlarms(const QByteArray &times, const QByteArray &att
         alarms << TStationAlarm{hour, minute, attribute[k] & 0x7F, (attribute[k] & 0x80) != 0};
     }
     if (alarms.size() > AlarmsPerTable) {
-        problems << Tr("%1有 %2 筆鬧鈴, 一個表只有 %3 筆的位置; 後面的沒有讀入")
+        problems << QCoreApplication::translate(
+                        "StationReading", "%1有 %2 筆鬧鈴, 一個表只有 %3 筆的位置; 後面的沒有讀入")
                         .arg(DayTypeName(code))
                         .arg(alarms.size())
                         .arg(AlarmsPerTable);
@@ -140,8 +146,9 @@ TChimeHours DecodeChime(const QByteArray &hex, QStringList &problems)
     bool ok = hex.size() >= ChimeHourCount / 4;
     const qint32 value = ok ? hex.left(ChimeHourCount / 4).toInt(&ok, 16) : 0;
     if (!ok) {
-        problems
-            << Tr("整點報時的區塊「%1」讀不懂, 沒有讀入").arg(QString::fromLatin1(hex.left(16)));
+        problems << QCoreApplication::translate("StationReading",
+                                                "整點報時的區塊「%1」讀不懂, 沒有讀入")
+                        .arg(QString::fromLatin1(hex.left(16)));
         return chime;
     }
     for (int hour = 0; hour < ChimeHourCount; ++hour)
@@ -160,8 +167,8 @@ TStationProgramme DecodeStationBlocks(const QList<QByteArray> &blocks, int year)
             hex << blocks[k].toUpper();
         } else {
             hex << QByteArray();
-            held.Problems
-                << Tr("區塊 %1 沒有讀到").arg(QString::fromLatin1(HexDigits(BlockAddresses[k], 4)));
+            held.Problems << QCoreApplication::translate("StationReading", "區塊 %1 沒有讀到")
+                                 .arg(QString::fromLatin1(HexDigits(BlockAddresses[k], 4)));
         }
     }
     if (!hex[0].isEmpty())
@@ -170,7 +177,9 @@ TStationProgramme DecodeStationBlocks(const QList<QByteArray> &blocks, int year)
     held.Listed = DecodeDates(hex[2], dtCustom, year, held.Problems);
     for (const TStationDate &date : held.Listed)
         if (held.Holidays.contains(date))
-            held.Problems << Tr("%1/%2 同時在休假日清單與列舉日清單; 當作休假日讀入")
+            held.Problems << QCoreApplication::translate(
+                                 "StationReading",
+                                 "%1/%2 同時在休假日清單與列舉日清單; 當作休假日讀入")
                                  .arg(date.Month)
                                  .arg(date.Day);
     held.Listed.removeIf([&](const TStationDate &date) { return held.Holidays.contains(date); });
@@ -219,5 +228,6 @@ std::optional<Profile> ProfileFromStation(const TStationProgramme &held, int yea
 
 QString StationKeepsNoTextsNote()
 {
-    return Tr("站台不存備註、鬧鈴說明與鈴聲名稱: 讀回的計劃檔裡這些都是空的.");
+    return QCoreApplication::translate(
+        "StationReading", "站台不存備註、鬧鈴說明與鈴聲名稱: 讀回的計劃檔裡這些都是空的.");
 }
