@@ -44,10 +44,14 @@ void TComparePage::ShowResults(const QList<TStationComparison> &stations)
         auto *item = new QTreeWidgetItem(
             m_results, {QStringLiteral("%1 (%2): %3")
                             .arg(station.Station.Description, station.Station.Key, verdict)});
+        // A sentence longer than the page shows whole on pointing at it.
+        const auto add = [item](const QString &text) {
+            (new QTreeWidgetItem(item, {text}))->setToolTip(0, text);
+        };
         for (const TProgrammeDifference &difference : station.Differences)
-            new QTreeWidgetItem(item, {difference.Text});
+            add(difference.Text);
         for (const QString &problem : station.Problems)
-            new QTreeWidgetItem(item, {problem});
+            add(problem);
         item->setExpanded(true);
     }
     if (stations.isEmpty())
