@@ -20,12 +20,17 @@ QList<TStationWords> CompareStations(ILine &line, const Profile &profile,
         TStationWords station;
         station.Station = held.Station;
         station.Complete = held.Complete;
+        // A block read back equal to the image, with its terminator, is known whole; only the
+        // others are read again with their whole room.
+        QList<QByteArray> known = held.Blocks;
         for (qsizetype k = 0; k < held.Blocks.size() && k < StationBlockCount; ++k)
-            if (held.Blocks[k] != image[k].WrittenData())
+            if (held.Blocks[k] != image[k].WrittenData()) {
                 station.Differing << QString::fromLatin1(HexDigits(image[k].Address, 4));
+                known[k].clear();
+            }
         if (held.Complete && !station.Differing.isEmpty()) {
             const TStationRooms rooms =
-                ReadStationRooms(line, StationNumber(held.Station.Key), {}, stop);
+                ReadStationRooms(line, StationNumber(held.Station.Key), {}, stop, known);
             if (rooms.Complete()) {
                 const TStationProgramme theirs = DecodeStationBlocks(rooms.Blocks, profile.Year);
                 station.Differences = CompareProgrammes(ours, theirs, profile.Year, soundNames);

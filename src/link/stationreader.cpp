@@ -6,11 +6,15 @@
 #include <QCoreApplication>
 
 TStationRooms ReadStationRooms(ILine &line, int station, const std::function<void(int)> &progress,
-                               const std::atomic<int> *stop)
+                               const std::atomic<int> *stop, const QList<QByteArray> &known)
 {
     TStationRooms rooms;
     const TAscp2 ascp(station);
     for (int k = 0; k < StationBlockCount; ++k) {
+        if (!known.value(k).isEmpty()) {
+            rooms.Blocks << known[k];
+            continue;
+        }
         if (stop && stop->load() != 0) {
             rooms.Interrupted = true;
             rooms.Failure = QCoreApplication::translate("TTransmitRun", "收到停止要求");

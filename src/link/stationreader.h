@@ -26,10 +26,12 @@ struct TStationRooms
 };
 
 // station: 1 to 254. progress, when given, is called with the block (1 to 9) before its read; a
-// stop flag set ends the reading before the next read.
+// stop flag set ends the reading before the next read. known: blocks already read to their
+// terminator (a read-back equal to the image), taken as they are; an empty entry is read.
 TStationRooms ReadStationRooms(ILine &line, int station,
                                const std::function<void(int block)> &progress = {},
-                               const std::atomic<int> *stop = nullptr);
+                               const std::atomic<int> *stop = nullptr,
+                               const QList<QByteArray> &known = {});
 
 // Whether the rooms read hold the image: each block begins with what the image writes there (a
 // list with its terminator), as the read-back of a transmission proves it.
