@@ -43,6 +43,18 @@
         <source>這台電腦的時鐘未經網路對時, 不送出對時訊號.</source>
         <translation>This computer&apos;s clock is not synchronised by network time: no clock frame is sent.</translation>
     </message>
+    <message>
+        <source>讀取第 %1 筆資料...</source>
+        <translation>Reading block %1...</translation>
+    </message>
+    <message>
+        <source>站台 %1 沒有讀完, 沒有寫出檔案: %2</source>
+        <translation>Station %1 was not read whole; no file was written: %2</translation>
+    </message>
+    <message>
+        <source>已將站台 %1 的內容寫入 %2.</source>
+        <translation>What station %1 holds was written to %2.</translation>
+    </message>
 </context>
 <context>
     <name>Profile</name>
@@ -56,6 +68,124 @@
     <message>
         <source>Encountered incorrectly encoded content.</source>
         <translation>Encountered incorrectly encoded content.</translation>
+    </message>
+</context>
+<context>
+    <name>StationCompare</name>
+    <message>
+        <source>鈴聲 %1</source>
+        <translation>sound %1</translation>
+    </message>
+    <message>
+        <source>鈴聲 %1「%2」</source>
+        <translation>sound %1 &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>繼電器%1</source>
+        <translation>relay %1</translation>
+    </message>
+    <message>
+        <source>%1 是計劃檔的%2, 站台不是</source>
+        <translation>%1 is a %2 in the profile, not in the station</translation>
+    </message>
+    <message>
+        <source>%1 是站台的%2, 計劃檔不是</source>
+        <translation>%1 is a %2 in the station, not in the profile</translation>
+    </message>
+    <message>
+        <source>計劃檔是%1, 站台是%2</source>
+        <translation>the profile has %1, the station %2</translation>
+    </message>
+    <message>
+        <source>%1鬧鈴 %2: %3</source>
+        <translation>%1 alarm %2: %3</translation>
+    </message>
+    <message>
+        <source>%1鬧鈴 %2 在站台是 %3</source>
+        <translation>%1 alarm %2 is %3 in the station</translation>
+    </message>
+    <message>
+        <source>%1鬧鈴 %2 在計劃檔, 站台沒有</source>
+        <translation>%1 alarm %2 is in the profile, not in the station</translation>
+    </message>
+    <message>
+        <source>%1鬧鈴 %2 在站台, 計劃檔沒有</source>
+        <translation>%1 alarm %2 is in the station, not in the profile</translation>
+    </message>
+    <message>
+        <source>計劃檔在 %1 時報時, 站台不報時</source>
+        <translation>The profile chimes at %1 o&apos;clock, the station does not</translation>
+    </message>
+    <message>
+        <source>站台在 %1 時報時, 計劃檔不報時</source>
+        <translation>The station chimes at %1 o&apos;clock, the profile does not</translation>
+    </message>
+    <message>
+        <source>站台存有相同的日期與鬧鈴, 但順序不同</source>
+        <translation>The station holds the same dates and alarms, but in another order</translation>
+    </message>
+</context>
+<context>
+    <name>StationReading</name>
+    <message>
+        <source>休假日清單</source>
+        <translation>The holiday list</translation>
+    </message>
+    <message>
+        <source>列舉日清單</source>
+        <translation>The listed-day list</translation>
+    </message>
+    <message>
+        <source>%1鬧鈴時間</source>
+        <translation>The %1 alarm times</translation>
+    </message>
+    <message>
+        <source>%1鬧鈴屬性</source>
+        <translation>The %1 alarm attributes</translation>
+    </message>
+    <message>
+        <source>%1 沒有結束記號 (FFFF); 讀入結束記號之前的 %2 筆</source>
+        <translation>%1 has no terminator (FFFF); the %2 entries before it were read</translation>
+    </message>
+    <message>
+        <source>%1的「%2」不是 %3 年的日期, 沒有讀入</source>
+        <translation>%1 holds &quot;%2&quot;, which is no date of %3; it was left out</translation>
+    </message>
+    <message>
+        <source>%1 有兩次 %2/%3</source>
+        <translation>%1 holds %2/%3 twice</translation>
+    </message>
+    <message>
+        <source>%1 沒有結束記號 (FFFF)</source>
+        <translation>%1 has no terminator (FFFF)</translation>
+    </message>
+    <message>
+        <source>%1有 %2 筆時間, 卻有 %3 筆屬性; 只讀入兩者都有的 %4 筆</source>
+        <translation>The %1 table has %2 times but %3 attributes; only the %4 alarms that have both were read</translation>
+    </message>
+    <message>
+        <source>%1的第 %2 筆鬧鈴「%3」不是時間, 沒有讀入</source>
+        <translation>Alarm %2 of the %1 table, &quot;%3&quot;, is no time; it was left out</translation>
+    </message>
+    <message>
+        <source>%1有 %2 筆鬧鈴, 一個表只有 %3 筆的位置; 後面的沒有讀入</source>
+        <translation>The %1 table has %2 alarms and a table has room for %3; the rest was left out</translation>
+    </message>
+    <message>
+        <source>整點報時的區塊「%1」讀不懂, 沒有讀入</source>
+        <translation>The chime hours block &quot;%1&quot; cannot be read; it was left out</translation>
+    </message>
+    <message>
+        <source>區塊 %1 沒有讀到</source>
+        <translation>Block %1 was not read</translation>
+    </message>
+    <message>
+        <source>%1/%2 同時在休假日清單與列舉日清單; 當作休假日讀入</source>
+        <translation>%1/%2 is in both the holiday and the listed-day list; it was read as a holiday</translation>
+    </message>
+    <message>
+        <source>站台不存備註、鬧鈴說明與鈴聲名稱: 讀回的計劃檔裡這些都是空的.</source>
+        <translation>A station keeps no remarks, alarm texts or sound names: they are empty in the profile read back.</translation>
     </message>
 </context>
 <context>
@@ -555,6 +685,36 @@
     </message>
 </context>
 <context>
+    <name>TComparePage</name>
+    <message>
+        <source>讀取並比對</source>
+        <translation>Read and compare</translation>
+    </message>
+    <message>
+        <source>讀取勾選的站台 (不寫入), 說出它們存有的內容和計劃檔有什麼不同。</source>
+        <translation>Reads the ticked stations (writing nothing) and says how what they hold differs from the profile.</translation>
+    </message>
+    <message>
+        <source>沒有讀完: %1</source>
+        <translation>not read whole: %1</translation>
+    </message>
+    <message>
+        <source>存有這個計劃檔</source>
+        <translation>holds this profile</translation>
+    </message>
+    <message numerus="yes">
+        <source>和計劃檔有 %n 處不同</source>
+        <translation>
+            <numerusform>differs from the profile in %n place</numerusform>
+            <numerusform>differs from the profile in %n places</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>沒有勾選的站台</source>
+        <translation>No station is ticked</translation>
+    </message>
+</context>
+<context>
     <name>TConfigForm</name>
     <message>
         <source>設定</source>
@@ -1046,6 +1206,18 @@ Qt %3</translation>
     <message>
         <source>仍要傳輸</source>
         <translation>Send anyway</translation>
+    </message>
+    <message>
+        <source>從站台讀回...</source>
+        <translation>Read Back from Station...</translation>
+    </message>
+    <message>
+        <source>%1 讀回</source>
+        <translation>%1 read back</translation>
+    </message>
+    <message>
+        <source>讀取時發現下列問題, 這些內容沒有讀入:</source>
+        <translation>Reading found the following; it was left out:</translation>
     </message>
 </context>
 <context>
@@ -1694,6 +1866,41 @@ Without its name they show the number %1, and the stations still play sound %1. 
     </message>
 </context>
 <context>
+    <name>TStationReadDialog</name>
+    <message>
+        <source>從站台讀回</source>
+        <translation>Read Back from Station</translation>
+    </message>
+    <message>
+        <source>站台不存年份: 它的日期當作這一年的日期讀入。站台也不存備註、鬧鈴說明與鈴聲名稱。</source>
+        <translation>A station keeps no year: its dates are read as dates of this year. It keeps no remarks, alarm texts or sound names either.</translation>
+    </message>
+    <message>
+        <source>讀取</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>站台:</source>
+        <translation>Station:</translation>
+    </message>
+    <message>
+        <source>年份:</source>
+        <translation>Year:</translation>
+    </message>
+    <message>
+        <source>還沒有選定通訊埠: 請先在「傳輸」視窗選擇通訊埠.</source>
+        <translation>No port chosen yet: choose the port in the Transmit window first.</translation>
+    </message>
+    <message>
+        <source>讀取第 %1 筆資料...</source>
+        <translation>Reading block %1...</translation>
+    </message>
+    <message>
+        <source>%1 沒有讀完: %2</source>
+        <translation>%1 was not read whole: %2</translation>
+    </message>
+</context>
+<context>
     <name>TTcpLine</name>
     <message>
         <source>閘道器 %1 拒絕連線</source>
@@ -2021,6 +2228,14 @@ Port: %2</translation>
     <message>
         <source>無法記住只傳輸變更: %1</source>
         <translation>Cannot remember the choice to send only what changed: %1</translation>
+    </message>
+    <message>
+        <source>比對</source>
+        <translation>Compare</translation>
+    </message>
+    <message>
+        <source>讀取第 %1 筆資料...</source>
+        <translation>Reading block %1...</translation>
     </message>
 </context>
 </TS>

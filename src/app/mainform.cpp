@@ -7,6 +7,7 @@
 #include "recentfiles.h"
 #include "soundnamespage.h"
 #include "windowplace.h"
+#include "stationreaddialog.h"
 
 #include "editor/dialogs.h"
 #include "editor/icons.h"
@@ -14,6 +15,7 @@
 #include "editor/profileprint.h"
 #include "files/filechecks.h"
 #include "profile/profilefile.h"
+#include "programme/stationreading.h"
 #include "settings/settings.h"
 #include "settings/settingskeys.h"
 #include "settings/settingspath.h"
@@ -124,6 +126,7 @@ void TMainForm::BuildMenus()
     m_recentMenu = new TRecentFilesMenu(this, m_fileMenu,
                                         [this](const QString &message) { ShowError(message); });
     connect(m_recentMenu, &TRecentFilesMenu::FileChosen, this, &TMainForm::OpenProfile);
+    add(m_fileMenu, "ReadStationMenu", tr("從站台讀回..."), &TMainForm::ReadStationMenuClick);
     m_fileMenu->addSeparator();
     m_saveMenu = add(m_fileMenu, "SaveMenu", tr("儲存檔案"), &TMainForm::SaveMenuClick,
                      QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -280,6 +283,36 @@ void TMainForm::NewMenuClick()
     auto *form = new TProfileForm(QDate::currentDate().year());
     form->SetNewTitle(NextNewTitle());
     AddProfileWindow(form);
+}
+
+void TMainForm::ReadStationMenuClick()
+{
+    TStationReadDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const TStation station = dialog.Station();
+    TStationReadOutcome read = ReadStationIntoProfile(station, dialog.Year(), this);
+    if (!read.profile) {
+        ShowError(read.error);
+        return;
+    }
+    TProfileForm *form = nullptr;
+    {
+        TDrawingLock lock(this);
+        form = new TProfileForm(new TProfileDocument(std::move(*read.profile), QString()));
+        form->SetNewTitle(tr("%1 讀回").arg(station.Description));
+        AddProfileWindow(form);
+    }
+    // What the window cannot show is said once: what a station keeps no room for, and what it
+    // held that is no programme.
+    QString text = StationKeepsNoTextsNote();
+    if (!read.problems.isEmpty())
+        text += QStringLiteral("\n\n") + tr("讀取時發現下列問題, 這些內容沒有讀入:") +
+                QStringLiteral("\n• ") + read.problems.join(QStringLiteral("\n• "));
+    if (read.problems.isEmpty())
+        Dialogs().Information(form, ApplicationTitle(), text);
+    else
+        Dialogs().Error(form, ApplicationTitle(), text);
 }
 
 TProfileForm *TMainForm::OpenProfile(const QString &path)

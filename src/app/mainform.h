@@ -44,6 +44,8 @@ public:
 public slots:
     void NewMenuClick();
     void OpenMenuClick();
+    // "從站台讀回...": a station read whole into a new, unsaved profile window.
+    void ReadStationMenuClick();
     void SaveMenuClick();
     void SaveAsMenuClick();
     void CloseMenuClick();

@@ -61,7 +61,8 @@ struct TStationOptions
     bool changedOnly = false; // send: only the blocks a station does not hold are written
     bool strict = false;      // send: what deserves a look before sending refuses the send
     bool requireNtp =
-        false; // sync-clock: send nothing unless this computer's clock is synchronised
+        false;         // sync-clock: send nothing unless this computer's clock is synchronised
+    bool json = false; // verify: the comparison as JSON on stdout
 };
 
 // The transmit run to the stations; writes DATA.LOG in the working directory like the window.
@@ -76,6 +77,12 @@ int Send(const QString &path, const TStationOptions &options, QTextStream &out, 
 // Reads every block back without writing and says whether each station holds the profile. Bad
 // input and signals as for Send.
 int Verify(const QString &path, const TStationOptions &options, QTextStream &out, QTextStream &err);
+// Reads the nine blocks of one station (1 to 254) and writes them as a new profile of year to
+// output (an existing file only with overwrite); what could not be read as a programme is named on
+// err. 0 when the station was read whole and without problems, 1 when it answered only in part
+// (nothing written) or had problems (the profile still written), 2 for bad input.
+int ReadStation(const QString &output, int station, qint64 year, bool overwrite,
+                const TStationOptions &options, QTextStream &out, QTextStream &err);
 // The clock frame, once. With requireNtp, first asks the time source: a clock not synchronised
 // by network time (or one whose state cannot be learned) sends nothing and fails, saying why.
 int SyncClock(const TStationOptions &options, QTextStream &out, QTextStream &err);
@@ -89,6 +96,8 @@ void RecordTransmission(const Profile &profile, const QString &profilePath,
                         const TTransmitResult &result, QTextStream &err);
 // After verify: for each station whose image is in the history, the line naming that record.
 void NameHeldRecords(const QList<TStationReadBack> &readBack, QTextStream &out, QTextStream &err);
+// For each station read back, the summary of the history record whose image it holds, or empty.
+QStringList HeldRecordSummaries(const QList<TStationReadBack> &readBack, QTextStream &err);
 // Exit code of the network time check (Failed, with the reason on err), or -1 when the clock is
 // synchronised.
 int RequireNetworkTime(QTextStream &out, QTextStream &err);

@@ -103,6 +103,7 @@ std::optional<TStationOptions> StationOptions(const TCommandCall &call)
     station.changedOnly = parser.isSet(QStringLiteral("changed"));
     station.strict = parser.isSet(QStringLiteral("strict"));
     station.requireNtp = parser.isSet(QStringLiteral("require-ntp"));
+    station.json = parser.isSet(QStringLiteral("json"));
     return station;
 }
 
@@ -116,6 +117,25 @@ int RunVerify(const TCommandCall &call)
 {
     const auto options = StationOptions(call);
     return options ? Verify(call.Arg(1), *options, call.Out, call.Err) : BadInput;
+}
+
+int RunRead(const TCommandCall &call)
+{
+    const int station = StationNumber(call.Parser.value(QStringLiteral("station")));
+    if (station == 0)
+        return BadUsage(call.Err,
+                        QStringLiteral("read needs --station with a number from 1 to 254."));
+    const auto year =
+        NumberOption(call.Parser, QStringLiteral("year"), QDate::currentDate().year());
+    if (!year)
+        return BadUsage(
+            call.Err,
+            QStringLiteral("\"%1\" is no year.").arg(call.Parser.value(QStringLiteral("year"))));
+    const auto options = StationOptions(call);
+    return options ? ReadStation(call.Arg(1), station, *year,
+                                 call.Parser.isSet(QStringLiteral("force")), *options, call.Out,
+                                 call.Err)
+                   : BadInput;
 }
 
 int RunSyncClock(const TCommandCall &call)
@@ -150,7 +170,9 @@ constexpr TCommand CommandTable[] = {
      "exactly one file", "port tcp stations settings broadcast changed strict", RunSend},
     {"verify", "PROFILE.xml",
      "read every block back and tell whether each station holds the profile", 1, 0,
-     "exactly one file", "port tcp stations settings", RunVerify},
+     "exactly one file", "port tcp stations settings json", RunVerify},
+    {"read", "OUT.xml", "read one station back into a new profile --station N [--year Y] [--force]",
+     1, 0, "exactly one file", "station year force port tcp settings", RunRead},
     {"sync-clock", "",
      "set every station's clock from this computer's [--port P] [--settings INI]"
      " [--require-ntp]",
@@ -167,10 +189,11 @@ struct TOptionHelp
 };
 
 constexpr TOptionHelp OptionTable[] = {
-    {"year", "Year of the new profile (default: this year).", "Y"},
+    {"year", "Year of the new or read profile (default: this year).", "Y"},
     {"from", "Keep the alarm tables and chime hours of this profile.", "PROFILE"},
     {"force", "Replace an existing file.", ""},
     {"port", "Serial port: a device path, a number or COMn (default: the remembered one).", "P"},
+    {"station", "read: the number of the station to read (1 to 254).", "N"},
     {"stations", "Keys of the stations (default: every station of the settings).", "K1,K2"},
     {"settings", "The settings file to use.", "INI"},
     {"tcp", "The stations are behind this network gateway (instead of a serial port).",
@@ -182,7 +205,7 @@ constexpr TOptionHelp OptionTable[] = {
     {"changed",
      "send: read every block back first and write only the blocks a station does not hold.", ""},
     {"days", "day: number of dates from DATE on (default 1).", "N"},
-    {"json", "day, check, history: print JSON for scripts.", ""},
+    {"json", "day, check, history, verify: print JSON for scripts.", ""},
     {"strict", "send: refuse to send when anything deserves a look (see check).", ""},
     {"require-ntp",
      "sync-clock: send nothing unless this computer's clock is synchronised by network time.", ""},

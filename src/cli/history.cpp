@@ -107,8 +107,9 @@ void RecordTransmission(const Profile &profile, const QString &profilePath,
             << Qt::endl;
 }
 
-void NameHeldRecords(const QList<TStationReadBack> &readBack, QTextStream &out, QTextStream &err)
+QStringList HeldRecordSummaries(const QList<TStationReadBack> &readBack, QTextStream &err)
 {
+    QStringList summaries(readBack.size());
     // The images the stations hold, looked for from the newest record back: the walk ends once
     // each was found, or after MaxHeldImageLookup records.
     QSet<QString> wanted;
@@ -116,7 +117,7 @@ void NameHeldRecords(const QList<TStationReadBack> &readBack, QTextStream &out, 
         if (const auto sha = station.Complete ? HeldImageSha256(station.Blocks) : std::nullopt)
             wanted.insert(*sha);
     if (wanted.isEmpty())
-        return;
+        return summaries;
     QHash<QString, THistoryRecord> found;
     int looked = 0;
     const auto look = [&](const THistoryRecord &record) {
@@ -125,14 +126,24 @@ void NameHeldRecords(const QList<TStationReadBack> &readBack, QTextStream &out, 
         return found.size() < wanted.size() && ++looked < MaxHeldImageLookup;
     };
     if (!WalkRecords(look, err))
-        return;
-    for (const TStationReadBack &station : readBack) {
+        return summaries;
+    for (qsizetype k = 0; k < readBack.size(); ++k) {
+        const TStationReadBack &station = readBack[k];
         const auto sha = station.Complete ? HeldImageSha256(station.Blocks) : std::nullopt;
         if (sha && found.contains(*sha))
-            out << QCoreApplication::translate("Cli", "%1: 存有傳輸歷史中的 %2")
-                       .arg(station.Station.Description, RecordSummary(found.value(*sha)))
-                << Qt::endl;
+            summaries[k] = RecordSummary(found.value(*sha));
     }
+    return summaries;
+}
+
+void NameHeldRecords(const QList<TStationReadBack> &readBack, QTextStream &out, QTextStream &err)
+{
+    const QStringList summaries = HeldRecordSummaries(readBack, err);
+    for (qsizetype k = 0; k < readBack.size(); ++k)
+        if (!summaries[k].isEmpty())
+            out << QCoreApplication::translate("Cli", "%1: 存有傳輸歷史中的 %2")
+                       .arg(readBack[k].Station.Description, summaries[k])
+                << Qt::endl;
 }
 
 int RequireNetworkTime(QTextStream &out, QTextStream &err)

@@ -2,19 +2,25 @@
 // network gateway.
 
 #include "commands.h"
+#include "comparison.h"
 
 #include "link/clocksync.h"
 #include "link/lineopener.h"
 #include "link/portnames.h"
 #include "link/settingsline.h"
+#include "link/stationreader.h"
 #include "link/transmithistory.h"
 #include "link/transmitrun.h"
+#include "profile/profilefile.h"
+#include "programme/stationreading.h"
 #include "settings/inifile.h"
 #include "settings/settings.h"
 #include "settings/settingskeys.h"
+#include "settings/settingspath.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <atomic>
@@ -221,7 +227,8 @@ int WithStations(const QString &path, const TStationOptions &options, QTextStrea
     std::unique_ptr<ILine> line;
     if (const int code = OpenStationLine(line, options, *ini, err); code >= 0)
         return code;
-    TConsoleReport report(out, err);
+    // With JSON on stdout, the log lines go to stderr.
+    TConsoleReport report(options.json ? err : out, err);
     CatchStopSignals();
     line->SetStopFlag(&StopSignal);
     TTransmitRun run(*line, report);
@@ -264,18 +271,96 @@ int Send(const QString &path, const TStationOptions &options, QTextStream &out, 
 
 int Verify(const QString &path, const TStationOptions &options, QTextStream &out, QTextStream &err)
 {
-    return WithStations(path, options, out, err,
-                        [&out, &err](TTransmitRun &run, const Profile &profile,
-                                     const QList<TStation> &stations, ILine &line) -> int {
-                            QList<TStationReadBack> readBack;
-                            const bool holds = run.Verify(profile, stations, &readBack);
-                            if (StopSignal.load() != 0) {
-                                line.Flush();
-                                return InterruptedCode(err);
-                            }
-                            NameHeldRecords(readBack, out, err);
-                            return holds ? Success : Failed;
-                        });
+    return WithStations(
+        path, options, out, err,
+        [&out, &err, &options](TTransmitRun &run, const Profile &profile,
+                               const QList<TStation> &stations, ILine &line) -> int {
+            QList<TStationReadBack> readBack;
+            const bool holds = run.Verify(profile, stations, &readBack);
+            // A station that differs is read again whole, for the differences in words.
+            QStringList soundNames;
+            if (const auto ini = LoadSettings(options, err))
+                soundNames = Settings::ReadSoundNames(*ini);
+            QList<TStationWords> words =
+                CompareStations(line, profile, readBack, soundNames, &StopSignal);
+            if (StopSignal.load() != 0) {
+                line.Flush();
+                return InterruptedCode(err);
+            }
+            const QStringList records = HeldRecordSummaries(readBack, err);
+            for (qsizetype k = 0; k < words.size() && k < records.size(); ++k)
+                words[k].HeldRecord = records[k];
+            if (options.json) {
+                WriteWordsJson(words, out);
+            } else {
+                WriteWords(words, out);
+                for (const TStationWords &station : words)
+                    if (!station.HeldRecord.isEmpty())
+                        out << QCoreApplication::translate("Cli", "%1: 存有傳輸歷史中的 %2")
+                                   .arg(station.Station.Description, station.HeldRecord)
+                            << Qt::endl;
+            }
+            return holds ? Success : Failed;
+        });
+}
+
+int ReadStation(const QString &output, int station, qint64 year, bool overwrite,
+                const TStationOptions &options, QTextStream &out, QTextStream &err)
+{
+    const QString settingsPath = options.settings.isEmpty() ? SettingsFilePath() : options.settings;
+    if (OutputIsInput(output, {settingsPath}, err))
+        return BadInput;
+    if (const QString refusal = CheckPlanYear(year); !refusal.isEmpty()) {
+        err << refusal << Qt::endl;
+        return BadInput;
+    }
+    // A symbolic link counts as a file even when it leads nowhere: writing would create its target.
+    if ((QFileInfo::exists(output) || QFileInfo(output).isSymLink()) && !overwrite) {
+        err << QStringLiteral("%1 already exists; give --force to replace it.")
+                   .arg(QDir::toNativeSeparators(output))
+            << Qt::endl;
+        return BadInput;
+    }
+    const auto ini = LoadSettings(options, err);
+    if (!ini)
+        return BadInput;
+    std::unique_ptr<ILine> line;
+    if (const int code = OpenStationLine(line, options, *ini, err); code >= 0)
+        return code;
+    CatchStopSignals();
+    line->SetStopFlag(&StopSignal);
+    const TStationRooms rooms = ReadStationRooms(
+        *line, station,
+        [&err](int block) {
+            err << QCoreApplication::translate("Cli", "讀取第 %1 筆資料...").arg(block) << Qt::endl;
+        },
+        &StopSignal);
+    if (rooms.Interrupted || StopSignal.load() != 0) {
+        line->Flush();
+        return InterruptedCode(err);
+    }
+    if (!rooms.Complete()) {
+        err << QCoreApplication::translate("Cli", "站台 %1 沒有讀完, 沒有寫出檔案: %2")
+                   .arg(station)
+                   .arg(rooms.Failure)
+            << Qt::endl;
+        return Failed;
+    }
+    const TStationProgramme held = DecodeStationBlocks(rooms.Blocks, int(year));
+    QString error;
+    auto profile = ProfileFromStation(held, int(year), &error);
+    if (!profile || !WriteProfileFile(*profile, output, &error)) {
+        err << error << Qt::endl;
+        return Failed;
+    }
+    for (const QString &problem : held.Problems)
+        err << problem << Qt::endl;
+    out << QCoreApplication::translate("Cli", "已將站台 %1 的內容寫入 %2.")
+               .arg(station)
+               .arg(QDir::toNativeSeparators(output))
+        << Qt::endl
+        << StationKeepsNoTextsNote() << Qt::endl;
+    return held.Problems.isEmpty() ? Success : Failed;
 }
 
 int SyncClock(const TStationOptions &options, QTextStream &out, QTextStream &err)

@@ -1,5 +1,6 @@
 #include "transmitwindow.h"
 
+#include "comparepage.h"
 #include "historypage.h"
 #include "portchooser.h"
 #include "transmitnote.h"
@@ -155,6 +156,9 @@ TTransmitWindow::TTransmitWindow(const Profile *profile,
     m_pages->addTab(m_log, tr("通訊狀態"));
     m_history = new THistoryPage(m_pages);
     m_pages->addTab(m_history, tr("歷史"));
+    m_compare = new TComparePage(m_pages);
+    m_pages->addTab(m_compare, tr("比對"));
+    connect(m_compare, &TComparePage::CompareRequested, this, &TTransmitWindow::CompareButtonClick);
 
     m_send = new QPushButton(tr("傳輸"), this);
     m_sync = new QPushButton(tr("對時"), this);
@@ -300,6 +304,7 @@ void TTransmitWindow::UpdateControls()
     }
     m_changedOnly->setEnabled(!m_running);
     m_exit->setEnabled(!m_running);
+    m_compare->CompareButton()->setEnabled(!m_running && reachable && m_profile.has_value());
     const QString profile = m_profile ? m_profile->Title : tr("(沒有開啟的計劃檔, 只能對時)");
     const QString port = !m_line->IsOpen() ? tr("未開啟")
                          : m_line->OverNetwork()
@@ -435,6 +440,49 @@ void TTransmitWindow::SendButtonClick()
         m_showError(result.TraceError);
     if (result.Refused.isEmpty())
         RecordRun(result);
+}
+
+void TTransmitWindow::CompareButtonClick()
+{
+    if (!m_profile || m_running || !Reconnect())
+        return;
+    QList<TStation> stations;
+    for (int row = 0; row < m_stations->rowCount(); ++row) {
+        const QStandardItem *item = m_stations->item(row, 0);
+        if (item->checkState() == Qt::Checked &&
+            ValidStationKey(item->data(Qt::UserRole).toString()))
+            stations.append({item->data(Qt::UserRole).toString(), item->text(), true});
+    }
+    const QStringList soundNames = Settings::ReadSoundNames(AppSettings().Read());
+    m_running = true;
+    UpdateControls();
+    auto *note = new TTransmitNote(this);
+    note->show();
+    TWindowReport report(note, m_log);
+    TWaitShowingLine line(*m_line, note);
+    QList<TStationComparison> compared;
+    QEventLoop wait;
+    QThread *run = QThread::create([&] {
+        for (const TStation &station : stations) {
+            report.ShowStation(station.Description);
+            compared << CompareStation(line, *m_profile, station, soundNames, [&](int block) {
+                report.ShowProgress(tr("讀取第 %1 筆資料...").arg(block));
+            });
+            if (compared.last().Rooms.PortFailed)
+                break;
+        }
+    });
+    connect(run, &QThread::finished, &wait, &QEventLoop::quit);
+    run->start();
+    wait.exec(); // as for a transmission: painted meanwhile, the note keeps input away
+    run->wait();
+    delete run;
+    note->Finish();
+    delete note;
+    m_running = false;
+    UpdateControls();
+    m_compare->ShowResults(compared);
+    m_pages->setCurrentWidget(m_compare);
 }
 
 bool TTransmitWindow::MaySend()

@@ -30,6 +30,7 @@ class QMenu;
 class QAction;
 class QLabel;
 class THistoryPage;
+class TComparePage;
 
 QIcon StationIcon();
 
@@ -63,6 +64,9 @@ public:
 
     void SendButtonClick();
     void SyncButtonClick();
+    // Reads every ticked station whole (nothing written) and shows on the page "比對" what each
+    // holds compared with the profile, in words.
+    void CompareButtonClick();
     void ZeroWrite();
     void ByIconMenuClick();
     void ByReportMenuClick();
@@ -85,6 +89,7 @@ public:
     QCheckBox *ChangedOnlyBox() const { return m_changedOnly; }
     bool Running() const { return m_running; }
     THistoryPage *HistoryPage() const { return m_history; }
+    TComparePage *ComparePage() const { return m_compare; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -133,4 +138,5 @@ private:
     QString m_profilePath;
     std::function<bool(const QStringList &)> m_askBeforeSending;
     THistoryPage *m_history;
+    TComparePage *m_compare;
 };

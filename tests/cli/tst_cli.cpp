@@ -180,7 +180,7 @@ void TestCli::helpNamesEveryCommand()
 #ifdef ORVEL_CLI_PDF
     commands << "pdf";
 #endif
-    commands << QStringList{"import", "new", "send", "verify", "sync-clock", "history"};
+    commands << QStringList{"import", "new", "send", "verify", "read", "sync-clock", "history"};
     for (const QString &command : commands)
         QVERIFY2(run.out.contains(QStringLiteral("\n  ") + command + QLatin1Char(' ')),
                  qPrintable(command));
@@ -258,7 +258,7 @@ void TestCli::dayText_data()
         << QStringList{"day", example, "2002-01-01", "--days", "0"} << 2 << ""
         << "--days takes a number from 1 to 366";
     QTest::newRow("json of another command") << QStringList{"stats", example, "--json"} << 2 << ""
-                                             << "belongs to day, check and history";
+                                             << "belongs to day, check, verify and history";
 }
 
 void TestCli::dayText()
@@ -674,9 +674,11 @@ void TestCli::stationCommands()
     QCOMPARE(run.code, 1);
     QVERIFY2(run.out.startsWith(QStringLiteral(
                  "大門 (01): holds the profile\nField (02): differs in blocks 1A00\n"
-                 "9 (09): no answer to the read of block 1000\n大門: 存有傳輸歷史中的 ")),
+                 "9 (09): no answer to the read of block 1000\n"
+                 "Field: 工作日鬧鈴 08:00: 計劃檔是鈴聲 2, 站台是鈴聲 18\n" // its 02 answered as 12
+                 "大門: 存有傳輸歷史中的 ")),
              qPrintable(run.out));
-    QCOMPARE(run.out.count(QLatin1Char('\n')), 4); // the station that holds what a run loaded
+    QCOMPARE(run.out.count(QLatin1Char('\n')), 5); // the station that holds what a run loaded
 
     run = Cli({"sync-clock", "--port", device});
     QCOMPARE(run.code, 0);
@@ -913,9 +915,9 @@ void TestCli::historyOfRuns()
     run = Cli({"verify", example, "--port", sim.Device(), "--stations", "1,2", "--settings", none});
     QCOMPARE(run.code, 1);
     const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.size(), 4); // the differing station's line in words before it
     QVERIFY2(
-        lines[2].startsWith(QStringLiteral("1: 存有傳輸歷史中的 ") + newest["time"].toString()),
+        lines[3].startsWith(QStringLiteral("1: 存有傳輸歷史中的 ") + newest["time"].toString()),
         qPrintable(run.out));
 
     // A history that cannot be written is said and leaves the run as good as it was.

@@ -1,0 +1,92 @@
+// The transmit window's page "比對", over a pseudo-terminal pair against orvel-station.
+
+#include "support/simulatorprocess.h"
+#include "transmit/comparepage.h"
+#include "transmit/transmitwindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+class TestComparePage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void stationsInWords();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestComparePage::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    qputenv("ORVEL_SETTINGS", m_dir.filePath(QStringLiteral("ORVEL.INI")).toLocal8Bit());
+    qputenv("ORVEL_DATA_DIR", m_dir.filePath(QStringLiteral("data")).toLocal8Bit());
+    QDir::setCurrent(m_dir.path()); // DATA.LOG lands here
+}
+
+void TestComparePage::stationsInWords()
+{
+    const QString log = m_dir.filePath(QStringLiteral("station.log"));
+    TSimulatorProcess sim({"--stations", "1,2,3", "--silent", "3", "--no-pacing"}, log);
+    QVERIFY(!sim.Device().isEmpty());
+    qputenv("ORVEL_SERIAL_PORTS", sim.Device().toLocal8Bit());
+    QFile ini(m_dir.filePath(QStringLiteral("ORVEL.INI")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Nodes]\r\n1=Gate\r\n2=Field\r\n3=Hall\r\n[SerialComm]\r\nComNumber=1\r\n");
+    ini.close();
+    Profile profile = *NewProfile(2002);
+    profile.Alarm(0, 1) = {true, QStringLiteral("08:00"), 2, false, QString()};
+    Profile other = profile;
+    other.Alarm(0, 1).Relay = true;
+    other.SetChimeHour(3, false);
+
+    const auto tickOnly = [](TTransmitWindow &window, int row) {
+        for (int k = 0; k < window.Stations()->rowCount(); ++k)
+            window.Stations()->item(k, 0)->setCheckState(k == row ? Qt::Checked : Qt::Unchecked);
+    };
+    QStringList errors;
+    {
+        TTransmitWindow loader(&other, [&](const QString &m) { errors << m; });
+        loader.show();
+        tickOnly(loader, 1);
+        loader.SendButtonClick();
+        loader.reject();
+    }
+    TTransmitWindow window(&profile, [&](const QString &m) { errors << m; });
+    window.show();
+    tickOnly(window, 0);
+    window.SendButtonClick();
+    for (int k = 0; k < 3; ++k)
+        window.Stations()->item(k, 0)->setCheckState(Qt::Checked);
+    QVERIFY(window.ComparePage()->CompareButton()->isEnabled());
+    const auto writes = [&log] {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().count(" W ") : -1;
+    };
+    const qsizetype written = writes();
+    window.ComparePage()->CompareButton()->click();
+    QCOMPARE(window.PageControl()->currentWidget(), window.ComparePage());
+    const QTreeWidget *results = window.ComparePage()->Results();
+    QCOMPARE(results->topLevelItemCount(), 3);
+    QCOMPARE(results->topLevelItem(0)->text(0), QStringLiteral("Gate (1): 存有這個計劃檔"));
+    const QTreeWidgetItem *field = results->topLevelItem(1);
+    QCOMPARE(field->text(0), QStringLiteral("Field (2): 和計劃檔有 2 處不同"));
+    QCOMPARE(field->child(0)->text(0),
+             QStringLiteral("工作日鬧鈴 08:00: 計劃檔是繼電器關, 站台是繼電器開"));
+    QCOMPARE(field->child(1)->text(0), QStringLiteral("計劃檔在 3 時報時, 站台不報時"));
+    QCOMPARE(results->topLevelItem(2)->text(0),
+             QStringLiteral("Hall (3): 沒有讀完: 第 1 筆資料沒有回應"));
+    QVERIFY(errors.isEmpty());
+    QCOMPARE(writes(), written); // comparing writes nothing
+}
+
+QTEST_MAIN(TestComparePage)
+#include "tst_comparepage.moc"
