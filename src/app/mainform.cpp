@@ -6,8 +6,8 @@
 #include "platform.h"
 #include "recentfiles.h"
 #include "soundnamespage.h"
-#include "windowplace.h"
 #include "stationreaddialog.h"
+#include "windowplace.h"
 
 #include "editor/dialogs.h"
 #include "editor/icons.h"

@@ -45,7 +45,7 @@ void TestStationRead::initTestCase()
 
 void TestStationRead::AnswerDialog(int row, int year)
 {
-    QTimer::singleShot(0, this, [=] {
+    QTimer::singleShot(0, this, [this, row, year] {
         auto *dialog = qobject_cast<TStationReadDialog *>(QApplication::activeModalWidget());
         if (!dialog) {
             AnswerDialog(row, year);
