@@ -13,6 +13,29 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+namespace {
+
+// A time as one piece of a wrapped line: "3:00 PM" and "上午 08:00" never break inside, only at
+// the spaces between times (a no-break space within, a word joiner between the designator's
+// characters, which may otherwise break like any two ideographs).
+QString Unbroken(const QString &time)
+{
+    QString out;
+    for (const QChar c : time) {
+        if (c == u' ') {
+            out += QChar(QChar::Nbsp);
+            continue;
+        }
+        if (!out.isEmpty() && c.script() == QChar::Script_Han &&
+            out.back().script() == QChar::Script_Han)
+            out += QChar(0x2060);
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
 TDayView::TDayView(const Profile *profile, const QStringList *soundNames,
                    const QStringList *relayNames, TimeText timeText, QWidget *parent)
     : QWidget(parent), m_profile(profile), m_soundNames(soundNames), m_relayNames(relayNames),
@@ -149,7 +172,7 @@ void TDayView::Refresh()
 
     QStringList hours;
     for (int hour : day.ChimeHours)
-        hours << m_timeText(hour, 0);
+        hours << Unbroken(m_timeText(hour, 0));
     m_chime->setText(tr("正點報時: %1").arg(hours.isEmpty() ? tr("無") : hours.join(u' ')));
     ShowFindings(day);
 }

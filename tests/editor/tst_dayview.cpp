@@ -16,6 +16,7 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUndoStack>
@@ -115,6 +116,23 @@ void TestDayView::followsSelectionEditsAndUndo()
     form.SetTimeMode(1);
     QCOMPARE(view->AlarmList()->topLevelItem(0)->text(0), form.FormatTimeText(9, 30));
     QVERIFY(form.FormatTimeText(9, 30) != QStringLiteral("09:30"));
+    // The chime hours wrap between times, never inside one ("3:00 / PM").
+    const QLocale original;
+    for (const char *language : {"en_US", "zh_TW"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(language)));
+        form.SetTimeMode(0);
+        form.SetTimeMode(1);
+        const QString chimes = view->ChimeLabel()->text().section(QStringLiteral(": "), 1);
+        QVERIFY2(chimes.contains(QLatin1Char(':')), qPrintable(chimes));
+        // One break after each time but the last, each after the space between two times.
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, chimes);
+        qsizetype count = 0;
+        for (qsizetype at = breaks.toNextBoundary(); at > 0 && at < chimes.size();
+             at = breaks.toNextBoundary(), ++count)
+            QVERIFY2(chimes.at(at - 1) == u' ', qPrintable(language + (": " + chimes.left(at))));
+        QCOMPARE(count, chimes.count(QLatin1Char(':')) - 1);
+    }
+    QLocale::setDefault(original);
 
     // A remark of thousands of characters shows its beginning: the list keeps its room.
     const QString remark = QStringLiteral("校外教學").repeated(2000);
