@@ -55,6 +55,210 @@
         <source>已將站台 %1 的內容寫入 %2.</source>
         <translation>What station %1 holds was written to %2.</translation>
     </message>
+    <message>
+        <source>--days 要給 1 到 366 的數字。</source>
+        <translation>--days takes a number from 1 to 366.</translation>
+    </message>
+    <message>
+        <source>「%1」不是年份。</source>
+        <translation>&quot;%1&quot; is no year.</translation>
+    </message>
+    <message>
+        <source>--last 要給 1 以上的次數。</source>
+        <translation>--last takes a number of runs from 1 up.</translation>
+    </message>
+    <message>
+        <source>--stations 沒有列出站台: 請給站號, 例如 1,2。</source>
+        <translation>--stations names no station: give keys such as 1,2.</translation>
+    </message>
+    <message>
+        <source>read 需要 --station 和 1 到 254 的站號。</source>
+        <translation>read needs --station with a number from 1 to 254.</translation>
+    </message>
+    <message>
+        <source>以一個 JSON 物件印出計劃檔</source>
+        <translation>print the profile as one JSON object</translation>
+    </message>
+    <message>
+        <source>正好一個檔案</source>
+        <translation>exactly one file</translation>
+    </message>
+    <message>
+        <source>印出工作日、休假日和列舉日的天數</source>
+        <translation>print the counts of work days, holidays and listed days</translation>
+    </message>
+    <message>
+        <source>印出站台映像的九個區塊</source>
+        <translation>print the nine blocks of the station image</translation>
+    </message>
+    <message>
+        <source>印出某日各站的鈴程 [--days N] [--json]</source>
+        <translation>print what the stations ring on a date [--days N] [--json]</translation>
+    </message>
+    <message>
+        <source>一個計劃檔和至多一個日期</source>
+        <translation>a profile and at most one date</translation>
+    </message>
+    <message>
+        <source>列出傳輸前值得一看的地方 [--json]</source>
+        <translation>list what deserves a look before sending [--json]</translation>
+    </message>
+    <message>
+        <source>把列印的鈴程寫成 PDF 檔</source>
+        <translation>write the printed programme as a PDF file</translation>
+    </message>
+    <message>
+        <source>一個計劃檔和要寫入的 PDF 檔</source>
+        <translation>a profile and the PDF file to write</translation>
+    </message>
+    <message>
+        <source>把行事曆檔匯入年度計劃 [--as holiday|listed] [--dry-run]</source>
+        <translation>import a calendar file into the plan [--as holiday|listed] [--dry-run]</translation>
+    </message>
+    <message>
+        <source>一個計劃檔和一個行事曆檔</source>
+        <translation>a profile and a calendar file</translation>
+    </message>
+    <message>
+        <source>寫出新的計劃檔 [--year Y] [--from PROFILE.xml] [--force]</source>
+        <translation>write a new profile [--year Y] [--from PROFILE.xml] [--force]</translation>
+    </message>
+    <message>
+        <source>把計劃檔傳輸到各站 [--port P] [--stations K1,K2] [--settings INI]</source>
+        <translation>load the profile into the stations [--port P] [--stations K1,K2] [--settings INI]</translation>
+    </message>
+    <message>
+        <source>讀回每個區塊, 說明各站是否存有計劃檔</source>
+        <translation>read every block back and tell whether each station holds the profile</translation>
+    </message>
+    <message>
+        <source>把一個站台讀回成新的計劃檔 --station N [--year Y] [--force]</source>
+        <translation>read one station back into a new profile --station N [--year Y] [--force]</translation>
+    </message>
+    <message>
+        <source>以這台電腦的時鐘設定各站的時鐘 [--port P] [--settings INI] [--require-ntp]</source>
+        <translation>set every station&apos;s clock from this computer&apos;s [--port P] [--settings INI] [--require-ntp]</translation>
+    </message>
+    <message>
+        <source>沒有檔案</source>
+        <translation>no file</translation>
+    </message>
+    <message>
+        <source>印出傳輸歷史, 最新的在前 [--last N] [--json]</source>
+        <translation>print the transmission history, newest first [--last N] [--json]</translation>
+    </message>
+    <message>
+        <source>新的或讀回的計劃檔的年份 (預設: 今年)。</source>
+        <translation>Year of the new or read profile (default: this year).</translation>
+    </message>
+    <message>
+        <source>沿用這個計劃檔的鬧鈴表和整點報時。</source>
+        <translation>Keep the alarm tables and chime hours of this profile.</translation>
+    </message>
+    <message>
+        <source>取代已有的檔案。</source>
+        <translation>Replace an existing file.</translation>
+    </message>
+    <message>
+        <source>通訊埠: 裝置路徑、號碼或 COMn (預設: 記住的通訊埠)。</source>
+        <translation>Serial port: a device path, a number or COMn (default: the remembered one).</translation>
+    </message>
+    <message>
+        <source>read: 要讀回的站號 (1 到 254)。</source>
+        <translation>read: the number of the station to read (1 to 254).</translation>
+    </message>
+    <message>
+        <source>站台的站號 (預設: 設定檔中的全部站台)。</source>
+        <translation>Keys of the stations (default: every station of the settings).</translation>
+    </message>
+    <message>
+        <source>要使用的設定檔。</source>
+        <translation>The settings file to use.</translation>
+    </message>
+    <message>
+        <source>各站接在這個網路閘道器後面 (而不是通訊埠)。</source>
+        <translation>The stations are behind this network gateway (instead of a serial port).</translation>
+    </message>
+    <message>
+        <source>send: 把區塊一次寫入線路上的每一站, 再逐站讀回 (設定檔中的每一站都必須傳輸)。</source>
+        <translation>send: write the blocks once to every station on the line, then read each station back (every station of the settings must be sent to).</translation>
+    </message>
+    <message>
+        <source>send: 先讀回每個區塊, 只寫入站台沒有的區塊。</source>
+        <translation>send: read every block back first and write only the blocks a station does not hold.</translation>
+    </message>
+    <message>
+        <source>day: 從 DATE 起的天數 (預設 1)。</source>
+        <translation>day: number of dates from DATE on (default 1).</translation>
+    </message>
+    <message>
+        <source>day, check, history, verify: 印出給程式讀的 JSON。</source>
+        <translation>day, check, history, verify: print JSON for scripts.</translation>
+    </message>
+    <message>
+        <source>send: 有值得一看的地方就不傳輸 (見 check)。</source>
+        <translation>send: refuse to send when anything deserves a look (see check).</translation>
+    </message>
+    <message>
+        <source>sync-clock: 這台電腦的時鐘未經網路對時就不送出任何訊號。</source>
+        <translation>sync-clock: send nothing unless this computer&apos;s clock is synchronised by network time.</translation>
+    </message>
+    <message>
+        <source>history: 只印出最新的 N 次傳輸。</source>
+        <translation>history: only the N newest runs.</translation>
+    </message>
+    <message>
+        <source>行事曆的事件成為: holiday (休假日) 或 listed (列舉日)。</source>
+        <translation>What calendar events become: holiday or listed.</translation>
+    </message>
+    <message>
+        <source>印出變更, 不寫入任何檔案。</source>
+        <translation>Print the changes, write nothing.</translation>
+    </message>
+    <message>
+        <source>指令:</source>
+        <translation>Commands:</translation>
+    </message>
+    <message>
+        <source>或</source>
+        <translation>or</translation>
+    </message>
+    <message>
+        <source>%1 的引數應為: %2。</source>
+        <translation>%1 takes %2.</translation>
+    </message>
+    <message>
+        <source>--%1 是 %2 的選項。</source>
+        <translation>--%1 belongs to %2.</translation>
+    </message>
+    <message>
+        <source>和</source>
+        <translation>and</translation>
+    </message>
+    <message>
+        <source>--port 和 --tcp 只能給其中一個。</source>
+        <translation>Give either --port or --tcp, not both.</translation>
+    </message>
+    <message>
+        <source>執行 orvel-cli --help 可看到全部指令。</source>
+        <translation>Run orvel-cli --help for the commands.</translation>
+    </message>
+    <message>
+        <source>在命令列處理 ORVEL 的計劃檔和站台。</source>
+        <translation>ORVEL profiles and stations from the command line.</translation>
+    </message>
+    <message>
+        <source>計劃檔</source>
+        <translation>the profile file</translation>
+    </message>
+    <message>
+        <source>沒有指定指令。</source>
+        <translation>No command given.</translation>
+    </message>
+    <message>
+        <source>沒有「%1」這個指令。</source>
+        <translation>Unknown command &quot;%1&quot;.</translation>
+    </message>
 </context>
 <context>
     <name>Profile</name>
@@ -973,6 +1177,22 @@
     <message>
         <source>%1 第 %2 行略過: %3</source>
         <translation>%1 line %2 skipped: %3</translation>
+    </message>
+    <message>
+        <source>傳輸成功</source>
+        <translation>transmitted</translation>
+    </message>
+    <message>
+        <source>傳輸失敗</source>
+        <translation>transmission failed</translation>
+    </message>
+    <message>
+        <source>傳輸中斷</source>
+        <translation>transmission interrupted</translation>
+    </message>
+    <message>
+        <source>未傳輸</source>
+        <translation>not transmitted</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include "commands.h"
 
+#include <QCoreApplication>
 #include <QDate>
 
 #include <climits>
@@ -40,7 +41,8 @@ int RunDay(const TCommandCall &call)
 {
     const auto days = NumberOption(call.Parser, QStringLiteral("days"), 1);
     if (!days || *days < 1 || *days > 366)
-        return BadUsage(call.Err, QStringLiteral("--days takes a number from 1 to 366."));
+        return BadUsage(call.Err,
+                        QCoreApplication::translate("Cli", "--days 要給 1 到 366 的數字。"));
     return Day(call.Arg(1), call.Arg(2), int(*days), call.Parser.isSet(QStringLiteral("json")),
                call.Out, call.Err);
 }
@@ -68,9 +70,8 @@ int RunNew(const TCommandCall &call)
     const auto year =
         NumberOption(call.Parser, QStringLiteral("year"), QDate::currentDate().year());
     if (!year)
-        return BadUsage(
-            call.Err,
-            QStringLiteral("\"%1\" is no year.").arg(call.Parser.value(QStringLiteral("year"))));
+        return BadUsage(call.Err, QCoreApplication::translate("Cli", "「%1」不是年份。")
+                                      .arg(call.Parser.value(QStringLiteral("year"))));
     return New(call.Arg(1), *year, call.Parser.value(QStringLiteral("from")),
                call.Parser.isSet(QStringLiteral("force")), call.Err);
 }
@@ -79,7 +80,7 @@ int RunHistory(const TCommandCall &call)
 {
     const auto last = NumberOption(call.Parser, QStringLiteral("last"), 0);
     if (!last || (call.Parser.isSet(QStringLiteral("last")) && *last < 1))
-        return BadUsage(call.Err, QStringLiteral("--last takes a number of runs from 1 up."));
+        return BadUsage(call.Err, QCoreApplication::translate("Cli", "--last 要給 1 以上的次數。"));
     return History(int(qMin<qint64>(*last, INT_MAX)), call.Parser.isSet(QStringLiteral("json")),
                    call.Out, call.Err);
 }
@@ -94,7 +95,8 @@ std::optional<TStationOptions> StationOptions(const TCommandCall &call)
     station.stations =
         parser.value(QStringLiteral("stations")).split(QLatin1Char(','), Qt::SkipEmptyParts);
     if (parser.isSet(QStringLiteral("stations")) && station.stations.isEmpty()) {
-        BadUsage(call.Err, QStringLiteral("--stations names no station: give keys such as 1,2."));
+        BadUsage(call.Err, QCoreApplication::translate(
+                               "Cli", "--stations 沒有列出站台: 請給站號, 例如 1,2。"));
         return std::nullopt;
     }
     station.settings = parser.value(QStringLiteral("settings"));
@@ -123,14 +125,13 @@ int RunRead(const TCommandCall &call)
 {
     const int station = StationNumber(call.Parser.value(QStringLiteral("station")));
     if (station == 0)
-        return BadUsage(call.Err,
-                        QStringLiteral("read needs --station with a number from 1 to 254."));
+        return BadUsage(call.Err, QCoreApplication::translate(
+                                      "Cli", "read 需要 --station 和 1 到 254 的站號。"));
     const auto year =
         NumberOption(call.Parser, QStringLiteral("year"), QDate::currentDate().year());
     if (!year)
-        return BadUsage(
-            call.Err,
-            QStringLiteral("\"%1\" is no year.").arg(call.Parser.value(QStringLiteral("year"))));
+        return BadUsage(call.Err, QCoreApplication::translate("Cli", "「%1」不是年份。")
+                                      .arg(call.Parser.value(QStringLiteral("year"))));
     const auto options = StationOptions(call);
     return options ? ReadStation(call.Arg(1), station, *year,
                                  call.Parser.isSet(QStringLiteral("force")), *options, call.Out,
@@ -145,40 +146,42 @@ int RunSyncClock(const TCommandCall &call)
 }
 
 constexpr TCommand CommandTable[] = {
-    {"export", "PROFILE.xml", "print the profile as one JSON object", 1, 0, "exactly one file", "",
-     RunExport},
-    {"stats", "PROFILE.xml", "print the counts of work days, holidays and listed days", 1, 0,
-     "exactly one file", "", RunStats},
-    {"image", "PROFILE.xml", "print the nine blocks of the station image", 1, 0, "exactly one file",
-     "", RunImage},
+    {"export", "PROFILE.xml", QT_TRANSLATE_NOOP("Cli", "以一個 JSON 物件印出計劃檔"), 1, 0,
+     QT_TRANSLATE_NOOP("Cli", "正好一個檔案"), "", RunExport},
+    {"stats", "PROFILE.xml", QT_TRANSLATE_NOOP("Cli", "印出工作日、休假日和列舉日的天數"), 1, 0,
+     QT_TRANSLATE_NOOP("Cli", "正好一個檔案"), "", RunStats},
+    {"image", "PROFILE.xml", QT_TRANSLATE_NOOP("Cli", "印出站台映像的九個區塊"), 1, 0,
+     QT_TRANSLATE_NOOP("Cli", "正好一個檔案"), "", RunImage},
     {"day", "PROFILE.xml [DATE|today]",
-     "print what the stations ring on a date [--days N] [--json]", 1, 1,
-     "a profile and at most one date", "days json", RunDay},
-    {"check", "PROFILE.xml", "list what deserves a look before sending [--json]", 1, 0,
-     "exactly one file", "json", RunCheck},
+     QT_TRANSLATE_NOOP("Cli", "印出某日各站的鈴程 [--days N] [--json]"), 1, 1,
+     QT_TRANSLATE_NOOP("Cli", "一個計劃檔和至多一個日期"), "days json", RunDay},
+    {"check", "PROFILE.xml", QT_TRANSLATE_NOOP("Cli", "列出傳輸前值得一看的地方 [--json]"), 1, 0,
+     QT_TRANSLATE_NOOP("Cli", "正好一個檔案"), "json", RunCheck},
 #ifdef ORVEL_CLI_PDF
-    {"pdf", "PROFILE.xml OUT.pdf", "write the printed programme as a PDF file", 2, 0,
-     "a profile and the PDF file to write", "", RunPdf},
+    {"pdf", "PROFILE.xml OUT.pdf", QT_TRANSLATE_NOOP("Cli", "把列印的鈴程寫成 PDF 檔"), 2, 0,
+     QT_TRANSLATE_NOOP("Cli", "一個計劃檔和要寫入的 PDF 檔"), "", RunPdf},
 #endif
     {"import", "PROFILE.xml SOURCE",
-     "import a calendar file into the plan [--as holiday|listed] [--dry-run]", 2, 0,
-     "a profile and a calendar file", "as dry-run", RunImport},
-    {"new", "OUT.xml", "write a new profile [--year Y] [--from PROFILE.xml] [--force]", 1, 0,
-     "exactly one file", "year from force", RunNew},
+     QT_TRANSLATE_NOOP("Cli", "把行事曆檔匯入年度計劃 [--as holiday|listed] [--dry-run]"), 2, 0,
+     QT_TRANSLATE_NOOP("Cli", "一個計劃檔和一個行事曆檔"), "as dry-run", RunImport},
+    {"new", "OUT.xml",
+     QT_TRANSLATE_NOOP("Cli", "寫出新的計劃檔 [--year Y] [--from PROFILE.xml] [--force]"), 1, 0,
+     QT_TRANSLATE_NOOP("Cli", "正好一個檔案"), "year from force", RunNew},
     {"send", "PROFILE.xml",
-     "load the profile into the stations [--port P] [--stations K1,K2] [--settings INI]", 1, 0,
-     "exactly one file", "port tcp stations settings broadcast changed strict", RunSend},
-    {"verify", "PROFILE.xml",
-     "read every block back and tell whether each station holds the profile", 1, 0,
-     "exactly one file", "port tcp stations settings json", RunVerify},
-    {"read", "OUT.xml", "read one station back into a new profile --station N [--year Y] [--force]",
-     1, 0, "exactly one file", "station year force port tcp settings", RunRead},
+     QT_TRANSLATE_NOOP("Cli", "把計劃檔傳輸到各站 [--port P] [--stations K1,K2] [--settings INI]"),
+     1, 0, QT_TRANSLATE_NOOP("Cli", "正好一個檔案"),
+     "port tcp stations settings broadcast changed strict", RunSend},
+    {"verify", "PROFILE.xml", QT_TRANSLATE_NOOP("Cli", "讀回每個區塊, 說明各站是否存有計劃檔"), 1,
+     0, QT_TRANSLATE_NOOP("Cli", "正好一個檔案"), "port tcp stations settings json", RunVerify},
+    {"read", "OUT.xml",
+     QT_TRANSLATE_NOOP("Cli", "把一個站台讀回成新的計劃檔 --station N [--year Y] [--force]"), 1, 0,
+     QT_TRANSLATE_NOOP("Cli", "正好一個檔案"), "station year force port tcp settings", RunRead},
     {"sync-clock", "",
-     "set every station's clock from this computer's [--port P] [--settings INI]"
-     " [--require-ntp]",
-     0, 0, "no file", "port tcp settings require-ntp", RunSyncClock},
-    {"history", "", "print the transmission history, newest first [--last N] [--json]", 0, 0,
-     "no file", "last json", RunHistory},
+     QT_TRANSLATE_NOOP("Cli", "以這台電腦的時鐘設定各站的時鐘 [--port P] [--settings INI]"
+                              " [--require-ntp]"),
+     0, 0, QT_TRANSLATE_NOOP("Cli", "沒有檔案"), "port tcp settings require-ntp", RunSyncClock},
+    {"history", "", QT_TRANSLATE_NOOP("Cli", "印出傳輸歷史, 最新的在前 [--last N] [--json]"), 0, 0,
+     QT_TRANSLATE_NOOP("Cli", "沒有檔案"), "last json", RunHistory},
 };
 
 struct TOptionHelp
@@ -189,29 +192,28 @@ struct TOptionHelp
 };
 
 constexpr TOptionHelp OptionTable[] = {
-    {"year", "Year of the new or read profile (default: this year).", "Y"},
-    {"from", "Keep the alarm tables and chime hours of this profile.", "PROFILE"},
-    {"force", "Replace an existing file.", ""},
-    {"port", "Serial port: a device path, a number or COMn (default: the remembered one).", "P"},
-    {"station", "read: the number of the station to read (1 to 254).", "N"},
-    {"stations", "Keys of the stations (default: every station of the settings).", "K1,K2"},
-    {"settings", "The settings file to use.", "INI"},
-    {"tcp", "The stations are behind this network gateway (instead of a serial port).",
-     "HOST:PORT"},
+    {"year", QT_TRANSLATE_NOOP("Cli", "新的或讀回的計劃檔的年份 (預設: 今年)。"), "Y"},
+    {"from", QT_TRANSLATE_NOOP("Cli", "沿用這個計劃檔的鬧鈴表和整點報時。"), "PROFILE"},
+    {"force", QT_TRANSLATE_NOOP("Cli", "取代已有的檔案。"), ""},
+    {"port", QT_TRANSLATE_NOOP("Cli", "通訊埠: 裝置路徑、號碼或 COMn (預設: 記住的通訊埠)。"), "P"},
+    {"station", QT_TRANSLATE_NOOP("Cli", "read: 要讀回的站號 (1 到 254)。"), "N"},
+    {"stations", QT_TRANSLATE_NOOP("Cli", "站台的站號 (預設: 設定檔中的全部站台)。"), "K1,K2"},
+    {"settings", QT_TRANSLATE_NOOP("Cli", "要使用的設定檔。"), "INI"},
+    {"tcp", QT_TRANSLATE_NOOP("Cli", "各站接在這個網路閘道器後面 (而不是通訊埠)。"), "HOST:PORT"},
     {"broadcast",
-     "send: write the blocks once to every station on the line, then read each station back "
-     "(every station of the settings must be sent to).",
+     QT_TRANSLATE_NOOP("Cli", "send: 把區塊一次寫入線路上的每一站, 再逐站讀回 "
+                              "(設定檔中的每一站都必須傳輸)。"),
      ""},
-    {"changed",
-     "send: read every block back first and write only the blocks a station does not hold.", ""},
-    {"days", "day: number of dates from DATE on (default 1).", "N"},
-    {"json", "day, check, history, verify: print JSON for scripts.", ""},
-    {"strict", "send: refuse to send when anything deserves a look (see check).", ""},
+    {"changed", QT_TRANSLATE_NOOP("Cli", "send: 先讀回每個區塊, 只寫入站台沒有的區塊。"), ""},
+    {"days", QT_TRANSLATE_NOOP("Cli", "day: 從 DATE 起的天數 (預設 1)。"), "N"},
+    {"json", QT_TRANSLATE_NOOP("Cli", "day, check, history, verify: 印出給程式讀的 JSON。"), ""},
+    {"strict", QT_TRANSLATE_NOOP("Cli", "send: 有值得一看的地方就不傳輸 (見 check)。"), ""},
     {"require-ntp",
-     "sync-clock: send nothing unless this computer's clock is synchronised by network time.", ""},
-    {"last", "history: only the N newest runs.", "N"},
-    {"as", "What calendar events become: holiday or listed.", "TYPE"},
-    {"dry-run", "Print the changes, write nothing.", ""},
+     QT_TRANSLATE_NOOP("Cli", "sync-clock: 這台電腦的時鐘未經網路對時就不送出任何訊號。"), ""},
+    {"last", QT_TRANSLATE_NOOP("Cli", "history: 只印出最新的 N 次傳輸。"), "N"},
+    {"as", QT_TRANSLATE_NOOP("Cli", "行事曆的事件成為: holiday (休假日) 或 listed (列舉日)。"),
+     "TYPE"},
+    {"dry-run", QT_TRANSLATE_NOOP("Cli", "印出變更, 不寫入任何檔案。"), ""},
 };
 
 QString JoinedWithOr(QStringList names, const QString &last)
@@ -246,7 +248,8 @@ QList<QCommandLineOption> CommandOptions()
 {
     QList<QCommandLineOption> options;
     for (const TOptionHelp &option : OptionTable)
-        options << QCommandLineOption(QLatin1String(option.Name), QLatin1String(option.Description),
+        options << QCommandLineOption(QLatin1String(option.Name),
+                                      QCoreApplication::translate("Cli", option.Description),
                                       QLatin1String(option.ValueName));
     return options;
 }
@@ -261,11 +264,11 @@ QString CommandList()
     qsizetype width = 0;
     for (const TCommand &command : CommandTable)
         width = qMax(width, call(command).size());
-    QString text = QStringLiteral("Commands:");
+    QString text = QCoreApplication::translate("Cli", "指令:");
     for (const TCommand &command : CommandTable)
         text += QStringLiteral("\n  %1  %2")
                     .arg(call(command), -int(width))
-                    .arg(QLatin1String(command.Summary));
+                    .arg(QCoreApplication::translate("Cli", command.Summary));
     return text;
 }
 
@@ -274,7 +277,7 @@ QString CommandNames()
     QStringList names;
     for (const TCommand &command : CommandTable)
         names << QLatin1String(command.Name);
-    return JoinedWithOr(names, QStringLiteral("or"));
+    return JoinedWithOr(names, QCoreApplication::translate("Cli", "或"));
 }
 
 QString CheckCommandLine(const TCommand &command, const QStringList &args,
@@ -282,7 +285,8 @@ QString CheckCommandLine(const TCommand &command, const QStringList &args,
 {
     const int files = int(args.size()) - 1;
     if (files < command.Files || files > command.Files + command.MoreFiles)
-        return QStringLiteral("%1 takes %2.").arg(args.first(), QLatin1String(command.Takes));
+        return QCoreApplication::translate("Cli", "%1 的引數應為: %2。")
+            .arg(args.first(), QCoreApplication::translate("Cli", command.Takes));
     const QStringList allowed = OptionsOf(command);
     for (const QString &option : parser.optionNames()) {
         if (allowed.contains(option))
@@ -291,17 +295,18 @@ QString CheckCommandLine(const TCommand &command, const QStringList &args,
         for (const TCommand &other : CommandTable)
             if (OptionsOf(other).contains(option))
                 owners << QLatin1String(other.Name);
-        return QStringLiteral("--%1 belongs to %2.")
-            .arg(option, JoinedWithOr(owners, QStringLiteral("and")));
+        return QCoreApplication::translate("Cli", "--%1 是 %2 的選項。")
+            .arg(option, JoinedWithOr(owners, QCoreApplication::translate("Cli", "和")));
     }
     if (parser.isSet(QStringLiteral("port")) && parser.isSet(QStringLiteral("tcp")))
-        return QStringLiteral("Give either --port or --tcp, not both.");
+        return QCoreApplication::translate("Cli", "--port 和 --tcp 只能給其中一個。");
     return QString();
 }
 
 int BadUsage(QTextStream &err, const QString &message)
 {
-    err << message << Qt::endl << "Run orvel-cli --help for the commands." << Qt::endl;
+    err << message << Qt::endl
+        << QCoreApplication::translate("Cli", "執行 orvel-cli --help 可看到全部指令。") << Qt::endl;
     return BadInput;
 }
 

@@ -4,6 +4,7 @@
 #include "commands.h"
 
 #include "clock/timestatus.h"
+#include "link/historytext.h"
 #include "link/transmithistory.h"
 
 #include <QCoreApplication>
@@ -56,12 +57,13 @@ void PrintRecord(const THistoryRecord &record, QTextStream &out)
 {
     out << RecordSummary(record) << Qt::endl;
     for (const TStationOutcome &station : record.Stations) {
-        out << "  " << station.Description << " (" << station.Key << "): " << station.Result;
+        out << "  " << station.Description << " (" << station.Key
+            << "): " << HistoryResultText(station.Result);
         if (!station.DifferingBlocks.isEmpty())
             out << QCoreApplication::translate("Cli", ", 不同的區塊 %1")
                        .arg(station.DifferingBlocks.join(QStringLiteral(", ")));
         else if (!station.Reason.isEmpty())
-            out << " (" << station.Reason << ")";
+            out << " (" << HistoryReasonText(station.Reason) << ")";
         out << Qt::endl;
     }
     out << "  SHA-256 " << record.ImageSha256 << Qt::endl;

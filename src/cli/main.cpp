@@ -33,6 +33,23 @@ std::unique_ptr<QCoreApplication> MakeApplication(int &argc, char *argv[])
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
+// The value of --settings as the parser will read it ("--settings INI" or "--settings=INI"), so the
+// language is known before the help's texts are made; empty when it is not given.
+QString SettingsOption(const QStringList &arguments)
+{
+    const QString name = QStringLiteral("--settings");
+    QString value;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--"))
+            break;
+        if (arguments[i] == name && i + 1 < arguments.size())
+            value = arguments[++i];
+        else if (arguments[i].startsWith(name + QLatin1Char('=')))
+            value = arguments[i].mid(name.size() + 1);
+    }
+    return value;
+}
+
 int main(int argc, char *argv[])
 {
     const TConsoleText console;
@@ -43,14 +60,20 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     QTextStream err(stderr);
 
+    // The help, messages and log lines in the language of the settings file used (or of
+    // ORVEL_LANG), chosen before the parser is given its texts.
+    const QString settings = SettingsOption(app.arguments());
+    InstallTranslators(ChosenLanguage(settings.isEmpty() ? SettingsFilePath() : settings));
+
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("ORVEL profiles and stations from the command line.\n\n") +
-        Cli::CommandList());
+        QCoreApplication::translate("Cli", "在命令列處理 ORVEL 的計劃檔和站台。") +
+        QStringLiteral("\n\n") + Cli::CommandList());
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("command"), Cli::CommandNames());
-    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("the profile file"));
+    parser.addPositionalArgument(QStringLiteral("file"),
+                                 QCoreApplication::translate("Cli", "計劃檔"));
     parser.addOptions(Cli::CommandOptions());
 
     if (!parser.parse(app.arguments())) {
@@ -63,9 +86,6 @@ int main(int argc, char *argv[])
                              .arg(argument));
         return Cli::BadUsage(err, parser.errorText());
     }
-    // Messages and log lines in the language of the settings file used (or of ORVEL_LANG).
-    const QString settings = parser.value(QStringLiteral("settings"));
-    InstallTranslators(ChosenLanguage(settings.isEmpty() ? SettingsFilePath() : settings));
     if (parser.isSet(QStringLiteral("help"))) {
         out << parser.helpText();
         out.flush();
@@ -78,10 +98,11 @@ int main(int argc, char *argv[])
 
     const QStringList args = parser.positionalArguments();
     if (args.isEmpty())
-        return Cli::BadUsage(err, QStringLiteral("No command given."));
+        return Cli::BadUsage(err, QCoreApplication::translate("Cli", "沒有指定指令。"));
     const Cli::TCommand *command = Cli::FindCommand(args.first());
     if (!command)
-        return Cli::BadUsage(err, QStringLiteral("Unknown command \"%1\".").arg(args.first()));
+        return Cli::BadUsage(
+            err, QCoreApplication::translate("Cli", "沒有「%1」這個指令。").arg(args.first()));
     const QString wrong = Cli::CheckCommandLine(*command, args, parser);
     if (!wrong.isEmpty())
         return Cli::BadUsage(err, wrong);

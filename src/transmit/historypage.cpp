@@ -1,5 +1,7 @@
 #include "historypage.h"
 
+#include "link/historytext.h"
+
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -99,6 +101,6 @@ void THistoryPage::AddRun(const THistoryRecord &record)
             item->setText(
                 2, tr("不同的區塊 %1").arg(station.DifferingBlocks.join(QStringLiteral(", "))));
         else if (!station.Reason.isEmpty())
-            item->setText(2, station.Reason);
+            item->setText(2, HistoryReasonText(station.Reason));
     }
 }

@@ -117,30 +117,31 @@ void TestCli::commands_data()
         << QStringLiteral("工作日 0 天\n休假日 1 天\n列舉日 0 天\n")
         << QStringLiteral("檔案格式不正確");
     QTest::newRow("no command") << QStringList{} << 2 << ""
-                                << "No command given";
+                                << "沒有指定指令";
     QTest::newRow("unknown command") << QStringList{"print", example} << 2 << ""
-                                     << "Unknown command";
+                                     << "沒有「print」這個指令";
     QTest::newRow("missing file argument") << QStringList{"stats"} << 2 << ""
-                                           << "exactly one file";
+                                           << "正好一個檔案";
     QTest::newRow("option of another command")
         << QStringList{"stats", example, "--year", "2003"} << 2 << ""
-        << "--year belongs to new";
-    QTest::newRow("unknown option") << QStringList{"stats", example, "--colour"} << 2 << ""
-                                    << "Unknown option";
+        << "--year 是 new 和 read 的選項";
+    QTest::newRow("unknown option")
+        << QStringList{"stats", example, "--colour"} << 2 << ""
+        << "colour"; // Qt's own sentence, in Qt's translation where one is installed
     QTest::newRow("version") << QStringList{"--version"} << 0 << "orvel-cli "
                              << "";
     QTest::newRow("history of no run") << QStringList{"history", "--json"} << 0 << "[\n]\n"
                                        << "";
     QTest::newRow("history takes no file") << QStringList{"history", example} << 2 << ""
-                                           << "takes no file";
+                                           << "的引數應為: 沒有檔案";
     QTest::newRow("history of no runs at all") << QStringList{"history", "--last", "0"} << 2 << ""
                                                << "--last";
     QTest::newRow("history options elsewhere")
         << QStringList{"stats", example, "--last", "2"} << 2 << ""
-        << "belongs to history";
+        << "是 history 的選項";
     QTest::newRow("network time elsewhere")
         << QStringList{"send", example, "--require-ntp"} << 2 << ""
-        << "belongs to sync-clock";
+        << "是 sync-clock 的選項";
     const QString thisYear = QString::number(QDate::currentDate().year());
     QTest::newRow("check finds the year")
         << QStringList{"check", example} << 1
@@ -154,7 +155,7 @@ void TestCli::commands_data()
                .arg(thisYear)
         << "";
     QTest::newRow("strict elsewhere") << QStringList{"verify", example, "--strict"} << 2 << ""
-                                      << "--strict belongs to send";
+                                      << "--strict 是 send 的選項";
 }
 
 void TestCli::commands()
@@ -187,7 +188,7 @@ void TestCli::helpNamesEveryCommand()
     // The parser wraps the list of names.
     QVERIFY2(run.out.simplified().contains(
                  commands.mid(0, commands.size() - 1).join(QStringLiteral(", ")) +
-                 QStringLiteral(" or history")),
+                 QStringLiteral(" 或 history")),
              qPrintable(run.out));
 }
 
@@ -256,9 +257,9 @@ void TestCli::dayText_data()
                              << QStringLiteral("\"2002-02-30\" 不是日期");
     QTest::newRow("no count of days")
         << QStringList{"day", example, "2002-01-01", "--days", "0"} << 2 << ""
-        << "--days takes a number from 1 to 366";
+        << "--days 要給 1 到 366 的數字";
     QTest::newRow("json of another command") << QStringList{"stats", example, "--json"} << 2 << ""
-                                             << "belongs to day, check, verify and history";
+                                             << "是 day, check, verify 和 history 的選項";
 }
 
 void TestCli::dayText()
@@ -564,7 +565,7 @@ void TestCli::unusableSettings_data()
             << QStringLiteral("No station to send to: ") + QDir::toNativeSeparators(noNodes);
         QTest::addRow("%s: --stations names none", qPrintable(command))
             << start + port + QStringList{"--settings", noNodes, "--stations", ""}
-            << QStringLiteral("--stations names no station");
+            << QStringLiteral("--stations 沒有列出站台");
 #ifdef Q_OS_UNIX
         QTest::addRow("%s: endless device", qPrintable(command))
             << start + port + QStringList{"--settings", "/dev/zero"}

@@ -131,7 +131,7 @@ void TestCliImport::failures_data()
                        Calendar(QStringLiteral("plain2026.csv"))}
         << 2 << QDir::toNativeSeparators(QStringLiteral("/nonexistent/plan.xml"));
     QTest::newRow("no source") << QStringList{QStringLiteral("import"), profile} << 2
-                               << QStringLiteral("import takes");
+                               << QStringLiteral("import 的引數應為");
     QTest::newRow("unknown --as") << QStringList{QStringLiteral("import"), profile,
                                                  Calendar(QStringLiteral("plain2026.csv")),
                                                  QStringLiteral("--as"), QStringLiteral("work")}
@@ -143,7 +143,7 @@ void TestCliImport::failures_data()
         << 1 << QStringLiteral("U+001B");
     QTest::newRow("--dry-run on another command")
         << QStringList{QStringLiteral("stats"), profile, QStringLiteral("--dry-run")} << 2
-        << QStringLiteral("--dry-run belongs to import");
+        << QStringLiteral("--dry-run 是 import 的選項");
 }
 
 void TestCliImport::failures()

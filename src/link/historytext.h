@@ -1,0 +1,14 @@
+#pragma once
+
+// How a history record's words read in the reader's language. A record keeps a station's result
+// word as the log has always written it ("傳輸成功", ...) and its reason as the run wrote it, in
+// the language of that run; records of many years are kept and are never rewritten. So the
+// program's own words are put into the reader's language when they are shown: a known result
+// word, and a reason that is one of the run's own sentences (its values, the port or gateway, the
+// block, kept as they are). Any other text (a system's cause, a sentence of an older program)
+// shows as it was stored.
+
+#include <QString>
+
+QString HistoryResultText(const QString &word);
+QString HistoryReasonText(const QString &reason);
