@@ -438,6 +438,17 @@
     </message>
 </context>
 <context>
+    <name>TBig5</name>
+    <message>
+        <source>字元「%1」(U+%2) 無法以 Big5 儲存</source>
+        <translation>the character &quot;%1&quot; (U+%2) cannot be stored in Big5</translation>
+    </message>
+    <message>
+        <source>這段文字無法以 Big5 儲存</source>
+        <translation>the text cannot be stored in Big5</translation>
+    </message>
+</context>
+<context>
     <name>TCalendarImport</name>
     <message>
         <source>已寫入 %1</source>
@@ -733,6 +744,10 @@
     <message>
         <source>仍要匯入嗎?選「取消」回到預覽,什麼都不會改變。</source>
         <translation>Import anyway? Cancel goes back to the preview and changes nothing.</translation>
+    </message>
+    <message>
+        <source>行事曆檔</source>
+        <translation>calendar file</translation>
     </message>
 </context>
 <context>
@@ -1258,6 +1273,45 @@
     </message>
 </context>
 <context>
+    <name>TIniFile</name>
+    <message>
+        <source>設定檔</source>
+        <translation>settings file</translation>
+    </message>
+    <message>
+        <source>%1 不是設定檔: 它含有 NUL 位元組, 是二進位資料或 UTF-16 文字, 不是 Big5 文字。</source>
+        <translation>%1 is no settings file: it holds NUL bytes, so it is binary data or text in UTF-16, not Big5 text.</translation>
+    </message>
+    <message>
+        <source>無法寫入 %1</source>
+        <translation>Unable to write to %1</translation>
+    </message>
+    <message>
+        <source>它無法讀取 (%1)</source>
+        <translation>it could not be read (%1)</translation>
+    </message>
+    <message>
+        <source>「%1」不是有效的段落名稱</source>
+        <translation>&quot;%1&quot; is not a valid section name</translation>
+    </message>
+    <message>
+        <source>「%1」不是有效的名稱</source>
+        <translation>&quot;%1&quot; is not a valid key name</translation>
+    </message>
+    <message>
+        <source>值不可含有換行</source>
+        <translation>a value cannot hold a line break</translation>
+    </message>
+    <message>
+        <source>[%1] 的 %2: %3</source>
+        <translation>[%1] %2: %3</translation>
+    </message>
+    <message>
+        <source>段落 [%1]: %2</source>
+        <translation>section [%1]: %2</translation>
+    </message>
+</context>
+<context>
     <name>TLanguageBox</name>
     <message>
         <source>語言</source>
@@ -1632,6 +1686,54 @@ Week : %3</translation>
         <source>%1 第 %2 行: DESCRIPTION 裡沒有數字的 YEAR, 年份當作 0.</source>
         <translation>%1 line %2: DESCRIPTION holds no YEAR with a number; the year is taken as 0.</translation>
     </message>
+    <message>
+        <source>%1 大於 %2 MB; 計劃檔不會這麼大, 所以這不是計劃檔。</source>
+        <translation>%1 is larger than %2 MB; a profile file is never that large, so this is no profile file.</translation>
+    </message>
+    <message>
+        <source>檔案 %1 不存在。</source>
+        <translation>The file %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>計劃檔</source>
+        <translation>profile file</translation>
+    </message>
+    <message>
+        <source>無法讀取 %1: %2</source>
+        <translation>Cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>%1含有字元 U+%2, 計劃檔無法儲存這個字元。</source>
+        <translation>%1 holds the character U+%2, which a profile file cannot store.</translation>
+    </message>
+    <message>
+        <source>%1月%2日的備註</source>
+        <translation>The remark of %1/%2</translation>
+    </message>
+    <message>
+        <source>%1 第 %2 個鈴的文字</source>
+        <translation>The text of alarm %2 of the %1 table</translation>
+    </message>
+    <message>
+        <source>%1 第 %2 個鈴的時間</source>
+        <translation>The time of alarm %2 of the %1 table</translation>
+    </message>
+    <message>
+        <source>計劃檔無法寫入。</source>
+        <translation>The profile could not be written.</translation>
+    </message>
+    <message>
+        <source>無法寫入 %1: 它是%2, 計劃檔只能寫入一般檔案。</source>
+        <translation>Cannot write %1: it is a %2; a profile is written only to a regular file.</translation>
+    </message>
+    <message>
+        <source>無法寫入 %1: %2</source>
+        <translation>Cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>無法寫入 %1: 計劃檔會有 %2 位元組, 而大於 %3 MB 的計劃檔無法再讀回。請縮短備註。</source>
+        <translation>Cannot write %1: the profile would take %2 bytes, and a profile file larger than %3 MB cannot be read back. Shorten its remarks.</translation>
+    </message>
 </context>
 <context>
     <name>TProfileForm</name>
@@ -1940,6 +2042,57 @@ Week : %3</translation>
     </message>
 </context>
 <context>
+    <name>TSafeFile</name>
+    <message>
+        <source>%1 位元組</source>
+        <translation>%1 bytes</translation>
+    </message>
+    <message>
+        <source>資料無法寫入</source>
+        <translation>the data could not be written</translation>
+    </message>
+    <message>
+        <source>檔案無法建立</source>
+        <translation>the file could not be created</translation>
+    </message>
+    <message>
+        <source>檔案無法取代</source>
+        <translation>the file could not be replaced</translation>
+    </message>
+    <message>
+        <source>無法開啟 %1: %2</source>
+        <translation>Cannot open %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 是%2, 不是%3。</source>
+        <translation>%1 is a %2, not a %3.</translation>
+    </message>
+    <message>
+        <source>%1 的大小是 %2; %3不會大於 %4 MB, 所以這不是%3。</source>
+        <translation>%1 is %2 large; a %3 is never larger than %4 MB, so this is no %3.</translation>
+    </message>
+    <message>
+        <source>無法讀取 %1: %2</source>
+        <translation>Cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>資料夾</source>
+        <translation>folder</translation>
+    </message>
+    <message>
+        <source>管道</source>
+        <translation>pipe</translation>
+    </message>
+    <message>
+        <source>通訊端</source>
+        <translation>socket</translation>
+    </message>
+    <message>
+        <source>裝置</source>
+        <translation>device</translation>
+    </message>
+</context>
+<context>
     <name>TSendCheck</name>
     <message>
         <source>%1 第 %2 個鈴的時間「%3」不是時間: 這個鈴不會送到站台。</source>
@@ -2212,6 +2365,10 @@ Without its name they show the number %1, and the stations still play sound %1. 
     <message>
         <source>原因: %1</source>
         <translation>Reason: %1</translation>
+    </message>
+    <message>
+        <source>時間狀態檔</source>
+        <translation>time status file</translation>
     </message>
 </context>
 <context>

@@ -105,7 +105,8 @@ public:
         // or read without end.
         QByteArray data;
         QString error;
-        if (!ReadRegularFile(m_path, MaxStatusFileSize, QStringLiteral("time status file"), &data,
+        if (!ReadRegularFile(m_path, MaxStatusFileSize,
+                             QCoreApplication::translate("TTimeStatus", "時間狀態檔"), &data,
                              &error)) {
             TTimeStatus status;
             status.Reason =

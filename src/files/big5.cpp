@@ -1,5 +1,6 @@
 #include "big5.h"
 
+#include <QCoreApplication>
 #include <QList>
 
 #ifdef Q_OS_WIN
@@ -126,12 +127,12 @@ bool EncodeBig5(const QString &text, QByteArray *bytes, QString *error)
         const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
         const QString character = text.mid(i, length);
         if (!Encode(character)) {
-            *error = QStringLiteral("the character \"%1\" (U+%2) cannot be stored in Big5")
+            *error = QCoreApplication::translate("TBig5", "字元「%1」(U+%2) 無法以 Big5 儲存")
                          .arg(character, CodePoint(character));
             return false;
         }
         i += length;
     }
-    *error = QStringLiteral("the text cannot be stored in Big5");
+    *error = QCoreApplication::translate("TBig5", "這段文字無法以 Big5 儲存");
     return false;
 }

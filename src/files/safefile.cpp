@@ -1,5 +1,6 @@
 #include "safefile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,7 +31,7 @@ QString SizeText(qint64 size, qint64 maxSize)
     // Whole megabytes where they tell the sizes apart, else bytes.
     if (size / MiB > maxSize / MiB)
         return QStringLiteral("%1 MB").arg(size / MiB);
-    return QStringLiteral("%1 bytes").arg(size);
+    return QCoreApplication::translate("TSafeFile", "%1 位元組").arg(size);
 }
 
 // Opens path for reading without ever waiting (a pipe without a writer would block an ordinary
@@ -78,7 +79,7 @@ bool OpenRegular(const QString &path, QFile *file, QString *kind, QString *error
 
 bool WriteWhole(QIODevice &device, const QByteArray &data, QString *error)
 {
-    const QString fallback = QStringLiteral("the data could not be written");
+    const QString fallback = QCoreApplication::translate("TSafeFile", "資料無法寫入");
     qint64 done = 0;
     while (done < data.size()) {
         const qint64 written = device.write(data.constData() + done, data.size() - done);
@@ -103,7 +104,7 @@ bool ReplaceFile(const QString &path, const QByteArray &data, QString *error)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        *error = Cause(file, QStringLiteral("the file could not be created"));
+        *error = Cause(file, QCoreApplication::translate("TSafeFile", "檔案無法建立"));
         return false;
     }
     // QSaveFile::commit() renames even after a failed flush of its buffer, so every step is
@@ -113,7 +114,7 @@ bool ReplaceFile(const QString &path, const QByteArray &data, QString *error)
         return false;
     }
     if (!file.commit()) {
-        *error = Cause(file, QStringLiteral("the file could not be replaced"));
+        *error = Cause(file, QCoreApplication::translate("TSafeFile", "檔案無法取代"));
         return false;
     }
     return true;
@@ -125,8 +126,10 @@ bool OpenRegularFile(const QString &path, qint64 maxSize, const QString &what, Q
     const QString shown = QDir::toNativeSeparators(path);
     QString kind, cause;
     if (!OpenRegular(path, file, &kind, &cause)) {
-        *error = kind.isEmpty() ? QStringLiteral("Cannot open %1: %2").arg(shown, cause)
-                                : QStringLiteral("%1 is a %2, not a %3.").arg(shown, kind, what);
+        *error = kind.isEmpty()
+                     ? QCoreApplication::translate("TSafeFile", "無法開啟 %1: %2").arg(shown, cause)
+                     : QCoreApplication::translate("TSafeFile", "%1 是%2, 不是%3。")
+                           .arg(shown, KindName(kind), what);
         return false;
     }
     if (file->size() > maxSize) {
@@ -139,7 +142,8 @@ bool OpenRegularFile(const QString &path, qint64 maxSize, const QString &what, Q
 
 QString FileTooLargeText(const QString &path, qint64 size, qint64 maxSize, const QString &what)
 {
-    return QStringLiteral("%1 is %2 large; a %3 is never larger than %4 MB, so this is no %3.")
+    return QCoreApplication::translate("TSafeFile",
+                                       "%1 的大小是 %2; %3不會大於 %4 MB, 所以這不是%3。")
         .arg(QDir::toNativeSeparators(path), SizeText(size, maxSize), what)
         .arg(maxSize / MiB);
 }
@@ -153,7 +157,7 @@ bool ReadRegularFile(const QString &path, qint64 maxSize, const QString &what, Q
     // The file may grow while it is read: never more than one byte past the bound.
     *data = file.read(maxSize + 1);
     if (file.error() != QFileDevice::NoError) {
-        *error = QStringLiteral("Cannot read %1: %2")
+        *error = QCoreApplication::translate("TSafeFile", "無法讀取 %1: %2")
                      .arg(QDir::toNativeSeparators(path), file.errorString());
         return false;
     }
@@ -163,6 +167,20 @@ bool ReadRegularFile(const QString &path, qint64 maxSize, const QString &what, Q
         return false;
     }
     return true;
+}
+
+// The kind NonRegularKind names, in the interface's language.
+QString KindName(const QString &kind)
+{
+    if (kind == QLatin1String("folder"))
+        return QCoreApplication::translate("TSafeFile", "資料夾");
+    if (kind == QLatin1String("pipe"))
+        return QCoreApplication::translate("TSafeFile", "管道");
+    if (kind == QLatin1String("socket"))
+        return QCoreApplication::translate("TSafeFile", "通訊端");
+    if (kind == QLatin1String("device"))
+        return QCoreApplication::translate("TSafeFile", "裝置");
+    return kind;
 }
 
 QString NonRegularKind(const QString &path)

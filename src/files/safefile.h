@@ -22,8 +22,8 @@
 [[nodiscard]] bool ReplaceFile(const QString &path, const QByteArray &data, QString *error);
 
 // Reads the regular file at path whole. A path that is no regular file, or a file larger than
-// maxSize bytes, is refused without being read. what names the kind of file in messages ("profile
-// file"); *error is a sentence that names the file.
+// maxSize bytes, is refused without being read. what names the kind of file in messages, in the
+// interface's language ("計劃檔"); *error is a sentence that names the file.
 [[nodiscard]] bool ReadRegularFile(const QString &path, qint64 maxSize, const QString &what,
                                    QByteArray *data, QString *error);
 
@@ -38,6 +38,8 @@ QString FileTooLargeText(const QString &path, qint64 size, qint64 maxSize, const
 // What the path names when it is no regular file: "folder", "pipe", "device" ..., or an empty
 // text for a regular file or a path that does not exist.
 QString NonRegularKind(const QString &path);
+// A kind NonRegularKind returns, as the interface's language names it.
+QString KindName(const QString &kind);
 
 // Forces what was written through the open file handle to the disk. False with the cause when the
 // system reports a failure; a file system that cannot sync counts as synced.

@@ -107,7 +107,8 @@ TCalendarSource ReadCalendarSource(const QString &path, int year)
 {
     QByteArray data;
     QString error;
-    if (!ReadRegularFile(path, MaxCalendarFileSize, QStringLiteral("calendar file"), &data, &error))
+    if (!ReadRegularFile(path, MaxCalendarFileSize,
+                         QCoreApplication::translate("TCalendarImport", "行事曆檔"), &data, &error))
         return Unreadable(error);
     return ParseCalendarSource(data, path, year);
 }

@@ -466,10 +466,11 @@ std::unique_ptr<QIODevice> Big5AsUtf8(QIODevice &source)
 
 TProfileReadResult ReadProfile(QIODevice &device, const QString &path)
 {
-    const QString tooLarge = QStringLiteral("%1 is larger than %2 MB; a profile file is never "
-                                            "that large, so this is no profile file.")
-                                 .arg(QDir::toNativeSeparators(path))
-                                 .arg(MaxProfileFileSize / (1024 * 1024));
+    const QString tooLarge =
+        QCoreApplication::translate("TProfileFile",
+                                    "%1 大於 %2 MB; 計劃檔不會這麼大, 所以這不是計劃檔。")
+            .arg(QDir::toNativeSeparators(path))
+            .arg(MaxProfileFileSize / (1024 * 1024));
     const std::unique_ptr<QIODevice> big5 = Big5AsUtf8(device);
     return TReader(big5 ? *big5 : device, path, tooLarge).Run();
 }
@@ -478,11 +479,11 @@ TProfileReadResult ReadProfileFile(const QString &path)
 {
     TProfileReadResult result;
     if (!QFileInfo::exists(path)) {
-        result.error =
-            QStringLiteral("The file %1 does not exist.").arg(QDir::toNativeSeparators(path));
+        result.error = QCoreApplication::translate("TProfileFile", "檔案 %1 不存在。")
+                           .arg(QDir::toNativeSeparators(path));
         return result;
     }
-    const QString what = QStringLiteral("profile file");
+    const QString what = QCoreApplication::translate("TProfileFile", "計劃檔");
     QFile file;
     if (!OpenRegularFile(path, MaxProfileFileSize, what, &file, &result.error))
         return result;
@@ -493,7 +494,7 @@ TProfileReadResult ReadProfileFile(const QString &path)
                  .Run();
     if (file.error() != QFileDevice::NoError) {
         result = TProfileReadResult();
-        result.error = QStringLiteral("Cannot read %1: %2")
+        result.error = QCoreApplication::translate("TProfileFile", "無法讀取 %1: %2")
                            .arg(QDir::toNativeSeparators(path), file.errorString());
     }
     return result;

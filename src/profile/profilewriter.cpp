@@ -3,6 +3,7 @@
 #include "files/safefile.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QXmlStreamWriter>
 
@@ -40,7 +41,7 @@ std::optional<char32_t> FirstBadChar(const QString &text)
 
 QString BadCharMessage(const QString &what, char32_t c)
 {
-    return QStringLiteral("%1 holds the character U+%2, which a profile file cannot store.")
+    return QCoreApplication::translate("TProfileFile", "%1含有字元 U+%2, 計劃檔無法儲存這個字元。")
         .arg(what)
         .arg(QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0')));
 }
@@ -49,7 +50,7 @@ QString CheckTexts(const Profile &profile)
 {
     for (const auto &entry : profile.Plan.Entries()) {
         if (auto c = FirstBadChar(entry.Record->Caption))
-            return BadCharMessage(QStringLiteral("The remark of %1/%2")
+            return BadCharMessage(QCoreApplication::translate("TProfileFile", "%1月%2日的備註")
                                       .arg(entry.Record->Month)
                                       .arg(entry.Record->Day),
                                   *c);
@@ -57,12 +58,18 @@ QString CheckTexts(const Profile &profile)
     for (int code = 0; code < DayTypeCount; ++code) {
         for (int number = 1; number <= AlarmsPerTable; ++number) {
             const TAlarm &alarm = profile.Alarm(code, number);
-            const QString what =
-                QStringLiteral("Alarm %1 of the %2 table").arg(number).arg(DayTypeName(code));
             if (auto c = FirstBadChar(alarm.Text))
-                return BadCharMessage(what, *c);
+                return BadCharMessage(
+                    QCoreApplication::translate("TProfileFile", "%1 第 %2 個鈴的文字")
+                        .arg(DayTypeName(code))
+                        .arg(number),
+                    *c);
             if (auto c = FirstBadChar(alarm.Time))
-                return BadCharMessage(what, *c);
+                return BadCharMessage(
+                    QCoreApplication::translate("TProfileFile", "%1 第 %2 個鈴的時間")
+                        .arg(DayTypeName(code))
+                        .arg(number),
+                    *c);
         }
     }
     return {};
@@ -164,7 +171,7 @@ bool WriteProfile(const Profile &profile, QIODevice &device, QString *error)
     xml.writeEndDocument();
     if (xml.hasError())
         return Fail(error, device.errorString().isEmpty()
-                               ? QStringLiteral("The profile could not be written.")
+                               ? QCoreApplication::translate("TProfileFile", "計劃檔無法寫入。")
                                : device.errorString());
     return true;
 }
@@ -178,18 +185,20 @@ bool CheckedDocument(const Profile &profile, const QString &path, QByteArray *do
     const QString shown = QDir::toNativeSeparators(path);
     const QString kind = NonRegularKind(path);
     if (!kind.isEmpty())
-        return Fail(error, QStringLiteral("Cannot write %1: it is a %2; a profile is written only "
-                                          "to a regular file.")
-                               .arg(shown, kind));
+        return Fail(error, QCoreApplication::translate(
+                               "TProfileFile", "無法寫入 %1: 它是%2, 計劃檔只能寫入一般檔案。")
+                               .arg(shown, KindName(kind)));
     QBuffer buffer(document);
     buffer.open(QIODevice::WriteOnly);
     QString cause;
     if (!WriteProfile(profile, buffer, &cause))
-        return Fail(error, QStringLiteral("Cannot write %1: %2").arg(shown, cause));
+        return Fail(
+            error,
+            QCoreApplication::translate("TProfileFile", "無法寫入 %1: %2").arg(shown, cause));
     if (document->size() > MaxProfileFileSize)
-        return Fail(error, QStringLiteral("Cannot write %1: the profile would take %2 bytes, and a "
-                                          "profile file larger than %3 MB cannot be read back. "
-                                          "Shorten its remarks.")
+        return Fail(error, QCoreApplication::translate(
+                               "TProfileFile", "無法寫入 %1: 計劃檔會有 %2 位元組, 而大於 %3 MB "
+                                               "的計劃檔無法再讀回。請縮短備註。")
                                .arg(shown)
                                .arg(document->size())
                                .arg(MaxProfileFileSize / (1024 * 1024)));
@@ -211,9 +220,8 @@ bool WriteProfileFile(Profile &profile, const QString &path, QString *error)
         return false;
     QString cause;
     if (!ReplaceFile(path, document, &cause))
-        return Fail(
-            error,
-            QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), cause));
+        return Fail(error, QCoreApplication::translate("TProfileFile", "無法寫入 %1: %2")
+                               .arg(QDir::toNativeSeparators(path), cause));
     profile.Title = TitleFromPath(path);
     profile.Modified = false;
     return true;

@@ -2,6 +2,7 @@
 
 #include "files/safefile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -42,13 +43,14 @@ TIniFile::TIniFile(const QString &path) : m_path(path)
     if (!QFileInfo::exists(path))
         return;
     QByteArray data;
-    if (!ReadRegularFile(path, MaxSettingsFileSize, QStringLiteral("settings file"), &data,
-                         &m_unreadable))
+    if (!ReadRegularFile(path, MaxSettingsFileSize,
+                         QCoreApplication::translate("TIniFile", "設定檔"), &data, &m_unreadable))
         return;
     // Big5 text never holds a NUL byte; UTF-16 text and binary data do.
     if (data.contains('\0')) {
-        m_unreadable = QStringLiteral("%1 is no settings file: it holds NUL bytes, so it is binary "
-                                      "data or text in UTF-16, not Big5 text.")
+        m_unreadable = QCoreApplication::translate(
+                           "TIniFile", "%1 不是設定檔: 它含有 NUL 位元組, 是二進位資料或 UTF-16 "
+                                       "文字, 不是 Big5 文字。")
                            .arg(QDir::toNativeSeparators(path));
         return;
     }
@@ -202,7 +204,8 @@ bool TIniFile::SectionExists(const QString &section) const
 
 bool TIniFile::Fail(const QString &cause)
 {
-    m_error = QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(m_path));
+    m_error = QCoreApplication::translate("TIniFile", "無法寫入 %1")
+                  .arg(QDir::toNativeSeparators(m_path));
     if (!cause.isEmpty())
         m_error += QStringLiteral(": ") + cause;
     return false;
@@ -241,7 +244,7 @@ bool TIniFile::Save(std::vector<Line> lines)
 {
     // A file that exists but could not be read must not be replaced by the few lines we know.
     if (!m_unreadable.isEmpty())
-        return Fail(QStringLiteral("it could not be read (%1)").arg(m_unreadable));
+        return Fail(QCoreApplication::translate("TIniFile", "它無法讀取 (%1)").arg(m_unreadable));
     if (m_updating > 0) {
         if (m_cancelled)
             return false;
@@ -264,12 +267,13 @@ bool TIniFile::WriteString(const QString &section, const QString &key, const QSt
 {
     // A line break or a misplaced "=" or "]" would turn one value into other keys or sections.
     if (section.trimmed().isEmpty() || section.contains(QLatin1Char(']')) || HasLineBreak(section))
-        return Fail(QStringLiteral("\"%1\" is not a valid section name").arg(section));
+        return Fail(
+            QCoreApplication::translate("TIniFile", "「%1」不是有效的段落名稱").arg(section));
     if (key.trimmed().isEmpty() || key.contains(QLatin1Char('=')) || HasLineBreak(key) ||
         key.trimmed().startsWith(QLatin1Char('[')) || key.trimmed().startsWith(QLatin1Char(';')))
-        return Fail(QStringLiteral("\"%1\" is not a valid key name").arg(key));
+        return Fail(QCoreApplication::translate("TIniFile", "「%1」不是有效的名稱").arg(key));
     if (HasLineBreak(value))
-        return Fail(QStringLiteral("a value cannot hold a line break"));
+        return Fail(QCoreApplication::translate("TIniFile", "值不可含有換行"));
 
     std::vector<Line> lines = m_lines;
     const Range range = FindSection(section);
@@ -278,8 +282,10 @@ bool TIniFile::WriteString(const QString &section, const QString &key, const QSt
         index >= 0 ? DecodeBig5(lines[index].raw).section(QLatin1Char('='), 0, 0) : key;
     QByteArray raw;
     QString cause;
+    // The refusal names the entry, so that the user knows which name or value to change.
     if (!EncodeBig5(keyText + QLatin1Char('=') + value, &raw, &cause))
-        return Fail(cause);
+        return Fail(
+            QCoreApplication::translate("TIniFile", "[%1] 的 %2: %3").arg(section, keyText, cause));
 
     if (index >= 0) {
         lines[index] = MakeLine(raw, lines[index].end);
@@ -300,7 +306,7 @@ bool TIniFile::WriteString(const QString &section, const QString &key, const QSt
     }
     QByteArray header;
     if (!EncodeBig5(QLatin1Char('[') + section + QLatin1Char(']'), &header, &cause))
-        return Fail(cause);
+        return Fail(QCoreApplication::translate("TIniFile", "段落 [%1]: %2").arg(section, cause));
     endLast(qsizetype(lines.size()) - 1);
     lines.push_back(MakeLine(header, "\r\n"));
     lines.push_back(MakeLine(raw, "\r\n"));

@@ -8,8 +8,9 @@
 //
 // Each write goes to disk at once, replacing the file whole through a temporary file, so a failure
 // never leaves a half-written file; the writes before a failing one stay written. A failing write
-// returns false and leaves its message in ErrorString(): "Unable to write to <path>", with the
-// cause after a colon. Nothing here shows a dialog. Used on one thread; no locking.
+// returns false and leaves its message in ErrorString(): "Unable to write to <path>" in the
+// interface's language, with the cause after a colon. Nothing here shows a dialog. Used on one
+// thread; no locking.
 
 #include "files/big5.h"
 

@@ -434,7 +434,7 @@ void TestConfigForm::failedWriteKeepsTheDialogOpen()
     form->accept();
     QVERIFY(form->isVisible());
     QCOMPARE(m_errors.size(), 1);
-    QVERIFY2(m_errors.first().startsWith(QStringLiteral("Unable to write to ") +
+    QVERIFY2(m_errors.first().startsWith(QStringLiteral("無法寫入 ") +
                                          QDir::toNativeSeparators(unwritable)),
              qPrintable(m_errors.first()));
 }

@@ -228,7 +228,7 @@ void TestMainForm::saveError()
     dialogs.FileNames << m_dir.filePath(QStringLiteral("no/such/folder/plan.xml"));
     frame.SaveAsMenuClick();
     QVERIFY2(dialogs.Calls.last().startsWith(QStringLiteral("Error: ") + ApplicationTitle() +
-                                             ": Cannot write"),
+                                             ": 無法寫入"),
              qPrintable(dialogs.Calls.last()));
     QCOMPARE(frame.ActiveProfileWindow()->Caption(), QStringLiteral("新計劃檔"));
     QVERIFY(Enabled(frame, "SaveMenu"));
@@ -291,7 +291,7 @@ void TestMainForm::openTwiceAndBrokenFiles()
     dialogs.Calls.clear();
     QVERIFY(!frame.OpenProfile(m_dir.filePath(QStringLiteral("missing.xml"))));
     QCOMPARE(dialogs.Calls.size(), 1);
-    QVERIFY(dialogs.Calls.first().contains(QStringLiteral("missing.xml does not exist.")));
+    QVERIFY(dialogs.Calls.first().contains(QStringLiteral("missing.xml 不存在。")));
     QCOMPARE(frame.ProfileWindows().size(), 3);
 }
 

@@ -110,8 +110,7 @@ void TestCli::commands_data()
         << QStringList{"stats", FixturePath(QStringLiteral("broken.xml"))} << 2 << ""
         << "broken.xml 不是可讀的計劃檔";
     QTest::newRow("missing file") << QStringList{"export", FixturePath(QStringLiteral("none.xml"))}
-                                  << 2 << ""
-                                  << "none.xml does not exist";
+                                  << 2 << "" << QStringLiteral("none.xml 不存在");
     QTest::newRow("format warning still exports")
         << QStringList{"stats", FixturePath(QStringLiteral("no_description.xml"))} << 0
         << QStringLiteral("工作日 0 天\n休假日 1 天\n列舉日 0 天\n")
@@ -502,7 +501,7 @@ void TestCli::newWritesOnlyFiles()
     QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     Run run = Cli({"new", fifo, "--force"});
     QCOMPARE(run.code, 1);
-    QVERIFY2(run.err.contains(QStringLiteral("it is a pipe")), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("它是管道")), qPrintable(run.err));
     QVERIFY(!QFileInfo(fifo).isFile());
 
     // A link that leads nowhere is replaced only when asked to; then written through.
@@ -536,7 +535,7 @@ void TestCli::newRefusesWhatItCouldNotRead()
     const QString out = m_dir.filePath(QStringLiteral("grown.xml"));
     const Run run = Cli({"new", out, "--from", from});
     QCOMPARE(run.code, 1);
-    QVERIFY2(run.err.contains(QStringLiteral("cannot be read back")), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("無法再讀回")), qPrintable(run.err));
     QVERIFY(!QFileInfo::exists(out));
 }
 
@@ -556,10 +555,10 @@ void TestCli::unusableSettings_data()
         const QStringList start{command, example};
         QTest::addRow("%s: folder", qPrintable(command))
             << start + port + QStringList{"--settings", m_dir.path()}
-            << QDir::toNativeSeparators(m_dir.path()) + QStringLiteral(" is a folder");
+            << QDir::toNativeSeparators(m_dir.path()) + QStringLiteral(" 是資料夾");
         QTest::addRow("%s: UTF-16", qPrintable(command))
             << start + port + QStringList{"--settings", utf16}
-            << QStringLiteral("utf16.ini is no settings file");
+            << QStringLiteral("utf16.ini 不是設定檔");
         QTest::addRow("%s: no station", qPrintable(command))
             << start + port + QStringList{"--settings", noNodes}
             << QStringLiteral("No station to send to: ") + QDir::toNativeSeparators(noNodes);
@@ -569,11 +568,11 @@ void TestCli::unusableSettings_data()
 #ifdef Q_OS_UNIX
         QTest::addRow("%s: endless device", qPrintable(command))
             << start + port + QStringList{"--settings", "/dev/zero"}
-            << QStringLiteral("/dev/zero is a device");
+            << QStringLiteral("/dev/zero 是裝置");
 #endif
     }
     QTest::newRow("sync-clock: folder")
-        << QStringList{"sync-clock", "--settings", m_dir.path()} << QStringLiteral(" is a folder");
+        << QStringList{"sync-clock", "--settings", m_dir.path()} << QStringLiteral(" 是資料夾");
 }
 
 void TestCli::unusableSettings()

@@ -87,8 +87,8 @@ void TestProfileDocument::failedSaveChangesNothing_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("a remark the file cannot hold, onto its own file")
         << QString() << QStringLiteral("U+0001");
-    QTest::newRow("onto a folder") << QStringLiteral("folder.xml")
-                                   << QStringLiteral("a profile is written only to a regular file");
+    QTest::newRow("onto a folder")
+        << QStringLiteral("folder.xml") << QStringLiteral("它是資料夾, 計劃檔只能寫入一般檔案");
 }
 
 void TestProfileDocument::failedSaveChangesNothing()
@@ -105,7 +105,7 @@ void TestProfileDocument::failedSaveChangesNothing()
     const QString path = target.isNull() ? own : Path(target);
     QString error;
     QVERIFY(!document->Save(path, &error));
-    QVERIFY2(error.startsWith(QStringLiteral("Cannot write ") + QDir::toNativeSeparators(path)),
+    QVERIFY2(error.startsWith(QStringLiteral("無法寫入 ") + QDir::toNativeSeparators(path)),
              qPrintable(error));
     QVERIFY2(error.contains(message), qPrintable(error));
     QVERIFY(document->IsModified());

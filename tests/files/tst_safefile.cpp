@@ -128,13 +128,13 @@ void TestSafeFile::readOnlyRegularFiles_data()
 #ifndef Q_OS_WIN // QFile::link makes a shortcut there
     QTest::newRow("link to a regular file") << link << QString();
 #endif
-    QTest::newRow("too large") << large << QStringLiteral("large.txt is 2 MB large");
-    QTest::newRow("folder") << m_dir.path() << QStringLiteral("is a folder, not a test file");
+    QTest::newRow("too large") << large << QStringLiteral("large.txt 的大小是 2 MB");
+    QTest::newRow("folder") << m_dir.path() << QStringLiteral("是資料夾, 不是測試檔");
 #ifdef Q_OS_UNIX
     const QString fifo = m_dir.filePath(QStringLiteral("fifo"));
     mkfifo(QFile::encodeName(fifo).constData(), 0600);
-    QTest::newRow("pipe without a writer") << fifo << QStringLiteral("is a pipe");
-    QTest::newRow("endless device") << QStringLiteral("/dev/zero") << QStringLiteral("is a device");
+    QTest::newRow("pipe without a writer") << fifo << QStringLiteral("是管道");
+    QTest::newRow("endless device") << QStringLiteral("/dev/zero") << QStringLiteral("是裝置");
 #endif
 }
 
@@ -144,8 +144,7 @@ void TestSafeFile::readOnlyRegularFiles()
     QFETCH(QString, error);
     QByteArray data;
     QString message;
-    const bool read =
-        ReadRegularFile(path, 1024 * 1024, QStringLiteral("test file"), &data, &message);
+    const bool read = ReadRegularFile(path, 1024 * 1024, QStringLiteral("測試檔"), &data, &message);
     QCOMPARE(read, error.isEmpty());
     if (read)
         QCOMPARE(data, QByteArray("plain"));

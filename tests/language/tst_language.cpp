@@ -1,8 +1,10 @@
 #include "language/language.h"
+#include "settings/inifile.h"
 #include "settings/settingskeys.h"
 #include "support/testfiles.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
@@ -89,6 +91,28 @@ private slots:
         QVERIFY(InstallTranslators(language));
         QCOMPARE(QCoreApplication::translate("TMainForm", "開啟舊檔"), program);
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), qt);
+    }
+
+    void settingsFailureInTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("chinese") << "zh_TW" << QStringLiteral("無法寫入 %1: ");
+        QTest::newRow("english") << "en" << QStringLiteral("Unable to write to %1: ");
+    }
+    void settingsFailureInTheLanguage()
+    {
+        // The program's own sentence follows the language; English keeps its known wording.
+        QFETCH(QString, language);
+        QFETCH(QString, sentence);
+        QVERIFY(InstallTranslators(language));
+        QTemporaryDir dir;
+        QVERIFY(WriteAll(dir.filePath(QStringLiteral("plain")), "x"));
+        const QString path = dir.filePath(QStringLiteral("plain/ORVEL.INI"));
+        TIniFile ini(path);
+        QVERIFY(!ini.WriteString(QStringLiteral("System"), QStringLiteral("Language"), language));
+        QVERIFY2(ini.ErrorString().startsWith(sentence.arg(QDir::toNativeSeparators(path))),
+                 qPrintable(ini.ErrorString()));
     }
 
     void englishLocaleOnAChineseSystem()

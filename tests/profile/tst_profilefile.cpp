@@ -94,6 +94,8 @@ private slots:
     void entityExpansionBounded();
     void writeSetsTitle();
     void failedWriteKeepsEverything();
+    void refusalNamesTheField_data();
+    void refusalNamesTheField();
     void fullDiskKeepsFile();
     void onlyRegularFilesWritten();
     void documentTooLargeToReadBack();
@@ -438,7 +440,7 @@ void TestProfileFile::unreadablePaths()
 
     result = ReadProfileFile(m_dir.path());
     QVERIFY(!result.profile);
-    QVERIFY2(result.error.contains(QStringLiteral("folder")), qPrintable(result.error));
+    QVERIFY2(result.error.contains(QStringLiteral("是資料夾")), qPrintable(result.error));
 
     const QString link = Path(QStringLiteral("broken.xml"));
     QVERIFY(QFile::link(Path(QStringLiteral("nowhere.xml")), link));
@@ -452,10 +454,10 @@ void TestProfileFile::unreadablePaths()
     QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     result = ReadProfileFile(fifo);
     QVERIFY(!result.profile);
-    QVERIFY2(result.error.contains(QStringLiteral("fifo.xml is a pipe")), qPrintable(result.error));
+    QVERIFY2(result.error.contains(QStringLiteral("fifo.xml 是管道")), qPrintable(result.error));
     result = ReadProfileFile(QStringLiteral("/dev/zero"));
     QVERIFY(!result.profile);
-    QVERIFY2(result.error.contains(QStringLiteral("is a device")), qPrintable(result.error));
+    QVERIFY2(result.error.contains(QStringLiteral("是裝置")), qPrintable(result.error));
 #endif
 }
 
@@ -489,6 +491,34 @@ void TestProfileFile::writeSetsTitle()
     QCOMPARE(profile.Title, QStringLiteral("school.2003"));
     QVERIFY(!profile.Modified);
     QVERIFY(ReadAll(path).startsWith("<?xml"));
+}
+
+void TestProfileFile::refusalNamesTheField_data()
+{
+    QTest::addColumn<int>("field"); // 0 remark, 1 alarm text, 2 alarm time
+    QTest::addColumn<QString>("named");
+    QTest::newRow("remark") << 0 << QStringLiteral("3月10日的備註含有字元 U+0001");
+    QTest::newRow("alarm text") << 1 << QStringLiteral("工作日 第 4 個鈴的文字含有字元 U+0001");
+    QTest::newRow("alarm time") << 2 << QStringLiteral("休假日 第 32 個鈴的時間含有字元 U+0001");
+}
+
+void TestProfileFile::refusalNamesTheField()
+{
+    // The user must find the one character among a year of remarks and 96 alarms.
+    QFETCH(int, field);
+    QFETCH(QString, named);
+    Profile profile = *NewProfile(2027);
+    const QString bad = QStringLiteral("a\x01z");
+    if (field == 0)
+        profile.Plan.SetCaption(3, 10, bad);
+    else if (field == 1)
+        profile.Alarm(dtWork, 4).Text = bad;
+    else
+        profile.Alarm(dtHoliday, 32).Time = bad;
+    QString error;
+    QVERIFY(!WriteProfileFile(profile, Path(QStringLiteral("named.xml")), &error));
+    QVERIFY2(error.contains(named), qPrintable(error));
+    QVERIFY(!QFile::exists(Path(QStringLiteral("named.xml"))));
 }
 
 void TestProfileFile::failedWriteKeepsEverything()
@@ -551,7 +581,7 @@ void TestProfileFile::onlyRegularFilesWritten()
     Profile profile = *NewProfile(2002);
     QString error;
     QVERIFY(!WriteProfileFile(profile, fifo, &error));
-    QVERIFY2(error.contains(QStringLiteral("it is a pipe")), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("它是管道")), qPrintable(error));
     QVERIFY(!QFileInfo(fifo).isFile());
     QVERIFY(profile.Modified);
 #else
@@ -569,7 +599,7 @@ void TestProfileFile::documentTooLargeToReadBack()
         profile.Alarm(0, number).Text = QString(MaxProfileFileSize / 32 / 5, QLatin1Char('&'));
     QString error;
     QVERIFY(!WriteProfileFile(profile, path, &error));
-    QVERIFY2(error.contains(QStringLiteral("cannot be read back")), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("無法再讀回")), qPrintable(error));
     QCOMPARE(ReadAll(path), QByteArray("old"));
 }
 
@@ -651,7 +681,7 @@ void TestProfileFile::largeFile()
     xml += "</KAVRO>";
     TProfileReadResult result = ReadText(xml);
     QVERIFY(!result.profile);
-    QVERIFY2(result.error.contains(QStringLiteral("case.xml is 50 MB large")),
+    QVERIFY2(result.error.contains(QStringLiteral("case.xml 的大小是 50 MB")),
              qPrintable(result.error));
     // From a device the size shows only while reading: still said rather than what follows.
     xml.insert(xml.indexOf("<CALENDAR>"), "<A" + QByteArray(300, '=') + ">");
@@ -659,7 +689,7 @@ void TestProfileFile::largeFile()
     QVERIFY(device.open(QIODevice::ReadOnly));
     result = ReadProfile(device, QStringLiteral("device.xml"));
     QVERIFY(!result.profile);
-    QVERIFY2(result.error.contains(QStringLiteral("device.xml is larger than 8 MB")),
+    QVERIFY2(result.error.contains(QStringLiteral("device.xml 大於 8 MB")),
              qPrintable(result.error));
     xml.remove(xml.indexOf("<A="), 303);
 

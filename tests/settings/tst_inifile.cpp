@@ -276,25 +276,23 @@ void TestIniFile::refusedWritesChangeNothing_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("cause");
     QTest::newRow("emoji") << "Nodes"
-                           << "1" << QStringLiteral("大門 😀") << "U+1F600";
+                           << "1" << QStringLiteral("大門 😀")
+                           << QStringLiteral("[Nodes] 的 1: 字元「😀」(U+1F600) 無法以 Big5 儲存");
     QTest::newRow("emoji key") << "Nodes" << QStringLiteral("😀") << "x"
                                << "U+1F600";
-    QTest::newRow("line break in a value") << "Nodes"
-                                           << "1"
-                                           << "a\r\n[System]\r\nTimeFormat=12"
-                                           << "line break";
+    QTest::newRow("line break in a value")
+        << "Nodes"
+        << "1"
+        << "a\r\n[System]\r\nTimeFormat=12" << QStringLiteral("值不可含有換行");
     QTest::newRow("equals sign in a key") << "Nodes"
                                           << "a=b"
-                                          << "x"
-                                          << "key";
+                                          << "x" << QStringLiteral("不是有效的名稱");
     QTest::newRow("empty key") << "Nodes"
                                << " "
-                               << "x"
-                               << "key";
+                               << "x" << QStringLiteral("不是有效的名稱");
     QTest::newRow("bracket in a section") << "a]b"
                                           << "k"
-                                          << "x"
-                                          << "section";
+                                          << "x" << QStringLiteral("不是有效的段落名稱");
 }
 
 void TestIniFile::refusedWritesChangeNothing()
@@ -309,7 +307,7 @@ void TestIniFile::refusedWritesChangeNothing()
                             QStringLiteral("12")));
     const QByteArray before = ReadAll(Path());
     QVERIFY(!ini.WriteString(section, key, value));
-    QVERIFY2(ini.ErrorString().startsWith(QStringLiteral("Unable to write to ") +
+    QVERIFY2(ini.ErrorString().startsWith(QStringLiteral("無法寫入 ") +
                                           QDir::toNativeSeparators(Path())),
              qPrintable(ini.ErrorString()));
     QVERIFY2(ini.ErrorString().contains(cause), qPrintable(ini.ErrorString()));
@@ -322,7 +320,7 @@ void TestIniFile::unwritableFile()
     // /proc/version reads but can be neither replaced nor given a temporary file, even by root.
     TIniFile ini(QStringLiteral("/proc/version"));
     QVERIFY(!ini.WriteInteger(QStringLiteral("SerialComm"), QStringLiteral("ComNumber"), 1));
-    QVERIFY(ini.ErrorString().startsWith(QStringLiteral("Unable to write to /proc/version")));
+    QVERIFY(ini.ErrorString().startsWith(QStringLiteral("無法寫入 /proc/version")));
 #endif
     // A folder where the file should be is neither read nor replaced.
     TIniFile folder(m_dir.path());
@@ -348,7 +346,7 @@ void TestIniFile::fullDiskKeepsFile()
             ini.WriteString(QStringLiteral("Tail"), QStringLiteral("padding"), QStringLiteral("x"));
     }
     QVERIFY(!written);
-    QVERIFY2(ini.ErrorString().startsWith(QStringLiteral("Unable to write to ") + path) &&
+    QVERIFY2(ini.ErrorString().startsWith(QStringLiteral("無法寫入 ") + path) &&
                  ini.ErrorString().endsWith(QStringLiteral("File too large")),
              qPrintable(ini.ErrorString()));
     QCOMPARE(ReadAll(path), Sample);
@@ -372,16 +370,16 @@ void TestIniFile::unreadableFiles_data()
     QFile big(large);
     if (big.open(QIODevice::WriteOnly))
         big.resize(MaxSettingsFileSize + 1);
-    QTest::newRow("folder") << m_dir.path() << QStringLiteral("is a folder");
-    QTest::newRow("UTF-16") << utf16 << QStringLiteral("utf16.ini is no settings file");
-    QTest::newRow("binary") << garbage << QStringLiteral("garbage.ini is no settings file");
-    QTest::newRow("larger than 4 MB") << large << QStringLiteral("never larger than 4 MB");
+    QTest::newRow("folder") << m_dir.path() << QStringLiteral("是資料夾");
+    QTest::newRow("UTF-16") << utf16 << QStringLiteral("utf16.ini 不是設定檔");
+    QTest::newRow("binary") << garbage << QStringLiteral("garbage.ini 不是設定檔");
+    QTest::newRow("larger than 4 MB") << large << QStringLiteral("設定檔不會大於 4 MB");
 #ifdef Q_OS_UNIX
     const QString fifo = m_dir.filePath(QStringLiteral("fifo.ini"));
     mkfifo(QFile::encodeName(fifo).constData(), 0600);
-    QTest::newRow("pipe without a writer") << fifo << QStringLiteral("fifo.ini is a pipe");
+    QTest::newRow("pipe without a writer") << fifo << QStringLiteral("fifo.ini 是管道");
     QTest::newRow("endless device")
-        << QStringLiteral("/dev/zero") << QStringLiteral("/dev/zero is a device");
+        << QStringLiteral("/dev/zero") << QStringLiteral("/dev/zero 是裝置");
     if (geteuid() != 0) { // root reads whatever the permissions say
         const QString locked = m_dir.filePath(QStringLiteral("locked.ini"));
         QVERIFY(WriteAll(locked, Sample));
@@ -422,7 +420,7 @@ void TestIniFile::missingFileAndFolder()
     const QString deep = m_dir.filePath(QStringLiteral("no/such/folder/ORVEL.INI"));
     TIniFile nowhere(deep);
     QVERIFY(!nowhere.WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v")));
-    QVERIFY(nowhere.ErrorString().startsWith(QStringLiteral("Unable to write to ") +
+    QVERIFY(nowhere.ErrorString().startsWith(QStringLiteral("無法寫入 ") +
                                              QDir::toNativeSeparators(deep)));
 }
 
@@ -475,7 +473,7 @@ void TestIniFile::brokenLink()
     QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("gone/target.ini")), dangling));
     TIniFile nowhere(dangling);
     QVERIFY(!nowhere.WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v")));
-    QVERIFY(nowhere.ErrorString().startsWith(QStringLiteral("Unable to write to ")));
+    QVERIFY(nowhere.ErrorString().startsWith(QStringLiteral("無法寫入 ")));
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

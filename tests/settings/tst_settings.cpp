@@ -122,10 +122,10 @@ void TestSettings::failedChangeWritesAndAnnouncesNothing_data()
     QTest::addColumn<QString>("message");
     // Binary data is never replaced by the few keys known; a path under a file cannot be made.
     QTest::newRow("unreadable") << QStringLiteral("ORVEL.INI") << QByteArray("[System]\0x", 10)
-                                << QStringLiteral("Unable to write to %1: it could not be read (%1 "
-                                                  "is no settings file: it holds NUL bytes");
+                                << QStringLiteral(
+                                       "無法寫入 %1: 它無法讀取 (%1 不是設定檔: 它含有 NUL 位元組");
     QTest::newRow("unwritable") << QStringLiteral("plain/ORVEL.INI") << QByteArray()
-                                << QStringLiteral("Unable to write to %1: ");
+                                << QStringLiteral("無法寫入 %1: ");
 }
 
 void TestSettings::failedChangeWritesAndAnnouncesNothing()
