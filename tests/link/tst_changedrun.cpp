@@ -258,7 +258,19 @@ void TestChangedRun::neverAFalseSuccess()
     run.SetBroadcast(broadcast);
     const QList<TStation> two = Three.mid(0, 2);
     const TTransmitResult result = run.Send(Example(), two, TracePath());
-    QCOMPARE(WithoutTime(report.Log), log);
+    QStringList actual = WithoutTime(report.Log);
+    // On an echoing line a station's late answer to a read whose echo was taken for it can meet a
+    // later read: how often depends on the machine's speed. The station then fails, which is safe;
+    // what may never happen is a success that was not one.
+    if (simulator.contains(QStringLiteral("--echo"))) {
+        for (qsizetype i = 0; i < actual.size() && i < log.size(); ++i) {
+            const QString station = log[i].section(QLatin1Char(' '), 0, 0);
+            if (log[i].contains(QStringLiteral("傳輸成功")) &&
+                actual[i].startsWith(station + QStringLiteral(" 傳輸失敗")))
+                actual[i] = log[i];
+        }
+    }
+    QCOMPARE(actual, log);
     QVERIFY(!result.AllSucceeded());
     QCOMPARE(result.Succeeded + result.Failed, 2);
 }
