@@ -93,7 +93,10 @@ TProgramRun TestCliWalk::Cli(const QStringList &arguments, const QString &langua
 void TestCliWalk::VerifyEnglish(const TProgramRun &run, const QStringList &arguments)
 {
     const QString said = run.out + run.err;
-    QVERIFY2(!said.trimmed().isEmpty(), qPrintable(arguments.join(QLatin1Char(' '))));
+    // A command that succeeds may say nothing (pdf writes its file silently where no font warning
+    // comes first, as under Windows); one that fails must say why.
+    QVERIFY2(run.code == 0 || !said.trimmed().isEmpty(),
+             qPrintable(arguments.join(QLatin1Char(' '))));
     for (const QString &cjk : CjkRuns(said))
         QVERIFY2(m_userData.contains(cjk),
                  qPrintable(QStringLiteral("orvel-cli %1: \"%2\" in\n%3")
