@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalBlocker>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -251,6 +252,12 @@ TSerialLine::OpenResult TSerialTransport::Open(const QString &device, QString *e
         m_lock = -1;
         return problem == PortProblem::Missing ? TSerialLine::OpenResult::PortMissing
                                                : TSerialLine::OpenResult::Failed;
+    }
+    // Whatever waits in the driver came before this run (a late answer to a program stopped in
+    // its read) and answers none of its requests. A driver that cannot drop it fails nothing.
+    {
+        const QSignalBlocker quiet(m_port);
+        m_port.clear(TSerialPort::Input);
     }
     // RTS low at rest. Where RTS cannot be set the adapter turns the line round by itself.
     m_device = device;

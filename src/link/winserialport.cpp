@@ -60,6 +60,12 @@ qintptr TWinSerialPort::handle() const
     return m_io ? reinterpret_cast<qintptr>(m_io->Handle) : -1;
 }
 
+bool TWinSerialPort::clear(Direction)
+{
+    m_readBuffer.clear();
+    return m_io && PurgeComm(m_io->Handle, PURGE_RXCLEAR);
+}
+
 void TWinSerialPort::clearError()
 {
     m_error = NoError;

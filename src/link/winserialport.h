@@ -24,6 +24,7 @@ public:
     enum Parity { NoParity };
     enum StopBits { OneStop };
     enum FlowControl { NoFlowControl };
+    enum Direction { Input = 1 };
     enum SerialPortError {
         NoError,
         DeviceNotFoundError,
@@ -61,6 +62,8 @@ public:
     bool setRequestToSend(bool on);
     qint64 write(const QByteArray &data);
     QByteArray readAll();
+    // Drops what was received and not yet taken, in the driver and here.
+    bool clear(Direction direction);
     qint64 bytesToWrite() const { return m_writeBuffer.size(); }
     bool waitForBytesWritten(int msecs);
 

@@ -133,14 +133,23 @@ void TStationSimulator::Answer(int station, int address, int count, qint64 arriv
         header = header.toLower();
     const QByteArray answer =
         Frame::SOH + m_options.ExtraHeader + header + Frame::STX + data + Frame::EOT;
-    Send(answer, arrivedUs + qint64(m_options.DelayMs.value(station)) * 1000);
+    Send(answer, arrivedUs + qint64(m_options.DelayMs.value(station)) * 1000,
+         QStringLiteral("station %1: answer to %2 sent")
+             .arg(QString::number(station), QString::fromLatin1(HexDigits(address, 4))));
 }
 
-void TStationSimulator::Send(const QByteArray &bytes, qint64 earliestUs)
+void TStationSimulator::Send(const QByteArray &bytes, qint64 earliestUs, const QString &note)
 {
+    // The note goes to the log once the bytes are on the line, so that a test can wait for a late
+    // answer to have passed.
+    const auto write = [this, bytes, note] {
+        m_writer(bytes);
+        if (!note.isEmpty())
+            Log(note);
+    };
     if (!m_options.Pacing) {
         const qint64 wait = qMax<qint64>(0, earliestUs - NowUs()) / 1000;
-        QTimer::singleShot(int(wait), Qt::PreciseTimer, this, [this, bytes] { m_writer(bytes); });
+        QTimer::singleShot(int(wait), Qt::PreciseTimer, this, write);
         return;
     }
     // The answer occupies the wire after the request; the computer has it when its last
@@ -149,5 +158,5 @@ void TStationSimulator::Send(const QByteArray &bytes, qint64 earliestUs)
     const qint64 done = start + bytes.size() * CharUs();
     m_lineFreeUs = done;
     const qint64 waitMs = qMax<qint64>(0, done - NowUs()) / 1000;
-    QTimer::singleShot(int(waitMs), Qt::PreciseTimer, this, [this, bytes] { m_writer(bytes); });
+    QTimer::singleShot(int(waitMs), Qt::PreciseTimer, this, write);
 }

@@ -60,7 +60,7 @@ private:
     void HandleFrame(const QByteArray &frame, qint64 arrivedUs);
     void Write(int station, int address, const QByteArray &hex);
     void Answer(int station, int address, int count, qint64 arrivedUs);
-    void Send(const QByteArray &bytes, qint64 earliestUs);
+    void Send(const QByteArray &bytes, qint64 earliestUs, const QString &note = QString());
     qint64 NowUs() const { return m_elapsed.nsecsElapsed() / 1000; }
     qint64 CharUs() const { return 10'000'000 / m_options.Baud; }
     void Log(const QString &text) const

@@ -598,7 +598,9 @@ void TestCli::stopSignals()
 {
     QFETCH(int, signal);
     QFETCH(int, code);
-    const TSimulatorProcess sim({"--stations", "1,2", "--delay", "1:200"});
+    const QString log = m_dir.filePath(QStringLiteral("stop.log"));
+    QFile::remove(log);
+    const TSimulatorProcess sim({"--stations", "1,2", "--delay", "1:200"}, log);
     const QString device = sim.Device();
     QVERIFY(!device.isEmpty());
     QTemporaryDir work;
@@ -626,8 +628,11 @@ void TestCli::stopSignals()
              qPrintable(out));
     QVERIFY(QFile(work.filePath(QStringLiteral("DATA.LOG"))).size() > 0);
     // The port was released: the next run has it (once the late answer to the interrupted read
-    // has passed, which would otherwise be refused as station 1's).
-    QTest::qWait(500);
+    // has passed, which would otherwise be refused as station 1's: every read the station received
+    // has been answered).
+    QTest::qWait(200);
+    QTRY_VERIFY_WITH_TIMEOUT(ReadAll(log).count("01 R ") == ReadAll(log).count("station 1: answer"),
+                             10000);
     const Run next =
         Cli({"verify", FixturePath(QStringLiteral("example.xml")), "--port", device, "--stations",
              "2", "--settings", m_dir.filePath(QStringLiteral("none.ini"))});
