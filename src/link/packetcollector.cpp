@@ -15,6 +15,15 @@ bool IsWrite(const QByteArray &inner)
     return inner.size() > 2 && inner[2] == 'W';
 }
 
+// The byte count a read frame's text asks for (station, "R", address, STX, four hex digits), -1
+// when it holds none.
+int CountAsked(const QByteArray &inner)
+{
+    bool ok = false;
+    const int count = inner.size() == 12 ? inner.mid(8).toInt(&ok, 16) : -1;
+    return ok ? count : -1;
+}
+
 } // namespace
 
 void TPacketCollector::Arm()
@@ -72,9 +81,17 @@ bool TPacketCollector::IsOwnFrame(const QByteArray &packet)
         return false;
     if (IsWrite(packet))
         return true;
-    // A read frame: an echo only on a line known to echo, and the request just sent only once.
-    if (!m_echoes)
-        return false;
+    // A read frame: an echo on a line known to echo, and the request just sent only once.
+    if (!m_echoes) {
+        // Not yet seen to echo (nothing written since the line opened): the request coming back
+        // is its echo when a station could not answer with those bytes, its data being the
+        // count's four digits where the answer has two per byte asked for.
+        if (packet != m_request || CountAsked(packet) == 2)
+            return false;
+        m_echoes = true;
+        m_requestSkipped = true;
+        return true;
+    }
     if (packet != m_request)
         return true;
     if (m_requestSkipped)

@@ -11,7 +11,9 @@
 // frame coming back is always an echo (a station answers with its read header) and shows that the
 // line echoes; from then on the first copy of the read frame just sent is skipped too, and a second
 // identical one is the station's answer (a block whose data reads like the count asked for). On a
-// line not seen to echo, a packet equal to the read frame is the station's answer.
+// line not seen to echo (no write sent yet, as when a run reads before it writes), a packet equal
+// to the read frame is its echo too, and shows that the line echoes, unless it asked for two
+// bytes: only then could a station's answer have those very digits, and it is taken as the answer.
 // Pure code on bytes: the receiving thread feeds it.
 
 #include <QByteArray>

@@ -130,20 +130,17 @@ void TestChangedRun::onlyWhatChanged_data()
         << TSimLink::Pty << false << TBefore::Nothing << false << QStringList{}
         << QStringList{"大門" + Written(fresh), "操場" + Written(fresh), "禮堂" + Written(fresh)}
         << false;
-    // A line opened anew has not been seen to echo until a write comes back: the echo of the
-    // first reads counts as an answer that differs, so more is written than needed, never less.
+    // A line opened anew is not known to echo; its first read coming back shows that it does, and
+    // is skipped: exactly what differs is written, as on a line that does not echo.
     QTest::newRow("serial: echoing line, one station lost a block")
         << TSimLink::Pty << false << TBefore::LoadedThenBlockLost << false
-        << QStringList{"01 W 1000", "02 W 1800"}
-        << QStringList{"大門" + Written(1), "操場" + Written(1), "禮堂" + Written(0)} << true;
-    QStringList everyBlock;
-    for (const int address : BlockAddresses)
-        everyBlock << "FF W " + QString::fromLatin1(HexDigits(address, 4));
+        << QStringList{"02 W 1800"}
+        << QStringList{"大門" + Written(0), "操場" + Written(1), "禮堂" + Written(0)} << true;
     QTest::newRow("gateway: broadcast over an echoing line")
-        << TSimLink::Tcp << true << TBefore::LoadedThenBlockLost << false << everyBlock
-        << QStringList{read + "廣播寫入區塊 1000, 1100, 1400, 1700, 1800, 1900, 1A00, 1B00, "
-                              "1C00, 逐站讀回核對",
-                       "大門" + Written(9), "操場" + Written(9), "禮堂" + Written(9)}
+        << TSimLink::Tcp << true << TBefore::LoadedThenBlockLost << false
+        << QStringList{"FF W 1800"}
+        << QStringList{read + "廣播寫入區塊 1800, 逐站讀回核對", "大門" + Written(1),
+                       "操場" + Written(1), "禮堂" + Written(1)}
         << true;
 }
 
@@ -234,11 +231,11 @@ void TestChangedRun::neverAFalseSuccess_data()
     QTest::newRow("serial: an echoing line without stations")
         << TSimLink::Pty << false << QStringList{"--stations", "none", "--echo"}
         << QStringList{"大門 " + silent, "操場 " + silent};
-    // Before a write has come back, the echo of the first read counts as the station's answer:
-    // a block read as the count asked for, never the image's data, so that block is written too.
+    // On an echoing line station 1 answers every read, also those to station 2, in its own name:
+    // station 2 fails.
     QTest::newRow("serial: station 1 answers for 2")
         << TSimLink::Pty << false << QStringList{"--stations", "1", "--answers-all", "1", "--echo"}
-        << QStringList{"大門" + Written(fresh + 1),
+        << QStringList{"大門" + Written(fresh),
                        "操場 傳輸失敗: 第 1 筆資料的回應是其他站台的 (01r1000)"};
 }
 
@@ -258,19 +255,7 @@ void TestChangedRun::neverAFalseSuccess()
     run.SetBroadcast(broadcast);
     const QList<TStation> two = Three.mid(0, 2);
     const TTransmitResult result = run.Send(Example(), two, TracePath());
-    QStringList actual = WithoutTime(report.Log);
-    // On an echoing line a station's late answer to a read whose echo was taken for it can meet a
-    // later read: how often depends on the machine's speed. The station then fails, which is safe;
-    // what may never happen is a success that was not one.
-    if (simulator.contains(QStringLiteral("--echo"))) {
-        for (qsizetype i = 0; i < actual.size() && i < log.size(); ++i) {
-            const QString station = log[i].section(QLatin1Char(' '), 0, 0);
-            if (log[i].contains(QStringLiteral("傳輸成功")) &&
-                actual[i].startsWith(station + QStringLiteral(" 傳輸失敗")))
-                actual[i] = log[i];
-        }
-    }
-    QCOMPARE(actual, log);
+    QCOMPARE(WithoutTime(report.Log), log);
     QVERIFY(!result.AllSucceeded());
     QCOMPARE(result.Succeeded + result.Failed, 2);
 }

@@ -108,6 +108,10 @@ const QByteArray Read = "\x01"
 const QByteArray Answer = "\x01"
                           "01R1000\x02"
                           "3FFFC0\x04";
+// Two bytes asked for: a station's answer may be these very digits.
+const QByteArray ReadTwo = "\x01"
+                           "01R1B00\x02"
+                           "0002\x04";
 
 QByteArray Inner(const QByteArray &frame)
 {
@@ -118,38 +122,48 @@ QByteArray Inner(const QByteArray &frame)
 
 void TestPacketCollector::ownFramesComingBack_data()
 {
-    // A write frame went out, then the collector was armed and the read frame sent. "drained"
-    // came back before the collector was armed, "received" after, one byte at a time.
+    // A write frame went out ("written"; else the read is the line's first frame), then the
+    // collector was armed and the read frame sent. "drained" came back before the collector was
+    // armed, "received" after, one byte at a time.
+    QTest::addColumn<bool>("written");
     QTest::addColumn<QByteArray>("drained");
     QTest::addColumn<QByteArray>("received");
     QTest::addColumn<QByteArray>("packet"); // "<none>": the wait goes on
-    QTest::newRow("no echo: the answer") << QByteArray() << Answer << Inner(Answer);
+    QTest::newRow("no echo: the answer") << true << QByteArray() << Answer << Inner(Answer);
     QTest::newRow("echo of both frames, then the answer")
-        << QByteArray() << Write + Read + Answer << Inner(Answer);
+        << true << QByteArray() << Write + Read + Answer << Inner(Answer);
     QTest::newRow("write echo before arming, read echo after")
-        << Write << Read + Answer << Inner(Answer);
-    QTest::newRow("echo and no station") << QByteArray() << Write + Read << QByteArray("<none>");
+        << true << Write << Read + Answer << Inner(Answer);
+    QTest::newRow("echo and no station")
+        << true << QByteArray() << Write + Read << QByteArray("<none>");
     QTest::newRow("echo with noise between")
-        << QByteArray() << Write + QByteArray("\x00~", 2) + Read + "zz" + Answer << Inner(Answer);
+        << true << QByteArray() << Write + QByteArray("\x00~", 2) + Read + "zz" + Answer
+        << Inner(Answer);
+    // Before any write came back, the read frame coming back is its echo where no answer can be
+    // those bytes (as when a run reads each block before writing it), and shows the line echoes.
+    QTest::newRow("read first: its echo, then the answer")
+        << false << QByteArray() << Read + Answer << Inner(Answer);
+    QTest::newRow("read first: its echo, no station")
+        << false << QByteArray() << Read << QByteArray("<none>");
     // An answer whose data reads like the count asked for is byte for byte the read frame.
-    QTest::newRow("no echo: an answer equal to the read frame")
-        << QByteArray() << Read << Inner(Read);
     QTest::newRow("echo, then an answer equal to the read frame")
-        << QByteArray() << Write + Read + Read << Inner(Read);
+        << true << QByteArray() << Write + Read + Read << Inner(Read);
     const QByteArray foreign = QByteArray("\x01"
                                           "02W1000\x02"
                                           "3FFFC0\x04");
     QTest::newRow("a frame of another station is no echo")
-        << QByteArray() << foreign << Inner(foreign);
+        << true << QByteArray() << foreign << Inner(foreign);
 }
 
 void TestPacketCollector::ownFramesComingBack()
 {
+    QFETCH(bool, written);
     QFETCH(QByteArray, drained);
     QFETCH(QByteArray, received);
     QFETCH(QByteArray, packet);
     TPacketCollector collector;
-    collector.Sent(Write);
+    if (written)
+        collector.Sent(Write);
     QVERIFY(!collector.Feed(drained));
     collector.Arm();
     collector.Sent(Read);
@@ -159,12 +173,14 @@ void TestPacketCollector::ownFramesComingBack()
             got = p;
     QCOMPARE(got.value_or("<none>"), packet);
     QCOMPARE(collector.Armed(), !got.has_value());
-    // A new line knows nothing of the old one's echo.
+    // A new line knows nothing of the old one's echo: two bytes read, and an answer that is
+    // byte for byte the read frame, taken as the answer.
     collector.Forget();
     QVERIFY(!collector.Echoes());
     collector.Arm();
-    collector.Sent(Read);
-    QCOMPARE(collector.Feed(Read).value_or("<none>"), Inner(Read));
+    collector.Sent(ReadTwo);
+    QCOMPARE(collector.Feed(ReadTwo).value_or("<none>"), Inner(ReadTwo));
+    QVERIFY(!collector.Echoes());
 }
 
 QTEST_GUILESS_MAIN(TestPacketCollector)
