@@ -2479,6 +2479,30 @@ Without its name they show the number %1, and the stations still play sound %1. 
         <source>[%1] 已讀回全部站台, 廣播寫入區塊 %2, 逐站讀回核對</source>
         <translation>[%1] Read back all stations; blocks %2 written by broadcast; reading each station back</translation>
     </message>
+    <message>
+        <source>讀取在區塊 %1 中斷</source>
+        <translation>interrupted at block %1</translation>
+    </message>
+    <message>
+        <source>通訊埠故障: %1</source>
+        <translation>the serial port failed: %1</translation>
+    </message>
+    <message>
+        <source>區塊 %1 的回應是其他站台的 (%2)</source>
+        <translation>the answer to the read of block %1 came from %2</translation>
+    </message>
+    <message>
+        <source>區塊 %1 沒有回應</source>
+        <translation>no answer to the read of block %1</translation>
+    </message>
+    <message>
+        <source>%1: 與計劃檔不同, 區塊 %2</source>
+        <translation>%1: differs in blocks %2</translation>
+    </message>
+    <message>
+        <source>%1: 與計劃檔相同</source>
+        <translation>%1: holds the profile</translation>
+    </message>
 </context>
 <context>
     <name>TTransmitWindow</name>

@@ -599,14 +599,18 @@ bool TTransmitRun::Verify(const Profile &profile, const QList<TStation> &station
             portFailed = reply == ILine::Reply::PortFailed;
             interrupted = StopRequested();
             if (interrupted)
-                failure = QStringLiteral("interrupted at block %1").arg(block);
+                failure =
+                    QCoreApplication::translate("TTransmitRun", "讀取在區塊 %1 中斷").arg(block);
             else if (portFailed)
-                failure = QStringLiteral("the serial port failed: %1").arg(m_line.FailureText());
+                failure = QCoreApplication::translate("TTransmitRun", "通訊埠故障: %1")
+                              .arg(m_line.FailureText());
             else if (!foreign.isEmpty())
-                failure = QStringLiteral("the answer to the read of block %1 came from %2")
-                              .arg(block, QString::fromLatin1(foreign));
+                failure =
+                    QCoreApplication::translate("TTransmitRun", "區塊 %1 的回應是其他站台的 (%2)")
+                        .arg(block, QString::fromLatin1(foreign));
             else if (reply == ILine::Reply::TimedOut)
-                failure = QStringLiteral("no answer to the read of block %1").arg(block);
+                failure =
+                    QCoreApplication::translate("TTransmitRun", "區塊 %1 沒有回應").arg(block);
             else if (data != frames.content[k])
                 differing << block;
             if (failure.isEmpty())
@@ -618,10 +622,12 @@ bool TTransmitRun::Verify(const Profile &profile, const QList<TStation> &station
         if (!failure.isEmpty())
             m_report.AddLogLine(QStringLiteral("%1: %2").arg(name, failure));
         else if (!differing.isEmpty())
-            m_report.AddLogLine(QStringLiteral("%1: differs in blocks %2")
-                                    .arg(name, differing.join(QStringLiteral(", "))));
+            m_report.AddLogLine(
+                QCoreApplication::translate("TTransmitRun", "%1: 與計劃檔不同, 區塊 %2")
+                    .arg(name, differing.join(QStringLiteral(", "))));
         else
-            m_report.AddLogLine(QStringLiteral("%1: holds the profile").arg(name));
+            m_report.AddLogLine(
+                QCoreApplication::translate("TTransmitRun", "%1: 與計劃檔相同").arg(name));
         all = all && failure.isEmpty() && differing.isEmpty();
         if (portFailed || interrupted)
             break;

@@ -636,7 +636,7 @@ void TestCli::stopSignals()
     const Run next =
         Cli({"verify", FixturePath(QStringLiteral("example.xml")), "--port", device, "--stations",
              "2", "--settings", m_dir.filePath(QStringLiteral("none.ini"))});
-    QVERIFY2(next.code == 1 && next.out.startsWith(QStringLiteral("2 (02): differs")),
+    QVERIFY2(next.code == 1 && next.out.startsWith(QStringLiteral("2 (02): 與計劃檔不同")),
              qPrintable(next.out + next.err));
 }
 
@@ -678,8 +678,8 @@ void TestCli::stationCommands()
     run = Cli({"verify", example, "--port", device, "--settings", ini, "--stations", "1,2,9,2"});
     QCOMPARE(run.code, 1);
     QVERIFY2(run.out.startsWith(QStringLiteral(
-                 "大門 (01): holds the profile\nField (02): differs in blocks 1A00\n"
-                 "9 (09): no answer to the read of block 1000\n"
+                 "大門 (01): 與計劃檔相同\nField (02): 與計劃檔不同, 區塊 1A00\n"
+                 "9 (09): 區塊 1000 沒有回應\n"
                  "Field: 工作日鬧鈴 08:00: 計劃檔是鈴聲 2, 站台是鈴聲 18\n" // its 02 answered as 12
                  "大門: 存有傳輸歷史中的 ")),
              qPrintable(run.out));
@@ -743,7 +743,7 @@ void TestCli::gatewayAndBroadcast()
 
     run = Cli({"verify", example, "--tcp", gateway, "--stations", "1,2"});
     QCOMPARE(run.code, 0);
-    QCOMPARE(run.out.count(QStringLiteral("holds the profile")), 2);
+    QCOMPARE(run.out.count(QStringLiteral("與計劃檔相同")), 2);
     run = Cli({"sync-clock", "--settings", ini});
     QCOMPARE(run.code, 0);
     QTRY_VERIFY(ReadAll(log).contains("station 2: clock set to"));

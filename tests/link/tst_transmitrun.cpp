@@ -273,8 +273,8 @@ void TestTransmitRun::verify()
     TRecordingReport report;
     QVERIFY(!TTransmitRun(line, report)
                  .Verify(profile, {{"1", "A", true}, {"2", "B", true}, {"3", "C", true}}));
-    QCOMPARE(report.Log, (QStringList{"A (01): holds the profile", "B (02): differs in blocks 1B00",
-                                      "C (03): no answer to the read of block 1000"}));
+    QCOMPARE(report.Log, (QStringList{"A (01): 與計劃檔相同", "B (02): 與計劃檔不同, 區塊 1B00",
+                                      "C (03): 區塊 1000 沒有回應"}));
     for (const QByteArray &frame : line.Frames)
         QCOMPARE(frame.at(3), 'R'); // nothing is written
 }
@@ -325,8 +325,8 @@ void TestTransmitRun::readBackShowsListEnds()
     QVERIFY(!TTransmitRun(line, report).Verify(fresh, one) == !differing.isEmpty());
     QCOMPARE(report.Log.last(),
              differing.isEmpty()
-                 ? QStringLiteral("A (01): holds the profile")
-                 : QStringLiteral("A (01): differs in blocks %1").arg(differing.join(", ")));
+                 ? QStringLiteral("A (01): 與計劃檔相同")
+                 : QStringLiteral("A (01): 與計劃檔不同, 區塊 %1").arg(differing.join(", ")));
 }
 
 void TestTransmitRun::answerOfAnotherStation_data()
@@ -367,8 +367,7 @@ void TestTransmitRun::answerOfAnotherStation()
     QCOMPARE(line.Frames.size(), taken ? 18 : 2);
     QCOMPARE(TTransmitRun(line, report).Verify(profile, {{"1", "A", true}}), taken);
     if (!taken)
-        QVERIFY2(report.Log.last().contains(QStringLiteral("the answer to the read of block 1000 "
-                                                           "came from")),
+        QVERIFY2(report.Log.last().contains(QStringLiteral("區塊 1000 的回應是其他站台的")),
                  qPrintable(report.Log.last()));
 }
 
