@@ -7,13 +7,14 @@
 
 #include <array>
 
-namespace {
-
+// One station's frames, block by block: the write, the read-back and the data it must answer.
 struct TFrames
 {
     std::array<QByteArray, StationBlockCount> write, read, content;
     std::array<int, StationBlockCount> address{};
 };
+
+namespace {
 
 TFrames BuildFrames(const TAscp2 &ascp, const Profile &profile)
 {
@@ -300,35 +301,44 @@ void TTransmitRun::ForEachStation(const Profile &profile, const QList<TStation> 
     }
 }
 
+bool TTransmitRun::WriteAndRead(const TFrames &frames, int k, TBlocksOutcome &got,
+                                TStationOutcome &outcome)
+{
+    m_report.ShowProgress(ProgressText(k + 1));
+    QByteArray data;
+    ILine::Reply reply = ILine::Reply::PortFailed;
+    const bool sent = !StopRequested() && m_line.SendFrame(frames.write[k]) != ILine::Sent::NotOpen;
+    if (sent) {
+        outcome.WrittenBlocks << BlockName(frames.address[k]);
+        if (got.Written >= 0)
+            ++got.Written;
+    }
+    if (sent && !StopRequested())
+        reply = ReadBack(m_line, frames.read[k], &data, &got.Foreign);
+    if (StopRequested()) {
+        got.Interrupted = true;
+        return false;
+    }
+    if (reply == ILine::Reply::PortFailed) {
+        got.PortFailed = true;
+        return false;
+    }
+    got.Answered = reply == ILine::Reply::Answered;
+    if (got.Answered && data != frames.content[k])
+        outcome.DifferingBlocks << BlockName(frames.address[k]);
+    return got.Answered;
+}
+
 void TTransmitRun::SendSequential(const Profile &profile, const QList<TStation> &stations,
                                   TTransmitResult &result)
 {
     ForEachStation(profile, stations, result,
                    [this](const TStation &, const TFrames &frames, TStationOutcome &outcome) {
                        TBlocksOutcome got;
-                       for (int k = 0; k < StationBlockCount && got.Answered; ++k) {
+                       for (int k = 0; k < StationBlockCount; ++k) {
                            got.Block = k + 1;
-                           m_report.ShowProgress(ProgressText(k + 1));
-                           QByteArray data;
-                           ILine::Reply reply = ILine::Reply::PortFailed;
-                           const bool sent =
-                               !StopRequested() &&
-                               m_line.SendFrame(frames.write[k]) != ILine::Sent::NotOpen;
-                           if (sent)
-                               outcome.WrittenBlocks << BlockName(frames.address[k]);
-                           if (sent && !StopRequested())
-                               reply = ReadBack(m_line, frames.read[k], &data, &got.Foreign);
-                           if (StopRequested()) {
-                               got.Interrupted = true;
+                           if (!WriteAndRead(frames, k, got, outcome))
                                break;
-                           }
-                           if (reply == ILine::Reply::PortFailed) {
-                               got.PortFailed = true;
-                               break;
-                           }
-                           got.Answered = reply == ILine::Reply::Answered;
-                           if (got.Answered && data != frames.content[k])
-                               outcome.DifferingBlocks << BlockName(frames.address[k]);
                        }
                        got.Unequal = outcome.DifferingBlocks;
                        got.Equal = got.Unequal.isEmpty();
@@ -458,11 +468,11 @@ void TTransmitRun::SendChanged(const Profile &profile, const QList<TStation> &st
                    [this](const TStation &, const TFrames &frames, TStationOutcome &outcome) {
                        TBlocksOutcome got;
                        got.Written = 0;
-                       for (int k = 0; k < StationBlockCount && got.Answered; ++k) {
+                       for (int k = 0; k < StationBlockCount; ++k) {
                            got.Block = k + 1;
                            // What the station holds: a block it answers with the image's data is
                            // proven and left alone. Anything else (different data, no answer,
-                           // another station's answer) gets the ordinary write-and-read below.
+                           // another station's answer) gets the ordinary write-and-read.
                            m_report.ShowProgress(ReadProgressText(k + 1));
                            QByteArray data;
                            ILine::Reply reply = ILine::Reply::PortFailed;
@@ -478,28 +488,8 @@ void TTransmitRun::SendChanged(const Profile &profile, const QList<TStation> &st
                            }
                            if (reply == ILine::Reply::Answered && data == frames.content[k])
                                continue;
-                           m_report.ShowProgress(ProgressText(k + 1));
-                           reply = ILine::Reply::PortFailed;
-                           const bool sent =
-                               !StopRequested() &&
-                               m_line.SendFrame(frames.write[k]) != ILine::Sent::NotOpen;
-                           if (sent) {
-                               outcome.WrittenBlocks << BlockName(frames.address[k]);
-                               ++got.Written;
-                           }
-                           if (sent && !StopRequested())
-                               reply = ReadBack(m_line, frames.read[k], &data, &got.Foreign);
-                           if (StopRequested()) {
-                               got.Interrupted = true;
+                           if (!WriteAndRead(frames, k, got, outcome))
                                break;
-                           }
-                           if (reply == ILine::Reply::PortFailed) {
-                               got.PortFailed = true;
-                               break;
-                           }
-                           got.Answered = reply == ILine::Reply::Answered;
-                           if (got.Answered && data != frames.content[k])
-                               outcome.DifferingBlocks << BlockName(frames.address[k]);
                        }
                        got.Unequal = outcome.DifferingBlocks;
                        got.Equal = got.Unequal.isEmpty();

@@ -19,6 +19,9 @@
 #include <atomic>
 #include <functional>
 
+struct TFrames;
+struct TBlocksOutcome;
+
 struct TStation
 {
     QString Key;         // the key in the settings section "Nodes": the station number as text
@@ -176,6 +179,10 @@ private:
     template <typename Blocks>
     void ForEachStation(const Profile &profile, const QList<TStation> &stations,
                         TTransmitResult &result, Blocks blocks);
+    // Writes block k of a station and reads it back, into got and outcome (a write counted in
+    // got.Written unless that is -1). False when the station's blocks end here: no answer, a stop
+    // request or a failed port.
+    bool WriteAndRead(const TFrames &frames, int k, TBlocksOutcome &got, TStationOutcome &outcome);
     void SendSequential(const Profile &profile, const QList<TStation> &stations,
                         TTransmitResult &result);
     void SendChanged(const Profile &profile, const QList<TStation> &stations,
