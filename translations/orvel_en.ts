@@ -259,6 +259,30 @@
         <source>沒有「%1」這個指令。</source>
         <translation>Unknown command &quot;%1&quot;.</translation>
     </message>
+    <message>
+        <source>%1 已經存在: 要取代它, 請加上 --force。</source>
+        <translation>%1 already exists; give --force to replace it.</translation>
+    </message>
+    <message>
+        <source>沒有站台可傳送: %1 的「%2」段沒有站台; 請用 --stations 指定。</source>
+        <translation>No station to send to: %1 lists none in its &quot;%2&quot; section; name them with --stations.</translation>
+    </message>
+    <message>
+        <source>收到訊號 %1, 已中止。</source>
+        <translation>Interrupted by signal %1.</translation>
+    </message>
+    <message>
+        <source>%1 沒有記住通訊埠: 請用 --port 指定。</source>
+        <translation>No serial port is remembered in %1; name one with --port.</translation>
+    </message>
+    <message>
+        <source>校時資料無法交給通訊埠。</source>
+        <translation>The clock frame could not be handed to the port.</translation>
+    </message>
+    <message>
+        <source>已送出校時資料: %1</source>
+        <translation>Clock frame sent: %1</translation>
+    </message>
 </context>
 <context>
     <name>Profile</name>
@@ -446,6 +470,13 @@
     <message>
         <source>這段文字無法以 Big5 儲存</source>
         <translation>the text cannot be stored in Big5</translation>
+    </message>
+</context>
+<context>
+    <name>TCalendar</name>
+    <message>
+        <source>年份 %1 不在可用的範圍 %2 到 %3 之內。</source>
+        <translation>The year %1 is outside the supported range %2 to %3.</translation>
     </message>
 </context>
 <context>
@@ -1599,6 +1630,17 @@ Week : %3</translation>
     </message>
 </context>
 <context>
+    <name>TPortNames</name>
+    <message>
+        <source>這台電腦沒有通訊埠 %1。</source>
+        <translation>There is no serial port %1 on this computer.</translation>
+    </message>
+    <message>
+        <source>沒有指定通訊埠。</source>
+        <translation>No serial port was named.</translation>
+    </message>
+</context>
+<context>
     <name>TProfileEdits</name>
     <message>
         <source>說明文字</source>
@@ -2161,6 +2203,21 @@ Week : %3</translation>
         <source>通訊埠 %1 故障 (%2)</source>
         <translation>The serial port %1 failed (%2)</translation>
     </message>
+    <message>
+        <source>已被鎖定</source>
+        <translation>port in use</translation>
+    </message>
+    <message>
+        <source>通訊埠停止運作</source>
+        <translation>the serial port stopped working</translation>
+    </message>
+</context>
+<context>
+    <name>TSerialTrace</name>
+    <message>
+        <source>無法寫入通訊紀錄檔 %1: %2</source>
+        <translation>Cannot write the serial trace %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>TSoundNamesPage</name>
@@ -2236,6 +2293,25 @@ Without its name they show the number %1, and the stations still play sound %1. 
             <numerusform>and %n more alarm</numerusform>
             <numerusform>and %n more alarms</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>TStationImage</name>
+    <message>
+        <source>%1第 %2 個鬧鈴</source>
+        <translation>Alarm %2 of the %1 table</translation>
+    </message>
+    <message>
+        <source>%1的日期 %2/%3 不是 %4 年的日期。</source>
+        <translation>The %1 date %2/%3 is no date of the year %4.</translation>
+    </message>
+    <message>
+        <source>%1有 %2 天, 站台只能存 %3 天。</source>
+        <translation>The %1 list holds %2 dates; a station has room for %3.</translation>
+    </message>
+    <message>
+        <source>%1的鈴聲是 %2, 站台只認得鈴聲 0 到 127。</source>
+        <translation>%1 plays the sound %2; a station knows sounds 0 to 127.</translation>
     </message>
 </context>
 <context>
@@ -2637,6 +2713,10 @@ Port: %2</translation>
     <message>
         <source>讀取第 %1 筆資料...</source>
         <translation>Reading block %1...</translation>
+    </message>
+    <message>
+        <source>通訊埠沒有開啟。</source>
+        <translation>The serial port is not open.</translation>
     </message>
 </context>
 </TS>

@@ -135,13 +135,8 @@ int New(const QString &path, qint64 year, const QString &from, bool overwrite, Q
         profile->Alarms = source->Alarms;
         profile->Chime = source->Chime;
     }
-    // A symbolic link counts as a file even when it leads nowhere: writing would create its target.
-    if ((QFileInfo::exists(path) || QFileInfo(path).isSymLink()) && !overwrite) {
-        err << QStringLiteral("%1 already exists; give --force to replace it.")
-                   .arg(QDir::toNativeSeparators(path))
-            << Qt::endl;
+    if (OutputExists(path, overwrite, err))
         return BadInput;
-    }
     if (!WriteProfileFile(*profile, path, &error)) {
         err << error << Qt::endl;
         return Failed;

@@ -25,6 +25,9 @@ std::optional<Profile> Load(const QString &path, QTextStream &err);
 // command never writes over its own input, through a link or not.
 [[nodiscard]] bool OutputIsInput(const QString &output, const QStringList &inputs,
                                  QTextStream &err);
+// Bad input (true, said on err) when a file is at output and overwrite (--force) is not set. A
+// symbolic link counts as a file even when it leads nowhere: writing would create its target.
+[[nodiscard]] bool OutputExists(const QString &output, bool overwrite, QTextStream &err);
 
 int Export(const QString &path, QTextStream &out, QTextStream &err);
 int Stats(const QString &path, QTextStream &out, QTextStream &err);

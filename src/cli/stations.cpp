@@ -78,9 +78,10 @@ QList<TStation> ChooseStations(const TIniFile &ini, const QStringList &keys, QTe
         add(station);
     }
     if (chosen.isEmpty())
-        err << "No station to send to: " << QDir::toNativeSeparators(ini.FileName())
-            << " lists none in its \"" << Settings::NodesSection
-            << "\" section; name them with --stations." << Qt::endl;
+        err << QCoreApplication::translate("Cli", "沒有站台可傳送: %1 的「%2」段沒有站台; "
+                                                  "請用 --stations 指定。")
+                   .arg(QDir::toNativeSeparators(ini.FileName()), Settings::NodesSection)
+            << Qt::endl;
     return chosen;
 }
 
@@ -117,7 +118,8 @@ void CatchStopSignals()
 
 int InterruptedCode(QTextStream &err)
 {
-    err << "Interrupted by signal " << StopSignal.load() << "." << Qt::endl;
+    err << QCoreApplication::translate("Cli", "收到訊號 %1, 已中止。").arg(StopSignal.load())
+        << Qt::endl;
     return 128 + StopSignal.load();
 }
 
@@ -138,8 +140,9 @@ std::optional<TLineAddress> ChooseLine(const TStationOptions &options, const TIn
     } else {
         const TSettingsLine chosen = LineFromSettings(ini);
         if (!chosen.OverGateway && chosen.PortNumber < 1) {
-            err << "No serial port is remembered in " << QDir::toNativeSeparators(ini.FileName())
-                << "; name one with --port." << Qt::endl;
+            err << QCoreApplication::translate("Cli", "%1 沒有記住通訊埠: 請用 --port 指定。")
+                       .arg(QDir::toNativeSeparators(ini.FileName()))
+                << Qt::endl;
             return std::nullopt;
         }
         address = chosen.Address;
@@ -314,13 +317,8 @@ int ReadStation(const QString &output, int station, qint64 year, bool overwrite,
         err << refusal << Qt::endl;
         return BadInput;
     }
-    // A symbolic link counts as a file even when it leads nowhere: writing would create its target.
-    if ((QFileInfo::exists(output) || QFileInfo(output).isSymLink()) && !overwrite) {
-        err << QStringLiteral("%1 already exists; give --force to replace it.")
-                   .arg(QDir::toNativeSeparators(output))
-            << Qt::endl;
+    if (OutputExists(output, overwrite, err))
         return BadInput;
-    }
     const auto ini = LoadSettings(options, err);
     if (!ini)
         return BadInput;
@@ -376,10 +374,12 @@ int SyncClock(const TStationOptions &options, QTextStream &out, QTextStream &err
         return code;
     const TClockSent sent = SendClockFrame(*line);
     if (!sent.Sent) {
-        err << "The clock frame could not be handed to the port." << Qt::endl;
+        err << QCoreApplication::translate("Cli", "校時資料無法交給通訊埠。") << Qt::endl;
         return Failed;
     }
-    out << "Clock frame sent: " << QString::fromLatin1(ClockText(sent.Time)) << Qt::endl;
+    out << QCoreApplication::translate("Cli", "已送出校時資料: %1")
+               .arg(QString::fromLatin1(ClockText(sent.Time)))
+        << Qt::endl;
     return Success;
 }
 

@@ -1,5 +1,6 @@
 #include "portnames.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #ifndef Q_OS_WIN
@@ -56,12 +57,12 @@ QString ResolvePort(const QString &name, QString *error)
     if (isNumber) {
         const QString device = number >= 1 ? PortDeviceName(number) : QString();
         if (device.isEmpty())
-            *error = QStringLiteral("There is no serial port %1 on this computer.")
+            *error = QCoreApplication::translate("TPortNames", "這台電腦沒有通訊埠 %1。")
                          .arg(PortCaption(number));
         return device;
     }
     if (text.isEmpty()) {
-        *error = QStringLiteral("No serial port was named.");
+        *error = QCoreApplication::translate("TPortNames", "沒有指定通訊埠。");
         return {};
     }
     return text;

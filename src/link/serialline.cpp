@@ -57,7 +57,7 @@ qintptr LockDevice(const QString &device, PortProblem *problem, QString *cause)
         ::close(fd);
         if (error == EWOULDBLOCK) {
             *problem = PortProblem::InUse;
-            *cause = QStringLiteral("port in use");
+            *cause = QCoreApplication::translate("TSerialLine", "已被鎖定");
             return -1;
         }
         return fail(error);
@@ -308,7 +308,7 @@ void TSerialTransport::OnError(TSerialPort::SerialPortError error)
         return;
     QString cause = m_port.errorString();
     if (cause.isEmpty())
-        cause = QStringLiteral("the serial port stopped working");
+        cause = QCoreApplication::translate("TSerialLine", "通訊埠停止運作");
     Close();
     // Named for the line, as the run's log says it.
     emit Failed(

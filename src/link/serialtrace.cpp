@@ -2,6 +2,7 @@
 
 #include "files/filechecks.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QMutexLocker>
 
@@ -84,7 +85,7 @@ bool TSerialTrace::WriteFile(const QString &path, QString *error) const
     const QByteArray text = Text();
     const auto failed = [&](const QString &cause) {
         if (error)
-            *error = QStringLiteral("Cannot write the serial trace %1: %2")
+            *error = QCoreApplication::translate("TSerialTrace", "無法寫入通訊紀錄檔 %1: %2")
                          .arg(QDir::toNativeSeparators(path), cause);
         return false;
     };

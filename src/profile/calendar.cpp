@@ -1,5 +1,7 @@
 #include "calendar.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // Floor division, so that the new-year formula also gives weekdays 0 to 6 for years below 1.
@@ -61,7 +63,7 @@ QString CheckPlanYear(qint64 year)
 {
     if (year >= MinPlanYear && year <= MaxPlanYear)
         return {};
-    return QStringLiteral("The year %1 is outside the supported range %2 to %3.")
+    return QCoreApplication::translate("TCalendar", "年份 %1 不在可用的範圍 %2 到 %3 之內。")
         .arg(year)
         .arg(MinPlanYear)
         .arg(MaxPlanYear);

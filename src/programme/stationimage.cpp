@@ -1,5 +1,7 @@
 #include "stationimage.h"
 
+#include <QCoreApplication>
+
 #include "hexdigits.h"
 
 namespace {
@@ -23,7 +25,9 @@ template <typename Visit> void ForEachSentAlarm(const Profile &profile, int code
 
 QString AlarmName(int code, int number)
 {
-    return QStringLiteral("Alarm %1 of the %2 table").arg(number).arg(DayTypeName(code));
+    return QCoreApplication::translate("TStationImage", "%1第 %2 個鬧鈴")
+        .arg(DayTypeName(code))
+        .arg(number);
 }
 
 } // namespace
@@ -96,14 +100,16 @@ QStringList CheckStationImage(const Profile &profile)
         for (const TDateStamp *record : dates) {
             if (record->Month < 1 || record->Month > 12 || record->Day < 1 ||
                 record->Day > DaysInMonth(profile.Year, record->Month))
-                problems << QStringLiteral("The %1 date %2/%3 is no date of the year %4.")
+                problems << QCoreApplication::translate("TStationImage",
+                                                        "%1的日期 %2/%3 不是 %4 年的日期。")
                                 .arg(DayTypeName(code))
                                 .arg(record->Month)
                                 .arg(record->Day)
                                 .arg(profile.Year);
         }
         if (int(dates.size()) > MaxListedDates)
-            problems << QStringLiteral("The %1 list holds %2 dates; a station has room for %3.")
+            problems << QCoreApplication::translate("TStationImage",
+                                                    "%1有 %2 天, 站台只能存 %3 天。")
                             .arg(DayTypeName(code))
                             .arg(dates.size())
                             .arg(MaxListedDates);
@@ -111,8 +117,8 @@ QStringList CheckStationImage(const Profile &profile)
     for (int code = 0; code < DayTypeCount; ++code) {
         ForEachSentAlarm(profile, code, [&](int number, const TAlarm &alarm, const TAlarmTime &) {
             if (alarm.Sound < 0 || alarm.Sound > 127)
-                problems << QStringLiteral(
-                                "%1 plays the sound %2; a station knows sounds 0 to 127.")
+                problems << QCoreApplication::translate("TStationImage",
+                                                        "%1的鈴聲是 %2, 站台只認得鈴聲 0 到 127。")
                                 .arg(AlarmName(code, number))
                                 .arg(alarm.Sound);
         });

@@ -527,7 +527,7 @@ void TTransmitWindow::ZeroWrite()
     if (m_running)
         return;
     if (!m_line->IsOpen()) {
-        m_showError(QStringLiteral("The serial port is not open."));
+        m_showError(tr("通訊埠沒有開啟。"));
         return;
     }
     m_line->SendFrame(ZeroWriteFrame());

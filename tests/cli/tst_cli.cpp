@@ -105,7 +105,7 @@ void TestCli::commands_data()
                            << QStringLiteral("工作日 1 天\n休假日 2 天\n列舉日 1 天\n") << "";
     QTest::newRow("image refused by the check")
         << QStringList{"image", FixturePath(QStringLiteral("loud.xml"))} << 1 << ""
-        << QStringLiteral("Alarm 1 of the 休假日 table plays the sound 200");
+        << QStringLiteral("休假日第 1 個鬧鈴的鈴聲是 200");
     QTest::newRow("malformed file")
         << QStringList{"stats", FixturePath(QStringLiteral("broken.xml"))} << 2 << ""
         << "broken.xml 不是可讀的計劃檔";
@@ -561,7 +561,7 @@ void TestCli::unusableSettings_data()
             << QStringLiteral("utf16.ini 不是設定檔");
         QTest::addRow("%s: no station", qPrintable(command))
             << start + port + QStringList{"--settings", noNodes}
-            << QStringLiteral("No station to send to: ") + QDir::toNativeSeparators(noNodes);
+            << QStringLiteral("沒有站台可傳送: ") + QDir::toNativeSeparators(noNodes);
         QTest::addRow("%s: --stations names none", qPrintable(command))
             << start + port + QStringList{"--settings", noNodes, "--stations", ""}
             << QStringLiteral("--stations 沒有列出站台");

@@ -30,9 +30,8 @@ void TestSettingsLine::lineFromSettings_data()
     QTest::newRow("second port") << QByteArray("[SerialComm]\r\nComNumber=2\r\n") << false << 2
                                  << "/dev/ttyB"
                                  << "";
-    QTest::newRow("port without device")
-        << QByteArray("[SerialComm]\r\nComNumber=5\r\n") << false << 5 << ""
-        << "There is no serial port COM5 on this computer.";
+    QTest::newRow("port without device") << QByteArray("[SerialComm]\r\nComNumber=5\r\n") << false
+                                         << 5 << "" << QStringLiteral("這台電腦沒有通訊埠 COM5。");
     QTest::newRow("gateway, port kept")
         << QByteArray("[System]\r\nSerialTransmit=0\r\n[TCPIP]\r\nTcpHost= gw.local \r\n"
                       "TcpPort=4001\r\n[SerialComm]\r\nComNumber=1\r\n")

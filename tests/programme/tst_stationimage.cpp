@@ -161,28 +161,25 @@ void TestStationImage::checkRefuses_data()
 
     Profile loud = Empty();
     loud.Alarm(1, 5) = {true, QStringLiteral("10:00"), 128, false, QString()};
-    QTest::newRow("sound 128") << loud
-                               << QStringLiteral("Alarm 5 of the 休假日 table plays the sound 128");
+    QTest::newRow("sound 128") << loud << QStringLiteral("休假日第 5 個鬧鈴的鈴聲是 128");
     Profile negative = Empty();
     negative.Alarm(0, 32) = {true, QStringLiteral("10:00"), -1, false, QString()};
-    QTest::newRow("sound -1") << negative
-                              << QStringLiteral("Alarm 32 of the 工作日 table plays the sound -1");
+    QTest::newRow("sound -1") << negative << QStringLiteral("工作日第 32 個鬧鈴的鈴聲是 -1");
 
     Profile badDate = Empty(2003);
     badDate.Plan.PlaceRecord(2, 30, TDateStamp(2003, 2, 29, 6, dtHoliday));
     QTest::newRow("29 February 2003")
-        << badDate << QStringLiteral("休假日 date 2/29 is no date of the year 2003");
+        << badDate << QStringLiteral("休假日的日期 2/29 不是 2003 年的日期");
     Profile badMonth = Empty();
     badMonth.Plan.PlaceRecord(5, 5, TDateStamp(2002, 13, 1, 6, dtCustom));
-    QTest::newRow("month 13") << badMonth << QStringLiteral("列舉日 date 13/1");
+    QTest::newRow("month 13") << badMonth << QStringLiteral("列舉日的日期 13/1");
 
     Profile crowded = Empty();
     for (int column = 1; column <= 12; ++column)
         for (int row = 1; row <= 37; ++row)
             crowded.Plan.PlaceRecord(column, row, TDateStamp(2002, column, 1, 0, dtHoliday));
-    QTest::newRow("444 holidays")
-        << crowded
-        << QStringLiteral("The 休假日 list holds 444 dates; a station has room for 383.");
+    QTest::newRow("444 holidays") << crowded
+                                  << QStringLiteral("休假日有 444 天, 站台只能存 383 天。");
 }
 
 void TestStationImage::checkRefuses()

@@ -206,7 +206,7 @@ void TestTransmitWindow::zeroWriteKey()
     QCOMPARE(ReadAll(Log()).count(" W "), 1); // once, and nothing for Backspace alone
     form.Line().Close();
     form.ZeroWrite();
-    QCOMPARE(m_errors, QStringList{QStringLiteral("The serial port is not open.")});
+    QCOMPARE(m_errors, QStringList{QStringLiteral("通訊埠沒有開啟。")});
     form.reject();
 }
 
