@@ -2459,6 +2459,13 @@ Without its name they show the number %1, and the stations still play sound %1. 
     </message>
 </context>
 <context>
+    <name>TTransmitHistory</name>
+    <message>
+        <source>寫入 %1 / %2 區塊</source>
+        <translation>%1 of %2 blocks written</translation>
+    </message>
+</context>
+<context>
     <name>TTransmitNote</name>
     <message>
         <source>等待站台回應... 剩 %1 秒</source>

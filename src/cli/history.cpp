@@ -64,6 +64,8 @@ void PrintRecord(const THistoryRecord &record, QTextStream &out)
                        .arg(station.DifferingBlocks.join(QStringLiteral(", ")));
         else if (!station.Reason.isEmpty())
             out << " (" << HistoryReasonText(station.Reason) << ")";
+        else if (const QString written = HistoryWrittenText(record, station); !written.isEmpty())
+            out << ", " << written;
         out << Qt::endl;
     }
     out << "  SHA-256 " << record.ImageSha256 << Qt::endl;

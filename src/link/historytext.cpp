@@ -1,5 +1,7 @@
 #include "historytext.h"
 
+#include "transmithistory.h"
+
 #include <QCoreApplication>
 #include <QList>
 #include <QRegularExpression>
@@ -106,4 +108,17 @@ QString HistoryReasonText(const QString &reason)
         return text + match.captured(known.Arguments + 1);
     }
     return reason;
+}
+
+QString HistoryWrittenText(const THistoryRecord &record, const TStationOutcome &station)
+{
+    if (!record.ChangedOnly || station.Result != QStringLiteral("傳輸成功"))
+        return {};
+    const QString count = QCoreApplication::translate("TTransmitHistory", "寫入 %1 / %2 區塊")
+                              .arg(station.WrittenBlocks.size())
+                              .arg(StationBlockCount);
+    return station.WrittenBlocks.isEmpty()
+               ? count
+               : QStringLiteral("%1 (%2)").arg(count,
+                                               station.WrittenBlocks.join(QStringLiteral(", ")));
 }

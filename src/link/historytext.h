@@ -10,5 +10,11 @@
 
 #include <QString>
 
+struct THistoryRecord;
+struct TStationOutcome;
+
 QString HistoryResultText(const QString &word);
 QString HistoryReasonText(const QString &reason);
+// What a station of a run that wrote only what changed got written ("寫入 1 / 9 區塊 (1800)");
+// empty for a record of another run or a station that did not succeed.
+QString HistoryWrittenText(const THistoryRecord &record, const TStationOutcome &station);

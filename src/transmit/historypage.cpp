@@ -102,5 +102,7 @@ void THistoryPage::AddRun(const THistoryRecord &record)
                 2, tr("不同的區塊 %1").arg(station.DifferingBlocks.join(QStringLiteral(", "))));
         else if (!station.Reason.isEmpty())
             item->setText(2, HistoryReasonText(station.Reason));
+        else
+            item->setText(2, HistoryWrittenText(record, station));
     }
 }

@@ -854,6 +854,11 @@ void TestCli::sendOnlyWhatChanged()
     const QJsonObject whole = records[1].toObject();
     QVERIFY(!whole.contains("changedOnly"));
     QCOMPARE(whole["stations"].toArray()[1].toObject()["writtenBlocks"].toArray().size(), 9);
+    // The history in words says what the run wrote; a whole run says nothing of it.
+    run = Cli({"history", "--last", "2"});
+    QVERIFY2(run.out.contains(QStringLiteral("  Field (2): 傳輸成功, 寫入 0 / 9 區塊\n")) &&
+                 run.out.count(QStringLiteral("寫入")) == 2,
+             qPrintable(run.out));
 }
 
 void TestCli::historyOfRuns()

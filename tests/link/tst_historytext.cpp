@@ -3,6 +3,7 @@
 
 #include "language/language.h"
 #include "link/historytext.h"
+#include "link/transmithistory.h"
 
 #include <QTest>
 
@@ -50,6 +51,35 @@ private slots:
                  QStringLiteral("transmission failed"));
         QCOMPARE(HistoryResultText(QStringLiteral("未傳輸")), QStringLiteral("not transmitted"));
         QCOMPARE(HistoryResultText(QStringLiteral("ok")), QStringLiteral("ok"));
+    }
+
+    // A run that wrote only what changed says, for each station that succeeded, what it wrote.
+    void written_data()
+    {
+        QTest::addColumn<bool>("changedOnly");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QStringList>("blocks");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("nothing written")
+            << true << "傳輸成功" << QStringList{} << "0 of 9 blocks written";
+        QTest::newRow("two blocks") << true << "傳輸成功" << QStringList{"1700", "1A00"}
+                                    << "2 of 9 blocks written (1700, 1A00)";
+        QTest::newRow("a failed station") << true << "傳輸失敗" << QStringList{"1000"} << "";
+        QTest::newRow("a whole run") << false << "傳輸成功" << QStringList{"1000"} << "";
+    }
+
+    void written()
+    {
+        QFETCH(bool, changedOnly);
+        QFETCH(QString, result);
+        QFETCH(QStringList, blocks);
+        QFETCH(QString, shown);
+        THistoryRecord record;
+        record.ChangedOnly = changedOnly;
+        TStationOutcome station;
+        station.Result = result;
+        station.WrittenBlocks = blocks;
+        QCOMPARE(HistoryWrittenText(record, station), shown);
     }
 };
 
