@@ -10,7 +10,8 @@ class QWidget;
 // The title of error boxes: "ORVEL", as every window of the program says it.
 QString ApplicationTitle();
 
-// The message with a full stop appended when its last character sorts after "." in byte order.
+// The message with a full stop appended when its last character sorts after "." in byte order:
+// the Chinese one after Chinese, none after a sentence's own end ("?", "!", "。").
 QString ExceptionText(const QString &message);
 
 void ShowException(const QString &message, QWidget *parent = nullptr);

@@ -769,7 +769,10 @@ void TestMainForm::errorText()
              QStringLiteral("Unable to write to x."));
     QCOMPARE(ExceptionText(QStringLiteral("done.")), QStringLiteral("done."));
     QCOMPARE(ExceptionText(QStringLiteral("(1, 2)")), QStringLiteral("(1, 2)"));
-    QCOMPARE(ExceptionText(QStringLiteral("檔案")), QStringLiteral("檔案."));
+    QCOMPARE(ExceptionText(QStringLiteral("檔案")), QStringLiteral("檔案。"));
+    QCOMPARE(ExceptionText(QStringLiteral("通訊埠沒有開啟。")), QStringLiteral("通訊埠沒有開啟。"));
+    QCOMPARE(ExceptionText(QStringLiteral("「Nodes」")), QStringLiteral("「Nodes」。"));
+    QCOMPARE(ExceptionText(QStringLiteral("Replace it?")), QStringLiteral("Replace it?"));
 }
 
 QTEST_MAIN(TestMainForm)
