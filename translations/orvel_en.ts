@@ -16,10 +16,6 @@
         <translation>Nothing sent: with --strict, each item above stops the send.</translation>
     </message>
     <message>
-        <source>%1 %2@%3 %4, %5 %6 %7</source>
-        <translation>%1 %2@%3 %4, %5 %6 %7</translation>
-    </message>
-    <message>
         <source>, 不同的區塊 %1</source>
         <translation>, differing blocks %1</translation>
     </message>
@@ -282,6 +278,10 @@
     <message>
         <source>已送出校時資料: %1</source>
         <translation>Clock frame sent: %1</translation>
+    </message>
+    <message>
+        <source>%1 %2@%3 %4, %5 %6</source>
+        <translation>%1 %2@%3 %4, %5 %6</translation>
     </message>
 </context>
 <context>
@@ -2464,6 +2464,26 @@ Without its name they show the number %1, and the stations still play sound %1. 
         <source>寫入 %1 / %2 區塊</source>
         <translation>%1 of %2 blocks written</translation>
     </message>
+    <message>
+        <source>序列埠</source>
+        <translation>serial</translation>
+    </message>
+    <message>
+        <source>網路閘道器</source>
+        <translation>gateway</translation>
+    </message>
+    <message>
+        <source>逐站傳輸</source>
+        <translation>sequential</translation>
+    </message>
+    <message>
+        <source>廣播寫入</source>
+        <translation>broadcast</translation>
+    </message>
+    <message>
+        <source>只傳輸變更</source>
+        <translation>only what changed</translation>
+    </message>
 </context>
 <context>
     <name>TTransmitNote</name>
@@ -2724,6 +2744,14 @@ Port: %2</translation>
     <message>
         <source>通訊埠沒有開啟。</source>
         <translation>The serial port is not open.</translation>
+    </message>
+    <message>
+        <source>沒有站台可以傳輸: 請先在「工具 &gt; 選項」加入站台。</source>
+        <translation>There is no station to transmit to: add stations under &quot;Tools &gt; Options&quot; first.</translation>
+    </message>
+    <message>
+        <source>沒有勾選的站台: 請勾選要傳輸的站台。</source>
+        <translation>No station is ticked: tick the stations to transmit to.</translation>
     </message>
 </context>
 </TS>

@@ -48,9 +48,9 @@ QString RecordSummary(const THistoryRecord &record)
         record.ProfileFile.isEmpty()
             ? record.ProfileCaption
             : QStringLiteral("%1 (%2)").arg(record.ProfileCaption, record.ProfileFile);
-    return QCoreApplication::translate("Cli", "%1 %2@%3 %4, %5 %6 %7")
-        .arg(HistoryTimeText(record.Time), record.User, record.Computer, profile, record.Link,
-             record.Loading, record.Where);
+    return QCoreApplication::translate("Cli", "%1 %2@%3 %4, %5 %6")
+        .arg(HistoryTimeText(record.Time), record.User, record.Computer, profile,
+             HistoryLoadingText(record), record.Where);
 }
 
 void PrintRecord(const THistoryRecord &record, QTextStream &out)

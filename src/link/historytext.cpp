@@ -122,3 +122,23 @@ QString HistoryWrittenText(const THistoryRecord &record, const TStationOutcome &
                : QStringLiteral("%1 (%2)").arg(count,
                                                station.WrittenBlocks.join(QStringLiteral(", ")));
 }
+
+QString HistoryLoadingText(const THistoryRecord &record)
+{
+    const auto word = [](const QString &stored) {
+        if (stored == QLatin1String("serial"))
+            return QCoreApplication::translate("TTransmitHistory", "序列埠");
+        if (stored == QLatin1String("tcp"))
+            return QCoreApplication::translate("TTransmitHistory", "網路閘道器");
+        if (stored == QLatin1String("sequential"))
+            return QCoreApplication::translate("TTransmitHistory", "逐站傳輸");
+        if (stored == QLatin1String("broadcast"))
+            return QCoreApplication::translate("TTransmitHistory", "廣播寫入");
+        return stored;
+    };
+    QStringList words{word(record.Link), word(record.Loading)};
+    if (record.ChangedOnly)
+        words << QCoreApplication::translate("TTransmitHistory", "只傳輸變更");
+    words.removeAll(QString());
+    return words.join(QStringLiteral(", "));
+}

@@ -580,7 +580,7 @@ bool TTransmitRun::Verify(const Profile &profile, const QList<TStation> &station
         bool interrupted = false;
         TStationReadBack held{station, {}, false};
         for (int k = 0; k < StationBlockCount && failure.isEmpty(); ++k) {
-            m_report.ShowProgress(ProgressText(k + 1));
+            m_report.ShowProgress(ReadProgressText(k + 1));
             QByteArray data, foreign;
             const ILine::Reply reply = StopRequested()
                                            ? ILine::Reply::TimedOut

@@ -89,6 +89,7 @@ void THistoryPage::AddRun(const THistoryRecord &record)
     run->setText(2, record.ProfileCaption);
     run->setToolTip(2, QDir::toNativeSeparators(record.ProfileFile));
     run->setText(3, record.Where);
+    run->setToolTip(3, HistoryLoadingText(record));
     run->setText(4, QStringLiteral("%1@%2").arg(record.User, record.Computer));
     run->setToolTip(0, QStringLiteral("SHA-256 %1").arg(record.ImageSha256));
     if (good != total)

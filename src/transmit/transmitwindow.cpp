@@ -290,6 +290,14 @@ bool TTransmitWindow::AllTicked() const
     return m_stations->rowCount() > 0;
 }
 
+bool TTransmitWindow::AnyTicked() const
+{
+    for (int row = 0; row < m_stations->rowCount(); ++row)
+        if (m_stations->item(row, 0)->checkState() == Qt::Checked)
+            return true;
+    return false;
+}
+
 void TTransmitWindow::UpdateControls()
 {
     // A gateway that dropped the connection is called again on the next 傳輸 or 對時.
@@ -400,7 +408,18 @@ void TTransmitWindow::FormClose()
 
 void TTransmitWindow::SendButtonClick()
 {
-    if (!m_profile || m_running || !MaySend() || !Reconnect())
+    if (!m_profile || m_running)
+        return;
+    // A run without a station would send nothing and still be kept as a run: say why instead.
+    if (m_stations->rowCount() == 0) {
+        m_showError(tr("沒有站台可以傳輸: 請先在「工具 > 選項」加入站台。"));
+        return;
+    }
+    if (!AnyTicked()) {
+        m_showError(tr("沒有勾選的站台: 請勾選要傳輸的站台。"));
+        return;
+    }
+    if (!MaySend() || !Reconnect())
         return;
     QList<TStation> stations;
     for (int row = 0; row < m_stations->rowCount(); ++row) {

@@ -102,6 +102,7 @@ private:
     // The buttons' enabled states and the line naming the profile and the port.
     void UpdateControls();
     // Whether every station of the list is ticked: only then can the broadcast be chosen.
+    bool AnyTicked() const;
     bool AllTicked() const;
     // The line open, or opened again to the gateway that dropped it; false (having said why) when
     // it cannot be.

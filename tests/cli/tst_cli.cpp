@@ -684,6 +684,10 @@ void TestCli::stationCommands()
                  "大門: 存有傳輸歷史中的 ")),
              qPrintable(run.out));
     QCOMPARE(run.out.count(QLatin1Char('\n')), 5); // the station that holds what a run loaded
+    // verify only reads, and its progress says so.
+    QVERIFY2(run.err.contains(QStringLiteral("大門: 讀回第 9 筆資料...")) &&
+                 !run.err.contains(QStringLiteral("傳送第")),
+             qPrintable(run.err));
 
     run = Cli({"sync-clock", "--port", device});
     QCOMPARE(run.code, 0);

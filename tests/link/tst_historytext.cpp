@@ -53,6 +53,21 @@ private slots:
         QCOMPARE(HistoryResultText(QStringLiteral("ok")), QStringLiteral("ok"));
     }
 
+    void loading()
+    {
+        THistoryRecord record;
+        record.Link = QStringLiteral("serial");
+        record.Loading = QStringLiteral("broadcast");
+        record.ChangedOnly = true;
+        QCOMPARE(HistoryLoadingText(record),
+                 QStringLiteral("serial, broadcast, only what changed"));
+        // Words of another program's record show as they were stored.
+        record.Link = QStringLiteral("usb");
+        record.Loading.clear();
+        record.ChangedOnly = false;
+        QCOMPARE(HistoryLoadingText(record), QStringLiteral("usb"));
+    }
+
     // A run that wrote only what changed says, for each station that succeeded, what it wrote.
     void written_data()
     {

@@ -56,6 +56,8 @@ private slots:
     void invalidStationKeys();
     void gatewayDropsAndIsCalledAgain();
     void historyPage();
+    void nothingToSend_data();
+    void nothingToSend();
     void questionBeforeSending();
     void sendsTheProfileAsHandedIn();
 
@@ -542,6 +544,41 @@ void TestTransmitWindow::gatewayDropsAndIsCalledAgain()
     QCOMPARE(runs->topLevelItem(0)->childCount(), 3);
     QCOMPARE(runs->topLevelItem(0)->child(2)->text(1), QStringLiteral("未傳輸"));
     QVERIFY(m_errors.isEmpty());
+    form.reject();
+}
+
+void TestTransmitWindow::nothingToSend_data()
+{
+    QTest::addColumn<QByteArray>("nodes");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("no station at all") << QByteArray() << QStringLiteral("沒有站台可以傳輸");
+    QTest::newRow("none ticked") << QByteArray("[Nodes]\r\n1=A\r\n2=B\r\n")
+                                 << QStringLiteral("沒有勾選的站台");
+}
+
+void TestTransmitWindow::nothingToSend()
+{
+    // A send without a station says why and is no run: nothing on the line, nothing in the history.
+    QFETCH(QByteArray, nodes);
+    QFETCH(QString, error);
+    QFile::remove(Log());
+    TSimulatorProcess sim({"--stations", "1,2", "--no-pacing"}, Log());
+    qputenv("ORVEL_SERIAL_PORTS", sim.Device().toLocal8Bit());
+    const QString data = m_dir.filePath(QStringLiteral("nothing"));
+    qputenv("ORVEL_DATA_DIR", data.toLocal8Bit());
+    WriteSettings(nodes + "[SerialComm]\r\nComNumber=1\r\n");
+    TTransmitWindow form(&m_profile, [this](const QString &m) { m_errors << m; });
+    form.show();
+    for (int row = 0; row < form.Stations()->rowCount(); ++row)
+        form.Stations()->item(row, 0)->setCheckState(Qt::Unchecked);
+    form.SendButtonClick();
+    QCOMPARE(m_errors.size(), 1);
+    QVERIFY2(m_errors[0].startsWith(error), qPrintable(m_errors[0]));
+    QCOMPARE(form.LogListBox()->count(), 0);
+    QCOMPARE(form.HistoryPage()->Runs()->topLevelItemCount(), 0);
+    QVERIFY(!QFileInfo::exists(data + QStringLiteral("/history.jsonl")));
+    QVERIFY(!ReadAll(Log()).contains(" W "));
+    qputenv("ORVEL_DATA_DIR", m_dir.filePath(QStringLiteral("data")).toLocal8Bit());
     form.reject();
 }
 
