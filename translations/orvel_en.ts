@@ -1162,6 +1162,10 @@
         <source>覆寫</source>
         <translation>Overwrite</translation>
     </message>
+    <message>
+        <source>不儲存</source>
+        <translation>Don&apos;t Save</translation>
+    </message>
 </context>
 <context>
     <name>TFileChecks</name>

@@ -35,6 +35,8 @@ public:
         QMessageBox box(QMessageBox::NoIcon, title, text,
                         QMessageBox::Ok | QMessageBox::Save | QMessageBox::Cancel, parent);
         box.button(QMessageBox::Save)->setText(QCoreApplication::translate("TDialogs", "儲存"));
+        // "OK" beside "Save" reads as "yes, save": the button says what it does.
+        box.button(QMessageBox::Ok)->setText(QCoreApplication::translate("TDialogs", "不儲存"));
         box.setDefaultButton(QMessageBox::Cancel);
         box.setEscapeButton(QMessageBox::Cancel);
         switch (box.exec()) {

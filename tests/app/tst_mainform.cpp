@@ -656,6 +656,7 @@ void TestMainForm::transmitCommand()
 {
     TScriptedDialogs dialogs;
     qputenv("ORVEL_SERIAL_PORTS", "/nonexistent/ttyA");
+    QVERIFY(WriteAll(m_dir.filePath(QStringLiteral("ORVEL.INI")), "[Nodes]\r\n1=Gate\r\n"));
     TMainForm frame;
     const Profile *handed = reinterpret_cast<const Profile *>(1);
     QString handedTitle;
