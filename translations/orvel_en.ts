@@ -283,6 +283,14 @@
         <source>%1 %2@%3 %4, %5 %6</source>
         <translation>%1 %2@%3 %4, %5 %6</translation>
     </message>
+    <message>
+        <source>指令</source>
+        <translation>command</translation>
+    </message>
+    <message>
+        <source>檔案</source>
+        <translation>file</translation>
+    </message>
 </context>
 <context>
     <name>Profile</name>

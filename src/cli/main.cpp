@@ -71,8 +71,8 @@ int main(int argc, char *argv[])
         QStringLiteral("\n\n") + Cli::CommandList());
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("command"), Cli::CommandNames());
-    parser.addPositionalArgument(QStringLiteral("file"),
+    parser.addPositionalArgument(QCoreApplication::translate("Cli", "指令"), Cli::CommandNames());
+    parser.addPositionalArgument(QCoreApplication::translate("Cli", "檔案"),
                                  QCoreApplication::translate("Cli", "計劃檔"));
     parser.addOptions(Cli::CommandOptions());
 
