@@ -287,7 +287,10 @@ void TMainForm::NewMenuClick()
 
 void TMainForm::ReadStationMenuClick()
 {
-    TStationReadDialog dialog(this);
+    // A station keeps no year: the programme being worked on says which one is meant (in December,
+    // often next year's), else this year.
+    const TProfileForm *active = ActiveProfileWindow();
+    TStationReadDialog dialog(active ? active->profile().Year : QDate::currentDate().year(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const TStation station = dialog.Station();

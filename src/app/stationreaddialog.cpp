@@ -20,7 +20,7 @@
 #include <QSpinBox>
 #include <QThread>
 
-TStationReadDialog::TStationReadDialog(QWidget *parent) : QDialog(parent)
+TStationReadDialog::TStationReadDialog(int year, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("StationReadDialog"));
     setWindowTitle(tr("從站台讀回"));
@@ -34,7 +34,7 @@ TStationReadDialog::TStationReadDialog(QWidget *parent) : QDialog(parent)
     m_year = new QSpinBox(this);
     m_year->setObjectName(QStringLiteral("YearBox"));
     m_year->setRange(MinPlanYear, MaxPlanYear);
-    m_year->setValue(QDate::currentDate().year());
+    m_year->setValue(year);
     auto *note = new QLabel(tr("站台不存年份: 它的日期當作這一年的日期讀入。"
                                "站台也不存備註、鬧鈴說明與鈴聲名稱。"),
                             this);

@@ -18,7 +18,8 @@ class TStationReadDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TStationReadDialog(QWidget *parent = nullptr);
+    // year: the year offered first (the open profile's, where there is one).
+    explicit TStationReadDialog(int year, QWidget *parent = nullptr);
 
     // The station chosen; its key names no station (StationNumber 0) when the text is none.
     TStation Station() const;

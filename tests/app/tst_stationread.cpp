@@ -16,6 +16,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
+#include <QDate>
 #include <QDir>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -33,6 +35,7 @@ private:
     // Answers the station dialog once it shows: station row, year, then 讀取.
     void AnswerDialog(int row, int year);
     QTemporaryDir m_dir;
+    int m_offeredYear = 0; // the year the dialog offered before it was answered
 };
 
 void TestStationRead::initTestCase()
@@ -52,6 +55,7 @@ void TestStationRead::AnswerDialog(int row, int year)
             return;
         }
         dialog->StationBox()->setCurrentIndex(row);
+        m_offeredYear = dialog->YearBox()->value();
         dialog->YearBox()->setValue(year);
         dialog->accept();
     });
@@ -76,6 +80,7 @@ void TestStationRead::readIntoNewWindow()
     TMainForm frame;
     AnswerDialog(0, 2002);
     frame.ReadStationMenuClick();
+    QCOMPARE(m_offeredYear, QDate::currentDate().year()); // no profile open: this year
     QCOMPARE(frame.ProfileWindows().size(), 1);
     TProfileForm *form = frame.ProfileWindows().first();
     QVERIFY(form->FilePath().isEmpty());
@@ -100,6 +105,7 @@ void TestStationRead::readIntoNewWindow()
         line->Flush();
     }
     frame.ReadStationMenuClick();
+    QCOMPARE(m_offeredYear, 2002); // the open profile's year
     QCOMPARE(frame.ProfileWindows().size(), 2);
     QVERIFY2(dialogs.Calls.last().startsWith(QStringLiteral("Error: ")) &&
                  dialogs.Calls.last().contains(QStringLiteral("「0229」不是 2003 年的日期")),
