@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -124,7 +125,11 @@ TTransmitWindow::TTransmitWindow(const Profile *profile,
 {
     setObjectName(QStringLiteral("XmitForm"));
     setWindowTitle(tr("傳輸"));
-    resize(400, 400);
+    // Wide enough for the log's broadcast line, the comparison's sentences and the history's
+    // columns without scrolling sideways; never larger than most of the screen.
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableGeometry().size() * 9 / 10 : QSize(640, 480);
+    resize(QSize(640, 480).boundedTo(room));
     // What is sent where: the profile's caption and the port.
     m_info = new QLabel(this);
     m_info->setObjectName(QStringLiteral("InfoLabel"));
