@@ -726,34 +726,12 @@
         <translation>Sat</translation>
     </message>
     <message>
-        <source>休假日改為列舉日</source>
-        <translation>holiday made a listed day</translation>
-    </message>
-    <message>
-        <source>列舉日改為%1</source>
-        <translation>listed day changed to %1</translation>
-    </message>
-    <message>
         <source>取代本校的說明「%1」</source>
         <translation>replaces the site&apos;s remark &quot;%1&quot;</translation>
     </message>
     <message>
         <source>、</source>
         <translation>, </translation>
-    </message>
-    <message numerus="yes">
-        <source>休假日改為列舉日 %n 天</source>
-        <translation>
-            <numerusform>%n holiday made a listed day</numerusform>
-            <numerusform>%n holidays made listed days</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>列舉日改為其他類型 %n 天</source>
-        <translation>
-            <numerusform>%n listed day made another type</numerusform>
-            <numerusform>%n listed days made another type</numerusform>
-        </translation>
     </message>
     <message numerus="yes">
         <source>取代本校的說明 %n 則</source>
@@ -787,6 +765,17 @@
     <message>
         <source>行事曆檔</source>
         <translation>calendar file</translation>
+    </message>
+    <message>
+        <source>%1 → %2 (這天改響%2的鈴)</source>
+        <translation>%1 → %2 (that day now rings the %2 alarms)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1改為%2 %n 天</source>
+        <translation>
+            <numerusform>%1 → %2: %n day</numerusform>
+            <numerusform>%1 → %2: %n days</numerusform>
+        </translation>
     </message>
 </context>
 <context>

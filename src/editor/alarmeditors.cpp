@@ -10,6 +10,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -103,6 +104,7 @@ void TAlarmEditors::AlarmGridSelectCell(TAlarmGrid *grid, int row, int column)
         grid->setCurrentCell(row, TAlarmGrid::StatusColumn); // the number is no cell to stand on
         return;
     }
+    m_refused.clear();
     const TAlarm &alarm = grid->AlarmAt(row);
     switch (column) {
     case TAlarmGrid::TimeColumn:
@@ -147,8 +149,9 @@ void TAlarmEditors::ShowEmbedEditor(QWidget *editor, TAlarmGrid *grid, int row, 
     editor->setFocus(Qt::OtherFocusReason);
 }
 
-void TAlarmEditors::EmbedTimePickerExit(bool leaving)
+void TAlarmEditors::EmbedTimePickerExit(TTimeExit how)
 {
+    const bool leaving = how == TTimeExit::Left;
     TAlarmGrid *grid = CurrentGrid();
     if (!m_time->isVisible() || !grid)
         return;
@@ -169,10 +172,22 @@ void TAlarmEditors::EmbedTimePickerExit(bool leaving)
     }
     m_time->hide();
     grid->setFocus();
+    // The refused text offered again and left as it was, by Escape or elsewhere: the user has
+    // heard why and gives it up; the alarm keeps its time without a second message.
+    if (!typed && how != TTimeExit::Enter && !m_refused.isNull() && m_time->text() == m_refused)
+        return;
     if (!typed) {
-        // The alarm keeps its time; the message comes once the editor is gone.
-        QTimer::singleShot(0, grid,
-                           [grid, error] { Dialogs().Error(grid->window(), tr("時間"), error); });
+        // The alarm keeps its time; the message comes once the editor is gone. After Enter the
+        // refused text is offered again to be corrected; after Escape the alarm's own time, so a
+        // second Escape leaves; a user who went elsewhere stays there.
+        const QString again = how == TTimeExit::Enter ? m_time->text() : QString();
+        const int row = grid->currentRow();
+        QTimer::singleShot(0, grid, [this, grid, row, error, again, leaving] {
+            const QPointer<TAlarmGrid> still(grid);
+            Dialogs().Error(grid->window(), tr("時間"), error);
+            if (still && !leaving)
+                EditRefusedTimeAgain(grid, row, again);
+        });
         return;
     }
     // Stored as "HH:mm" whatever the display: the file and the stations read it so.
@@ -180,6 +195,23 @@ void TAlarmEditors::EmbedTimePickerExit(bool leaving)
     alarm.Time = FormatAlarmTime(typed->Hour, typed->Minute);
     if (grid->SetAlarmAt(grid->currentRow(), alarm, TAlarmGrid::TimeColumn))
         emit Edited();
+}
+
+void TAlarmEditors::EditRefusedTimeAgain(TAlarmGrid *grid, int row, const QString &text)
+{
+    // Only on the cell that was refused: the message may have been answered after a page change.
+    if (CurrentGrid() != grid || grid->currentRow() != row ||
+        grid->currentColumn() != TAlarmGrid::TimeColumn || m_time->isVisible())
+        return;
+    AlarmGridSelectCell(grid, row, TAlarmGrid::TimeColumn);
+    if (!m_time->isVisible())
+        return;
+    if (!text.isEmpty()) {
+        m_time->setText(text);
+        m_refused = text;
+    }
+    // All of it selected: typing replaces it, the arrow keys keep it for a small correction.
+    m_time->selectAll();
 }
 
 TAlarmTime TAlarmEditors::ProposedHalf(const TAlarmTime &typed, const TAlarmGrid *grid, int row)
@@ -257,7 +289,7 @@ bool TAlarmEditors::eventFilter(QObject *watched, QEvent *event)
     }
     const auto commit = [this, watched](bool leaving) {
         if (watched == m_time)
-            EmbedTimePickerExit(leaving);
+            EmbedTimePickerExit(leaving ? TTimeExit::Left : TTimeExit::Enter);
         else
             EmbedComboBoxChange(static_cast<QComboBox *>(watched), false);
     };
@@ -273,6 +305,10 @@ bool TAlarmEditors::eventFilter(QObject *watched, QEvent *event)
         const int key = static_cast<QKeyEvent *>(event)->key();
         // Enter writes and closes; so does Escape, as the editor then loses the focus. Either
         // first shows a proposed half of the day.
+        if (key == Qt::Key_Escape && watched == m_time) {
+            EmbedTimePickerExit(TTimeExit::Escape);
+            return true;
+        }
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
             commit(false);
             return true;

@@ -48,8 +48,12 @@ private:
     // The sound picker's entries, each with its sound number as data, sound selected.
     void FillSoundPicker(qint32 sound);
     void ShowEmbedEditor(QWidget *editor, TAlarmGrid *grid, int row, int column);
-    // leaving: the editor lost the focus (rather than Enter or Escape).
-    void EmbedTimePickerExit(bool leaving);
+    // How the time editor is being closed: Enter, Escape, or the focus went elsewhere.
+    enum class TTimeExit { Enter, Escape, Left };
+    void EmbedTimePickerExit(TTimeExit how);
+    // After the message for a refused time, the same cell is edited again (when the user is still
+    // on it): with the refused text to correct, or the alarm's own time when text is empty.
+    void EditRefusedTimeAgain(TAlarmGrid *grid, int row, const QString &text);
     // The typed hours 1 to 12 in the half of the day the alarm in row most likely means.
     static TAlarmTime ProposedHalf(const TAlarmTime &typed, const TAlarmGrid *grid, int row);
     // picked: the user chose an entry; otherwise the picker was left. Either writes only a
@@ -70,6 +74,8 @@ private:
     QComboBox *m_relay;
     // The time editor was opened on a time whose half the user has not chosen (00:00, 12:00).
     bool m_halfOpen = false;
+    // The refused text the time editor was opened again with (null otherwise).
+    QString m_refused;
 };
 
 // The sound picker's entries: the sound names, or the numbers 0 to 127 when there are none.

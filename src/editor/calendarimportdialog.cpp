@@ -101,7 +101,7 @@ private:
         case Qt::ToolTipRole:
             return TCalendarImportDialog::tr("覆蓋本校的設定:%1").arg(OverwriteText(change));
         case Qt::DecorationRole:
-            if ((column == 2 && (overwrites & (owHoliday | owListed))) ||
+            if ((column == 2 && change.OldType >= 0 && change.OldType != change.NewType) ||
                 (column == 3 && (overwrites & owRemark)))
                 return m_warning;
             return {};

@@ -174,9 +174,11 @@ QString PlanChangeLine(const TPlanChange &change);
 QStringList ImportSummaryLines(const TCalendarImport &import);
 
 // How the changes that overwrite the site's own days are told: one line with their counts per
-// kind, empty when there are none ("會覆蓋本校自己設定的 2 天:...").
+// change of day type and of remarks replaced, empty when there are none ("其中 2 天會覆蓋本校自己的
+// 設定:休假日改為工作日 1 天,取代本校的說明 2 則").
 QString OverwriteSummary(const TCalendarImport &import);
-// What one change overwrites, in words ("休假日改為列舉日、本校的說明"); empty for none.
+// What one change overwrites, in words, its change of day type first ("休假日 → 工作日 (這天改響
+// 工作日的鈴)、取代本校的說明「校慶補假」"); empty for none.
 QString OverwriteText(const TPlanChange &change);
 // The question before applying an import that overwrites the site's own days: the summary and
 // the first of those changes, one a line.

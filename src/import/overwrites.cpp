@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 
+#include <map>
+
 bool IsSiteRemark(const QString &remark)
 {
     return !remark.isEmpty() && !IsWeekendCaption(remark);
@@ -23,15 +25,27 @@ int PlanChangeOverwrites(const TPlanChange &change)
     return overwrites;
 }
 
+namespace {
+
+// Whether an overwrite also changes the date's day type: then the day rings another table's bells.
+bool OverwritesDayType(const TPlanChange &change)
+{
+    return PlanChangeOverwrites(change) != owNone && change.OldType >= 0 &&
+           change.OldType != change.NewType;
+}
+
+} // namespace
+
 QString OverwriteText(const TPlanChange &change)
 {
     const int overwrites = PlanChangeOverwrites(change);
     QStringList parts;
-    if (overwrites & owHoliday)
-        parts << QCoreApplication::translate("TCalendarImport", "休假日改為列舉日");
-    if (overwrites & owListed)
-        parts << QCoreApplication::translate("TCalendarImport", "列舉日改為%1")
-                     .arg(DayTypeName(change.NewType));
+    // The day type first, as the preview's row shows it, with what it means for the bells: a
+    // site's day off that becomes a work day rings, an examination day that becomes a work day
+    // rings the work day's bells.
+    if (OverwritesDayType(change))
+        parts << QCoreApplication::translate("TCalendarImport", "%1 → %2 (這天改響%2的鈴)")
+                     .arg(DayTypeName(change.OldType), DayTypeName(change.NewType));
     if (overwrites & owRemark)
         parts << QCoreApplication::translate("TCalendarImport", "取代本校的說明「%1」")
                      .arg(change.OldRemark);
@@ -43,13 +57,16 @@ QString OverwriteSummary(const TCalendarImport &import)
     const TImportCounts counts = import.Counts();
     if (counts.Overwrites == 0)
         return {};
+    // Each change of day type counted apart (a holiday made a work day is not a listed day made
+    // a holiday), in the order of the type codes.
+    std::map<std::pair<int, int>, int> typeChanges;
+    for (const TPlanChange &change : import.Changes)
+        if (OverwritesDayType(change))
+            ++typeChanges[{change.OldType, change.NewType}];
     QStringList kinds;
-    if (counts.OverwrittenHolidays > 0)
-        kinds << QCoreApplication::translate("TCalendarImport", "休假日改為列舉日 %n 天", nullptr,
-                                             counts.OverwrittenHolidays);
-    if (counts.OverwrittenListed > 0)
-        kinds << QCoreApplication::translate("TCalendarImport", "列舉日改為其他類型 %n 天", nullptr,
-                                             counts.OverwrittenListed);
+    for (const auto &[types, days] : typeChanges)
+        kinds << QCoreApplication::translate("TCalendarImport", "%1改為%2 %n 天", nullptr, days)
+                     .arg(DayTypeName(types.first), DayTypeName(types.second));
     if (counts.OverwrittenRemarks > 0)
         kinds << QCoreApplication::translate("TCalendarImport", "取代本校的說明 %n 則", nullptr,
                                              counts.OverwrittenRemarks);

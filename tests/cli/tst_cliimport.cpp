@@ -101,10 +101,10 @@ void TestCliImport::overwritesAreSaidOnStderr()
         Cli({QStringLiteral("import"), m_profile, Calendar(QStringLiteral("newyear2026.ics")),
              QStringLiteral("--as"), QStringLiteral("listed")});
     QCOMPARE(run.code, 0);
-    QCOMPARE(run.err,
-             QStringLiteral("其中 1 天會覆蓋本校自己的設定:休假日改為列舉日 1 天,"
-                            "取代本校的說明 1 則\n"
-                            "2026-01-01 四: 休假日改為列舉日、取代本校的說明「開國紀念日」\n"));
+    QCOMPARE(run.err, QStringLiteral("其中 1 天會覆蓋本校自己的設定:休假日改為列舉日 1 天,"
+                                     "取代本校的說明 1 則\n"
+                                     "2026-01-01 四: 休假日 → 列舉日 (這天改響列舉日的鈴)、"
+                                     "取代本校的說明「開國紀念日」\n"));
     const TProfileReadResult read = ReadProfileFile(m_profile);
     QVERIFY2(read.profile, qPrintable(read.error));
     const TSlot slot = SlotOfDate(2026, 1, 1);

@@ -53,6 +53,8 @@ private slots:
     void halfOfATypedTime();
     void halfProposedIsReplacedByTyping();
     void timeEditorEscape();
+    void refusedTimeLeftOtherwise_data();
+    void refusedTimeLeftOtherwise();
     void unparsableTimeOpensNoEditor();
     void arrowIntoSoundColumn();
     void relayPicker();
@@ -278,6 +280,7 @@ void TestAlarmPages::typedTimes()
     QVERIFY(picker->isVisible());
     QTest::keyClick(picker, Qt::Key_Delete); // the selected hours and minutes
     QTest::keyClicks(picker, typed);
+    const QString refused = picker->text(); // with the designator kept in 12-hour display
     QTest::keyClick(picker, Qt::Key_Return);
     QVERIFY(!picker->isVisible());
     if (stored.isEmpty()) {
@@ -285,6 +288,19 @@ void TestAlarmPages::typedTimes()
         QVERIFY(m_dialogs->Calls.first().startsWith(QStringLiteral("Error: 時間: ")));
         QCOMPARE(form->profile().Alarm(0, 1).Time, QStringLiteral("10:20"));
         QVERIFY(!form->Document()->IsModified());
+        // Once the message is answered the cell is edited again, the refused text selected, so
+        // the correction is simply typed.
+        // (Nothing typed offers the alarm's own time.)
+        const QString again = typed.isEmpty() ? QStringLiteral("10:20") : refused;
+        QVERIFY(picker->isVisible());
+        QCOMPARE(picker->text(), again);
+        QCOMPARE(picker->selectedText(), again);
+        QCOMPARE(QApplication::focusWidget(), picker);
+        QTest::keyClicks(picker, QStringLiteral("7:30"));
+        QTest::keyClick(picker, Qt::Key_Return);
+        QVERIFY(!picker->isVisible());
+        QCOMPARE(form->profile().Alarm(0, 1).Time, QStringLiteral("07:30"));
+        QCOMPARE(m_dialogs->Calls.size(), 1);
     } else {
         QCOMPARE(form->profile().Alarm(0, 1).Time, stored);
         QVERIFY(m_dialogs->Calls.isEmpty());
@@ -455,6 +471,55 @@ void TestAlarmPages::timeEditorEscape()
     grid->setFocus();
     QTRY_VERIFY(!picker->isVisible());
     QCOMPARE(form->profile().Alarm(2, 2).Time, QStringLiteral("09:45"));
+}
+
+void TestAlarmPages::refusedTimeLeftOtherwise_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("rowAfter");      // where the editor stands after the message
+    QTest::addColumn<QString>("textAfter"); // with what in it
+    QTest::newRow("Escape") << "escape" << 0 << "10:20";
+    QTest::newRow("a click on the next time") << "click" << 1 << "11:00";
+    QTest::newRow("Enter, then Escape on the same text") << "enter" << 0 << "25:99";
+}
+
+void TestAlarmPages::refusedTimeLeftOtherwise()
+{
+    // Escape on a refused time offers the alarm's own time again, so a second Escape leaves; a
+    // click elsewhere stays there; the refused text offered again and given up with Escape is not
+    // told twice. None writes anything.
+    QFETCH(QString, how);
+    QFETCH(int, rowAfter);
+    QFETCH(QString, textAfter);
+    TProfileForm *form = ShowForm(0);
+    form->profile().Alarm(0, 1).Time = QStringLiteral("10:20");
+    form->profile().Alarm(0, 2).Time = QStringLiteral("11:00");
+    TAlarmGrid *grid = form->AlarmGrid(0);
+    grid->Refresh();
+    grid->setFocus();
+    grid->setCurrentCell(0, TAlarmGrid::TimeColumn);
+    QLineEdit *picker = form->Editors()->AlarmTimePicker();
+    QVERIFY(picker->isVisible());
+    picker->setText(QStringLiteral("25:99"));
+    if (how == QStringLiteral("click"))
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualItemRect(grid->item(1, TAlarmGrid::TimeColumn)).center());
+    else
+        QTest::keyClick(picker, how == QStringLiteral("enter") ? Qt::Key_Return : Qt::Key_Escape);
+    QTRY_COMPARE(m_dialogs->Calls.size(), 1);
+    QTRY_VERIFY(picker->isVisible());
+    QCOMPARE(grid->currentRow(), rowAfter);
+    QCOMPARE(picker->text(), textAfter);
+    if (how != QStringLiteral("click")) {
+        QCOMPARE(picker->selectedText(), textAfter);
+        QTest::keyClick(picker, Qt::Key_Escape);
+        QVERIFY(!picker->isVisible());
+    }
+    QTest::qWait(20);
+    QCOMPARE(m_dialogs->Calls.size(), 1);
+    QCOMPARE(form->profile().Alarm(0, 1).Time, QStringLiteral("10:20"));
+    QCOMPARE(grid->item(0, TAlarmGrid::TimeColumn)->text(), QStringLiteral("10:20"));
+    QVERIFY(!form->Document()->IsModified());
 }
 
 void TestAlarmPages::unparsableTimeOpensNoEditor()

@@ -272,7 +272,7 @@ void TestCalendarImportDialog::overwritesAreMarked()
                 ->index(0, 1)
                 .data(Qt::ToolTipRole)
                 .toString()
-                .contains(QStringLiteral("休假日改為列舉日")));
+                .contains(QStringLiteral("休假日 → 列舉日 (這天改響列舉日的鈴)")));
     QVERIFY(dialog.OverwriteLabel()->isVisibleTo(&dialog));
     QVERIFY2(dialog.OverwriteLabel()->text().startsWith(QStringLiteral(
                  "其中 1 天會覆蓋本校自己的設定:休假日改為列舉日 1 天,取代本校的說明 1 則")),
@@ -282,6 +282,22 @@ void TestCalendarImportDialog::overwritesAreMarked()
     QCOMPARE(Marks(table, 0), QStringLiteral("R*"));
     QVERIFY(dialog.OverwriteLabel()->text().contains(QStringLiteral("本校的說明 1 則")));
     QVERIFY(!dialog.OverwriteLabel()->text().contains(QStringLiteral("休假日改為列舉日")));
+    // The government calendar over a day off the site set itself: the type's change is marked
+    // too, though only the remark made it an overwrite.
+    Profile dayOff = NewProfile(2026).value();
+    const TSlot fifth = SlotOfDate(2026, 1, 5);
+    dayOff.Plan.SetDayType(fifth.Column, fifth.Row, dtHoliday);
+    dayOff.Plan.SetCaption(fifth.Column, fifth.Row, QStringLiteral("校慶補假"));
+    const QString government = Calendar(QStringLiteral("gov2026-utf8bom.csv"));
+    TCalendarImportDialog over(ReadCalendarSource(government, 2026), dayOff, government);
+    const QTableView *rows = over.ChangeTable();
+    int fifthRow = -1;
+    for (int row = 0; row < rows->model()->rowCount(); ++row)
+        if (Cell(rows, row, 0) == QStringLiteral("2026-01-05"))
+            fifthRow = row;
+    QCOMPARE(Marks(rows, fifthRow), QStringLiteral("TR*"));
+    QVERIFY2(over.OverwriteLabel()->text().contains(QStringLiteral("休假日改為工作日 1 天")),
+             qPrintable(over.OverwriteLabel()->text()));
     // Over an untouched plan nothing is marked.
     const Profile fresh = NewProfile(2026).value();
     TCalendarImportDialog plain(ReadCalendarSource(path, 2026), fresh, path);
@@ -308,8 +324,9 @@ void TestCalendarImportDialog::enterOnTheOverwriteQuestionKeepsThePreview()
         QTest::keyClick(box, Qt::Key_Return);
     });
     dialog.OkButton()->click();
-    QVERIFY2(question.contains(QStringLiteral("2026-01-01 四: 休假日改為列舉日")),
-             qPrintable(question));
+    QVERIFY2(
+        question.contains(QStringLiteral("2026-01-01 四: 休假日 → 列舉日 (這天改響列舉日的鈴)")),
+        qPrintable(question));
     QCOMPARE(defaultButton, QMessageBox(QMessageBox::NoIcon, {}, {}, QMessageBox::Cancel)
                                 .button(QMessageBox::Cancel)
                                 ->text());

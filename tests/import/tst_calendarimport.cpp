@@ -348,6 +348,7 @@ void TestCalendarImport::overwritesOfTheSitesDays_data()
     QTest::addColumn<QByteArray>("source");
     QTest::addColumn<int>("eventType");
     QTest::addColumn<QStringList>("overwrites"); // "date: what", in date order
+    QTest::addColumn<QString>("summary");
     QTest::addColumn<int>("changes");
     const QByteArray ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"
                            "BEGIN:VEVENT\r\nUID:a\r\nDTSTART;VALUE=DATE:20260101\r\n"
@@ -359,26 +360,41 @@ void TestCalendarImport::overwritesOfTheSitesDays_data()
                            "END:VCALENDAR\r\n";
     const TDayEdits site = {{1, 1, dtHoliday, QStringLiteral("開國紀念日")},
                             {1, 7, dtCustom, QStringLiteral("段考")}};
+    const QString toListed = QStringLiteral("休假日 → 列舉日 (這天改響列舉日的鈴)");
     QTest::newRow("events as listed days over a holiday and a weekend")
         << site << ics << int(dtCustom)
-        << QStringList{QStringLiteral("2026-01-01: 休假日改為列舉日、取代本校的說明「開國紀念日」"),
-                       QStringLiteral("2026-01-03: 休假日改為列舉日"),
+        << QStringList{QStringLiteral("2026-01-01: %1、取代本校的說明「開國紀念日」").arg(toListed),
+                       QStringLiteral("2026-01-03: ") + toListed,
                        QStringLiteral("2026-01-07: 取代本校的說明「段考」")}
+        << QStringLiteral("其中 3 天會覆蓋本校自己的設定:休假日改為列舉日 2 天,取代本校的說明 2 則")
         << 5;
     QTest::newRow("a weekly event as holidays over an exam day")
         << site << ics << int(dtHoliday)
         << QStringList{QStringLiteral("2026-01-01: 取代本校的說明「開國紀念日」"),
-                       QStringLiteral("2026-01-07: 列舉日改為休假日、取代本校的說明「段考」")}
+                       QStringLiteral("2026-01-07: 列舉日 → 休假日 (這天改響休假日的鈴)、"
+                                      "取代本校的說明「段考」")}
+        << QStringLiteral("其中 2 天會覆蓋本校自己的設定:列舉日改為休假日 1 天,取代本校的說明 2 則")
         << 5;
     QTest::newRow("a site's CSV written with the government's codes")
         << site << QByteArray("date,type,remark\n2026-01-01,2,元旦\n2026-01-07,0,\n")
         << int(dtHoliday)
-        << QStringList{QStringLiteral("2026-01-01: 休假日改為列舉日、取代本校的說明「開國紀念日」"),
-                       QStringLiteral("2026-01-07: 列舉日改為工作日、取代本校的說明「段考」")}
+        << QStringList{QStringLiteral("2026-01-01: %1、取代本校的說明「開國紀念日」").arg(toListed),
+                       QStringLiteral("2026-01-07: 列舉日 → 工作日 (這天改響工作日的鈴)、"
+                                      "取代本校的說明「段考」")}
+        << QStringLiteral("其中 2 天會覆蓋本校自己的設定:休假日改為列舉日 1 天,"
+                          "列舉日改為工作日 1 天,取代本校的說明 2 則")
         << 2;
+    // The site's own day off becomes a work day: its bells ring, which the remark alone hides.
+    QTest::newRow("the government calendar over the site's own day off")
+        << TDayEdits{{1, 5, dtHoliday, QStringLiteral("校慶補假")}}
+        << ReadAll(Calendar("gov2026-utf8bom.csv")) << int(dtHoliday)
+        << QStringList{QStringLiteral("2026-01-05: 休假日 → 工作日 (這天改響工作日的鈴)、"
+                                      "取代本校的說明「校慶補假」")}
+        << QStringLiteral("其中 1 天會覆蓋本校自己的設定:休假日改為工作日 1 天,取代本校的說明 1 則")
+        << 6;
     QTest::newRow("the government calendar over an untouched plan")
         << TDayEdits{} << ReadAll(Calendar("gov2026-utf8bom.csv")) << int(dtHoliday)
-        << QStringList{} << 5;
+        << QStringList{} << QString() << 5;
 }
 
 void TestCalendarImport::overwritesOfTheSitesDays()
@@ -387,6 +403,7 @@ void TestCalendarImport::overwritesOfTheSitesDays()
     QFETCH(QByteArray, source);
     QFETCH(int, eventType);
     QFETCH(QStringList, overwrites);
+    QFETCH(QString, summary);
     QFETCH(int, changes);
     const TCalendarImport import = PreviewBytes(source, ByHand(site), TImportOptions{eventType});
     QVERIFY2(import.Ok(), qPrintable(import.Error));
@@ -397,12 +414,8 @@ void TestCalendarImport::overwritesOfTheSitesDays()
             found << change.Date.toString(Qt::ISODate) + QStringLiteral(": ") + text;
     QCOMPARE(found, overwrites);
     QCOMPARE(import.Counts().Overwrites, overwrites.size());
-    // The summary counts each kind; none is said when nothing is overwritten.
-    const QString summary = OverwriteSummary(import);
-    QCOMPARE(summary.isEmpty(), overwrites.isEmpty());
-    if (!overwrites.isEmpty())
-        QVERIFY2(summary.startsWith(QStringLiteral("其中 %1 天").arg(overwrites.size())),
-                 qPrintable(summary));
+    // The summary counts each change of day type apart; none is said when nothing is overwritten.
+    QCOMPARE(OverwriteSummary(import), summary);
 }
 
 void TestCalendarImport::eventsOfOneDateShareIt()
