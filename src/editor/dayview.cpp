@@ -154,6 +154,7 @@ void TDayView::Refresh()
         m_chime->clear();
         m_findings->clear();
         m_findings->hide();
+        FitList();
         return;
     }
     const QLocale locale;
