@@ -1,14 +1,19 @@
 #include "dayview.h"
 
 #include "plangrid.h"
+#include "timetext.h"
 
 #include "programme/dayprogramme.h"
 #include "programme/sendcheck.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -63,24 +68,42 @@ TDayView::TDayView(const Profile *profile, const QStringList *soundNames,
     QFont bold = m_dateLabel->font();
     bold.setBold(true);
     m_dateLabel->setFont(bold);
-    m_typeLabel = new QLabel(this);
+    layout->addWidget(m_dateLabel);
+    // Below the date the panel scrolls as a whole: the list always shows every alarm of the day
+    // at its full height, and what follows it (chime hours, findings) moves down out of sight
+    // first on a short screen.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("DayScrollArea"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget(m_scroll);
+    auto *inner = new QVBoxLayout(content);
+    inner->setContentsMargins(0, 0, 0, 0);
+    m_typeLabel = new QLabel(content);
     m_typeLabel->setObjectName(QStringLiteral("DayTypeLabel"));
     m_typeLabel->setWordWrap(true);
-    layout->addWidget(m_dateLabel);
-    layout->addWidget(m_typeLabel);
-    m_alarms = new QTreeWidget(this);
+    inner->addWidget(m_typeLabel);
+    m_alarms = new QTreeWidget(content);
     m_alarms->setObjectName(QStringLiteral("DayAlarmList"));
     m_alarms->setRootIsDecorated(false);
     m_alarms->setUniformRowHeights(true);
     m_alarms->setSelectionMode(QAbstractItemView::NoSelection);
     m_alarms->setHeaderLabels({tr("時間"), tr("音效"), tr("控制點"), tr("說明")});
-    m_alarms->header()->setStretchLastSection(true);
-    layout->addWidget(m_alarms, 1);
-    m_chime = new QLabel(this);
+    // The remark column takes the rest of the width, see FitRemarkColumn: the header's own
+    // stretching keeps the last column at least as wide as it first was, wider than a narrow
+    // panel.
+    m_alarms->header()->setStretchLastSection(false);
+    m_alarms->viewport()->installEventFilter(this);
+    m_alarms->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_alarms->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_alarms->setTextElideMode(Qt::ElideRight);
+    inner->addWidget(m_alarms);
+    m_chime = new QLabel(content);
     m_chime->setObjectName(QStringLiteral("DayChimeLabel"));
     m_chime->setWordWrap(true);
-    layout->addWidget(m_chime);
-    m_findings = new QLabel(this);
+    inner->addWidget(m_chime);
+    m_findings = new QLabel(content);
     m_findings->setObjectName(QStringLiteral("DayFindingsLabel"));
     m_findings->setWordWrap(true);
     m_findings->setTextFormat(Qt::PlainText);
@@ -88,7 +111,11 @@ TDayView::TDayView(const Profile *profile, const QStringList *soundNames,
     warning.setColor(QPalette::WindowText, QColor(170, 60, 0));
     m_findings->setPalette(warning);
     m_findings->hide();
-    layout->addWidget(m_findings);
+    inner->addWidget(m_findings);
+    inner->addStretch(1);
+    m_scroll->setWidget(content);
+    layout->addWidget(m_scroll, 1);
+    FitList();
 
     connect(m_previous, &QToolButton::clicked, this, [this] { Choose(m_date.addDays(-1)); });
     connect(m_next, &QToolButton::clicked, this, [this] { Choose(m_date.addDays(1)); });
@@ -127,11 +154,12 @@ void TDayView::Refresh()
         m_chime->clear();
         m_findings->clear();
         m_findings->hide();
+        FitList();
         return;
     }
     const QLocale locale;
     const TDayProgramme day = DayProgramme(*m_profile, m_date);
-    m_dateLabel->setText(locale.toString(m_date, QLocale::ShortFormat) + QLatin1Char(' ') +
+    m_dateLabel->setText(ShortDateWithYear(m_date, locale) + QLatin1Char(' ') +
                          locale.dayName(m_date.dayOfWeek(), QLocale::LongFormat));
     QString type = DayTypeName(day.Table);
     if (!day.RecordType)
@@ -151,10 +179,15 @@ void TDayView::Refresh()
     m_typeLabel->setText(type);
 
     auto relay = [this](bool on) { return m_relayNames->value(on ? 1 : 0); };
-    for (const TDayAlarm &alarm : day.Alarms)
-        new QTreeWidgetItem(m_alarms, {m_timeText(alarm.Time->Hour, alarm.Time->Minute),
-                                       SoundDisplayName(*m_soundNames, alarm.Alarm.Sound),
-                                       relay(alarm.Alarm.Relay), alarm.Alarm.Text});
+    for (const TDayAlarm &alarm : day.Alarms) {
+        auto *item =
+            new QTreeWidgetItem(m_alarms, {m_timeText(alarm.Time->Hour, alarm.Time->Minute),
+                                           SoundDisplayName(*m_soundNames, alarm.Alarm.Sound),
+                                           relay(alarm.Alarm.Relay), alarm.Alarm.Text});
+        // A narrow panel shortens a long name or remark; the whole text is a hover away.
+        item->setToolTip(1, item->text(1));
+        item->setToolTip(3, item->text(3));
+    }
     for (const TDayAlarm &alarm : day.Unsent) {
         auto *item = new QTreeWidgetItem(
             m_alarms, {alarm.Alarm.Time, SoundDisplayName(*m_soundNames, alarm.Alarm.Sound),
@@ -164,17 +197,70 @@ void TDayView::Refresh()
             item->setForeground(column, QColor(200, 0, 0));
         item->setToolTip(0,
                          tr("第 %1 段定時的時間無法解讀,站台不會收到這段定時。").arg(alarm.Number));
+        item->setToolTip(3, item->text(3));
     }
     if (day.Alarms.empty() && day.Unsent.empty())
         new QTreeWidgetItem(m_alarms, {QString(), QString(), QString(), tr("沒有定時。")});
-    for (int column = 0; column < 3; ++column)
-        m_alarms->resizeColumnToContents(column);
+    FitList();
 
     QStringList hours;
     for (int hour : day.ChimeHours)
         hours << Unbroken(m_timeText(hour, 0));
     m_chime->setText(tr("正點報時: %1").arg(hours.isEmpty() ? tr("無") : hours.join(u' ')));
     ShowFindings(day);
+}
+
+void TDayView::FitList()
+{
+    // The first three columns as wide as their header and any value they may show (every time of
+    // the day, every sound and relay name), the same for every date, so that moving through the
+    // days neither shifts the columns nor changes the panel's least width; a longer sound name
+    // is shortened with "…". The remark column gets the rest, at least its header.
+    const QFontMetrics metrics = m_alarms->fontMetrics();
+    const int margin =
+        2 * (m_alarms->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_alarms) + 1);
+    const int longestSound = 16 * metrics.averageCharWidth();
+    QList<QStringList> samples(3);
+    for (int hour = 0; hour < 24; ++hour)
+        samples[0] << m_timeText(hour, 0) << m_timeText(hour, 59);
+    for (qsizetype sound = 0; sound < m_soundNames->size(); ++sound)
+        samples[1] << SoundDisplayName(*m_soundNames, int(sound));
+    samples[2] << *m_relayNames;
+    QHeaderView *header = m_alarms->header();
+    int width = 2 * m_alarms->frameWidth() + header->sectionSizeHint(3);
+    for (int column = 0; column < 3; ++column) {
+        int wide = header->sectionSizeHint(column);
+        for (const QString &text : samples[column])
+            wide = qMax(wide, qMin(metrics.horizontalAdvance(text) + margin,
+                                   column == 1 ? longestSound : INT_MAX));
+        header->resizeSection(column, wide);
+        width += wide;
+    }
+    m_alarms->setMinimumWidth(width);
+    FitRemarkColumn();
+    // Every row shown: the list is as tall as its header and rows, never scrolled by itself.
+    const int rows = m_alarms->topLevelItemCount();
+    m_alarms->setFixedHeight(2 * m_alarms->frameWidth() + header->sizeHint().height() +
+                             (rows > 0 ? rows * m_alarms->sizeHintForRow(0) : 0));
+    // Wide enough for the list also when the panel shows its scroll bar.
+    m_scroll->setMinimumWidth(m_scroll->widget()->minimumSizeHint().width() +
+                              m_scroll->verticalScrollBar()->sizeHint().width());
+}
+
+void TDayView::FitRemarkColumn()
+{
+    QHeaderView *header = m_alarms->header();
+    int rest = m_alarms->viewport()->width();
+    for (int column = 0; column < 3; ++column)
+        rest -= header->sectionSize(column);
+    header->resizeSection(3, qMax(header->sectionSizeHint(3), rest));
+}
+
+bool TDayView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_alarms->viewport() && event->type() == QEvent::Resize)
+        FitRemarkColumn();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TDayView::ShowFindings(const TDayProgramme &day)

@@ -15,6 +15,7 @@
 
 class Profile;
 class QLabel;
+class QScrollArea;
 struct TDayProgramme;
 class QToolButton;
 class QTreeWidget;
@@ -48,9 +49,14 @@ signals:
     // The user moved to another date (arrows, 今天).
     void DateChosen(const QDate &date);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void Choose(const QDate &date);
     void ShowFindings(const TDayProgramme &day);
+    void FitList();
+    void FitRemarkColumn();
 
     const Profile *m_profile;
     const QStringList *m_soundNames;
@@ -58,6 +64,7 @@ private:
     TimeText m_timeText;
     QDate m_date;
     QLabel *m_dateLabel = nullptr;
+    QScrollArea *m_scroll = nullptr;
     QLabel *m_typeLabel = nullptr;
     QTreeWidget *m_alarms = nullptr;
     QLabel *m_chime = nullptr;

@@ -3,6 +3,7 @@
 #include "dialogs.h"
 #include "document/profileedits.h"
 #include "programme/soundnames.h"
+#include "timetext.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -473,8 +474,8 @@ void TPlanGrid::PropertyMenuClick()
                              SoundDisplayName(*m_soundNames, alarm.Sound) + QStringLiteral("]");
             }
     const QDate date(record->Year, record->Month, record->Day);
-    QString text = QLocale().toString(date, QLocale::ShortFormat) + QLatin1Char(' ') +
-                   DayTypeName(record->DayType) + QStringLiteral("\n\n");
+    QString text = ShortDateWithYear(date) + QLatin1Char(' ') + DayTypeName(record->DayType) +
+                   QStringLiteral("\n\n");
     text += lines.isEmpty() ? tr("沒有啟用的定時。") : lines.join(QLatin1Char('\n'));
     Dialogs().Information(this, tr("內容"), text);
 }

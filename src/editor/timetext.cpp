@@ -123,3 +123,12 @@ std::optional<TAlarmTime> ParseTypedTime(const QString &text, const QLocale &loc
         hour = hour % 12 + (designator == 2 ? 12 : 0);
     return TAlarmTime{hour, minute};
 }
+
+QString ShortDateWithYear(const QDate &date, const QLocale &locale)
+{
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    // A two-digit year reads as two different years a century apart: "yy" alone becomes "yyyy".
+    static const QRegularExpression twoDigitYear(QStringLiteral("(?<!y)yy(?!y)"));
+    format.replace(twoDigitYear, QStringLiteral("yyyy"));
+    return locale.toString(date, format);
+}

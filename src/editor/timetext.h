@@ -6,6 +6,7 @@
 
 #include "profile/alarm.h"
 
+#include <QDate>
 #include <QLocale>
 #include <QPair>
 #include <QString>
@@ -28,3 +29,7 @@ bool TypedTimeHasHalf(const QString &text, const QLocale &locale);
 // ranges when there is none): {start, length} each.
 QPair<int, int> TimeDigitsSpan(const QString &formatted);
 QPair<int, int> TimeDesignatorSpan(const QString &formatted, const QLocale &locale);
+
+// A date in the locale's short form with the whole year: "3/26/2027" where the short form has a
+// two-digit year ("3/26/27"), "2026/12/5" where it has the whole year already.
+QString ShortDateWithYear(const QDate &date, const QLocale &locale = QLocale());

@@ -28,7 +28,10 @@ TTransmitNote::TTransmitNote(QWidget *parent)
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(m_message);
     layout->addWidget(m_wait);
-    setFixedSize(220 + 12, 61 + 12);
+    // The design size is the least; a longer text (another language, a long wait) widens the
+    // note, see Fit.
+    setMinimumSize(220 + 12, 61 + 12);
+    resize(minimumSize());
     m_waitTimer.setInterval(200);
     connect(&m_waitTimer, &QTimer::timeout, this, &TTransmitNote::ShowWait);
 }
@@ -42,6 +45,7 @@ void TTransmitNote::ShowStation(const QString &station)
 void TTransmitNote::ShowProgress(const QString &text)
 {
     m_message->setText(text);
+    Fit();
     repaint();
 }
 
@@ -75,6 +79,20 @@ void TTransmitNote::ShowWait()
         return;
     const qint64 left = qMax<qint64>(0, (m_limitMs - waited + 999) / 1000);
     m_wait->setText(tr("等待站台回應... 剩 %1 秒").arg(left));
+    Fit();
+}
+
+void TTransmitNote::Fit()
+{
+    // Only ever wider or taller during a run, about its centre: a note that shrank again each
+    // time the wait line goes would jump about under the user's eyes.
+    const QSize wanted = sizeHint().expandedTo(size());
+    if (wanted == size())
+        return;
+    const QPoint shift((wanted.width() - width()) / 2, (wanted.height() - height()) / 2);
+    resize(wanted);
+    if (isVisible())
+        move(pos() - shift);
 }
 
 void TTransmitNote::Finish()

@@ -4,7 +4,8 @@
 // above the others, showing the station as caption and the block being sent as message. While it
 // is shown it is application-modal: no other window of the program takes input. It cannot be
 // closed by the user (Escape, the close box) while the run lasts: the run closes it. While the
-// run waits for a station's answer it says so, with the seconds left.
+// run waits for a station's answer it says so, with the seconds left. It is as wide as its
+// longest line.
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -36,6 +37,7 @@ protected:
 
 private:
     void ShowWait();
+    void Fit();
 
     QLabel *m_message;
     QLabel *m_wait;

@@ -236,10 +236,16 @@ QStringList TestLanguageWalk::WalkWindows(const QString &language)
     chooser.show();
     walk.Walk(QStringLiteral("port chooser"), &chooser);
     chooser.reject();
+    // The note as a slow station shows it: a block read back and the wait for its answer, with
+    // the longest count of seconds.
     TTransmitNote note(&frame);
     note.show();
+    note.ShowProgress(QCoreApplication::translate("TTransmitRun", "讀回第 %1 筆資料...").arg(9));
+    note.StartWait(10500); // "10" seconds left for the first 1.5 s
+    if (!QTest::qWaitFor([&note] { return !note.WaitText().isEmpty(); }))
+        qWarning("the note never showed its wait");
     walk.Walk(QStringLiteral("progress note"), &note);
-    note.hide();
+    note.Finish();
 
     for (const QString &call : dialogs.Calls)
         walk.Add(QStringLiteral("dialog"), call);

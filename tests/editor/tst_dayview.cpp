@@ -10,14 +10,19 @@
 #include "editor/plangrid.h"
 #include "editor/profileform.h"
 #include "editor/profileprint.h"
+#include "language/language.h"
 
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBoundaryFinder>
 #include <QToolButton>
+#include <QTranslator>
 #include <QTreeWidget>
 #include <QUndoStack>
 
@@ -54,6 +59,8 @@ private slots:
     void followsSelectionEditsAndUndo();
     void arrowsMoveThePlanSelection();
     void findingsOfTheDay();
+    void everyAlarmReadable_data();
+    void everyAlarmReadable();
     void shownStateIsKept();
     void planComesFirst();
     void exportPdf();
@@ -219,6 +226,85 @@ void TestDayView::findingsOfTheDay()
     // A year that is neither this one nor the next concerns every date.
     QVERIFY(edits->ChangeYear(year - 2));
     QVERIFY(findings->text().contains(QStringLiteral("計劃檔的年份是 %1").arg(year - 2)));
+}
+
+void TestDayView::everyAlarmReadable_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("date"); // the day shown, as the panel heads it
+    QTest::newRow("english") << "en"
+                             << "en_US"
+                             << "3/%2/%1";
+    QTest::newRow("chinese") << "zh_TW"
+                             << "zh_TW"
+                             << "%1/3/%2";
+}
+
+void TestDayView::everyAlarmReadable()
+{
+    // A work day with several alarms and findings, in a short window too narrow for the panel
+    // beside the plan, the panel shown at its least width: every alarm shows in the list whole,
+    // each column under its whole header; the panel scrolls as a whole instead.
+    QFETCH(QString, language);
+    QFETCH(QString, locale);
+    QFETCH(QString, date);
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    QVERIFY(InstallTranslators(language));
+    const auto restore = qScopeGuard([&before] {
+        qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator *>());
+        QLocale::setDefault(before);
+    });
+    const int year = QDate::currentDate().year() + 1;
+    TProfileForm form(year);
+    TProfileEdits *edits = form.Edits();
+    const QStringList times{"07:30", "07:30", "08:10", "09:00", "10:10", "12:00", "15:40", "23:30"};
+    for (int i = 0; i < times.size(); ++i)
+        QVERIFY(edits->SetAlarm(dtWork, i + 1, {true, times[i], i % 4, i % 2 == 1, "Assembly hall"},
+                                0, "時間"));
+    QDate day(year, 3, 26);
+    while (day.dayOfWeek() > Qt::Friday) // a work day in the default plan
+        day = day.addDays(-1);
+    SelectDate(form, day);
+    form.resize(790, 320);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    if (!form.DayViewButton()->isChecked())
+        form.DayViewButton()->click();
+    TDayView *view = form.DayView();
+    QTRY_VERIFY(view->isVisible() && view->width() > 0);
+    QCoreApplication::processEvents();
+    QVERIFY(view->width() <= view->minimumSizeHint().width() + 10); // the panel at its least
+    QVERIFY(view->FindingsLabel()->isVisible());
+
+    QTreeWidget *list = view->AlarmList();
+    QCOMPARE(list->topLevelItemCount(), times.size());
+    QCOMPARE(list->verticalScrollBar()->maximum(), 0);
+    const QRect shown = list->viewport()->rect();
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        QVERIFY2(shown.contains(list->visualItemRect(list->topLevelItem(row))),
+                 qPrintable(list->topLevelItem(row)->text(0)));
+    const QHeaderView *header = list->header();
+    for (int column = 0; column < list->columnCount(); ++column) {
+        QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column),
+                 qPrintable(header->model()->headerData(column, Qt::Horizontal).toString()));
+        QVERIFY(header->sectionViewportPosition(column) + header->sectionSize(column) <=
+                shown.width());
+    }
+    for (int column : {0, 2}) // times and relay names, never shortened
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            const QString text = list->topLevelItem(row)->text(column);
+            QVERIFY2(list->fontMetrics().horizontalAdvance(text) < header->sectionSize(column),
+                     qPrintable(text));
+        }
+    // What does not fit below the list is reached by scrolling the panel.
+    auto *scroll = view->findChild<QScrollArea *>(QStringLiteral("DayScrollArea"));
+    QVERIFY(scroll);
+    QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    // The whole year, never "3/26/27".
+    QVERIFY2(view->DateLabel()->text().startsWith(date.arg(year).arg(day.day())),
+             qPrintable(view->DateLabel()->text()));
 }
 
 void TestDayView::shownStateIsKept()

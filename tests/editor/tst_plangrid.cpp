@@ -2,6 +2,7 @@
 
 #include "editor/plangrid.h"
 #include "editor/profileform.h"
+#include "editor/timetext.h"
 
 #include <QAction>
 #include <QApplication>
@@ -177,7 +178,8 @@ void TestPlanGrid::property()
     TPlanGrid grid(&profile, &sounds);
     grid.SetSelection({1, 6, 3, 9}); // top-left: 5 January, a holiday
     grid.PropertyMenuClick();
-    const QString date = QLocale().toString(QDate(2002, 1, 5), QLocale::ShortFormat);
+    const QString date = ShortDateWithYear(QDate(2002, 1, 5));
+    QVERIFY2(date.contains(QStringLiteral("2002")), qPrintable(date)); // never "02"
     QCOMPARE(dialogs.Calls,
              QStringList{QStringLiteral("Information: 內容: %1 休假日\n\n07:05 [鐘聲]\n13:30 "
                                         "[音樂]\n9:00 [7]")
