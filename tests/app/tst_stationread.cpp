@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
-#include <QDate>
 #include <QDir>
 #include <QSpinBox>
 #include <QTemporaryDir>
