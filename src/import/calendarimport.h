@@ -104,9 +104,10 @@ struct TPlanChange
     bool operator==(const TPlanChange &) const = default;
 };
 
-// What a change overwrites that the site set itself, as flags: a holiday becoming a listed day
-// (the bells would ring on it), a listed day becoming another type (an examination's bells lost),
-// a remark of the site's own replaced (any remark but the program's weekend one).
+// What a change overwrites that the site set itself, as flags: a holiday becoming a listed day,
+// or a weekday's holiday becoming a work day (the bells would ring on it), a listed day becoming
+// another type (an examination's bells lost), a remark of the site's own replaced (any remark but
+// the program's weekend one).
 enum TOverwrite : int { owNone = 0, owHoliday = 1, owListed = 2, owRemark = 4 };
 int PlanChangeOverwrites(const TPlanChange &change);
 // Whether a remark is one the site wrote: not empty and not the program's weekend remark.

@@ -18,6 +18,11 @@ int PlanChangeOverwrites(const TPlanChange &change)
     int overwrites = owNone;
     if (change.OldType == dtHoliday && change.NewType == dtCustom)
         overwrites |= owHoliday;
+    // A day off on a weekday is the site's own (or an earlier import's), never the plan's
+    // weekend: made a work day, its bells ring, remark or not.
+    if (change.OldType == dtHoliday && change.NewType == dtWork && change.Date.isValid() &&
+        change.Date.dayOfWeek() <= 5)
+        overwrites |= owHoliday;
     if (change.OldType == dtCustom && change.NewType != dtCustom)
         overwrites |= owListed;
     if (IsSiteRemark(change.OldRemark) && change.NewRemark != change.OldRemark)

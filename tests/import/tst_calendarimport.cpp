@@ -392,6 +392,13 @@ void TestCalendarImport::overwritesOfTheSitesDays_data()
                                       "取代本校的說明「校慶補假」")}
         << QStringLiteral("其中 1 天會覆蓋本校自己的設定:休假日改為工作日 1 天,取代本校的說明 1 則")
         << 6;
+    // Without a remark it is the site's all the same: a weekday off that the calendar makes a
+    // work day is asked about; the calendar's own weekend changes are not.
+    QTest::newRow("the government calendar over a day off without a remark")
+        << TDayEdits{{1, 5, dtHoliday, QString()}} << ReadAll(Calendar("gov2026-utf8bom.csv"))
+        << int(dtHoliday)
+        << QStringList{QStringLiteral("2026-01-05: 休假日 → 工作日 (這天改響工作日的鈴)")}
+        << QStringLiteral("其中 1 天會覆蓋本校自己的設定:休假日改為工作日 1 天") << 6;
     QTest::newRow("the government calendar over an untouched plan")
         << TDayEdits{} << ReadAll(Calendar("gov2026-utf8bom.csv")) << int(dtHoliday)
         << QStringList{} << QString() << 5;
