@@ -96,10 +96,10 @@ void TestSerialTrace::emptyTraceWritesNothing()
     QVERIFY(mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
     const QString null = dir.filePath(QStringLiteral("null.log"));
     QVERIFY(QFile::link(QStringLiteral("/dev/null"), null));
-    for (const QString &path : {link, fifo, null, dir.path()}) {
+    for (const QString &refused : {link, fifo, null, dir.path()}) {
         QString error;
-        QVERIFY(!trace.WriteFile(path, &error));
-        QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
+        QVERIFY(!trace.WriteFile(refused, &error));
+        QVERIFY2(error.contains(QDir::toNativeSeparators(refused)), qPrintable(error));
     }
     QCOMPARE(ReadAll(profile), QByteArray("TX \"A\"\r\n"));
     QVERIFY(QFileInfo(link).isSymLink());
