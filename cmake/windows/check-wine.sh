@@ -15,9 +15,12 @@ top=$(mktemp -d)
 # they write DATA.LOG and the PDF in.
 tmp="$top/鐘站 設定"
 mkdir -p "$tmp"
-sims=()
+# The simulators' process ids, one a line: start_station runs in a command substitution's subshell,
+# so a shell variable would never reach the cleanup.
+sims="$top/simulators"
+: >"$sims"
 cleanup() {
-    for pid in "${sims[@]}"; do kill "$pid" 2>/dev/null || true; done
+    while read -r pid; do kill "$pid" 2>/dev/null || true; done <"$sims"
     rm -rf "$top"
 }
 trap cleanup EXIT
@@ -47,7 +50,7 @@ check "export equals the Linux build's" same_export
 start_station() {
     : >"$tmp/station.out"
     "$station" --stations 1,2,3 --no-pacing "$@" >"$tmp/station.out" 2>&1 &
-    sims+=($!)
+    echo $! >>"$sims"
     for _ in $(seq 50); do
         [ -s "$tmp/station.out" ] && break
         sleep 0.1
