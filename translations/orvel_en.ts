@@ -1277,22 +1277,6 @@
         <translation>blocks that differed: %1</translation>
     </message>
     <message>
-        <source>傳輸成功</source>
-        <translation>transmitted</translation>
-    </message>
-    <message>
-        <source>傳輸失敗</source>
-        <translation>transmission failed</translation>
-    </message>
-    <message>
-        <source>傳輸中斷</source>
-        <translation>transmission interrupted</translation>
-    </message>
-    <message>
-        <source>未傳輸</source>
-        <translation>Not transmitted</translation>
-    </message>
-    <message>
         <source>只列出最近的 %1 次傳輸; 較早的紀錄請用 orvel-cli history 查看.</source>
         <translation>Only the latest %1 runs are listed; orvel-cli history shows the earlier ones.</translation>
     </message>

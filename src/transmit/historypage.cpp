@@ -28,21 +28,6 @@ THistoryPage::THistoryPage(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_problems);
 }
 
-// A record keeps a station's result word as the log has always written it, whatever the
-// language; the page shows it in the window's language.
-static QString ResultText(const QString &word)
-{
-    if (word == QStringLiteral("傳輸成功"))
-        return THistoryPage::tr("傳輸成功");
-    if (word == QStringLiteral("傳輸失敗"))
-        return THistoryPage::tr("傳輸失敗");
-    if (word == QStringLiteral("傳輸中斷"))
-        return THistoryPage::tr("傳輸中斷");
-    if (word == QStringLiteral("未傳輸"))
-        return THistoryPage::tr("未傳輸");
-    return word;
-}
-
 void THistoryPage::Reload()
 {
     m_runs->clear();
@@ -97,7 +82,7 @@ void THistoryPage::AddRun(const THistoryRecord &record)
     for (const TStationOutcome &station : record.Stations) {
         auto *item = new QTreeWidgetItem(run);
         item->setText(0, QStringLiteral("%1 (%2)").arg(station.Description, station.Key));
-        item->setText(1, ResultText(station.Result));
+        item->setText(1, HistoryResultText(station.Result));
         if (!station.DifferingBlocks.isEmpty())
             item->setText(
                 2, tr("不同的區塊 %1").arg(station.DifferingBlocks.join(QStringLiteral(", "))));
