@@ -136,6 +136,11 @@ frame_window() {
 }
 check "orvel.exe shows a profile in its frame" frame_window
 
+# The windows as a keeper on Traditional Chinese Windows sees them, driven with the keyboard and
+# the mouse; the screenshots stay in the build folder's wine-walk/.
+window_walk() { "$root/cmake/windows/wine-walk.sh" "$win" "$linux" "$win/wine-walk" zh; }
+window_walk || failed=1
+
 installer() {
     local setup folder
     setup=$(ls "$win"/ORVEL-*-win64.exe | head -1)
