@@ -41,3 +41,14 @@ LangString UninstalledKept ${LANG_ENGLISH} "ORVEL has been removed from this com
 LangString UninstalledKept ${LANG_TRADCHINESE} "ORVEL 已從這台電腦移除。$\r$\n$\r$\n您的設定、傳輸歷史和計劃檔都保留著：設定和傳輸歷史在 $LOCALAPPDATA\orvel，計劃檔在您存放的地方。再次安裝 ORVEL 時會繼續使用它們。"
 LangString UninstalledKeptBeside ${LANG_ENGLISH} "The settings file ORVEL.INI that an earlier version kept beside the programs stays in $INSTDIR."
 LangString UninstalledKeptBeside ${LANG_TRADCHINESE} "舊版存放在程式旁的設定檔 ORVEL.INI 仍保留在 $INSTDIR。"
+
+; NSIS's own Chinese text names the Ignore button 忽略, which is 略過 on Windows' message box.
+LangString FileError ${LANG_ENGLISH} "Cannot write the file$\r$\n$\r$\n$0$\r$\n$\r$\nIf ORVEL is running, close it first. Click Retry to try again, Ignore to skip this file, or Abort to stop the installation."
+LangString FileError ${LANG_TRADCHINESE} "無法寫入檔案$\r$\n$\r$\n$0$\r$\n$\r$\n如果 ORVEL 正在執行，請先關閉它。按「重試」再試一次，按「略過」略過這個檔案，或按「中止」停止安裝。"
+LangString FileErrorNoIgnore ${LANG_ENGLISH} "Cannot write the file$\r$\n$\r$\n$0$\r$\n$\r$\nIf ORVEL is running, close it first. Click Retry to try again, or Cancel to stop the installation."
+LangString FileErrorNoIgnore ${LANG_TRADCHINESE} "無法寫入檔案$\r$\n$\r$\n$0$\r$\n$\r$\n如果 ORVEL 正在執行，請先關閉它。按「重試」再試一次，或按「取消」停止安裝。"
+
+LangString StillRunning ${LANG_ENGLISH} "ORVEL is running ($1 in $R8). Close it, then click Retry. Cancel stops the installation with nothing changed."
+LangString StillRunning ${LANG_TRADCHINESE} "ORVEL 正在執行 ($R8 中的 $1)。請先關閉它，再按「重試」。按「取消」會停止安裝，不做任何變更。"
+LangString StillRunningStopped ${LANG_ENGLISH} "Stopped: ORVEL is running. Nothing was changed."
+LangString StillRunningStopped ${LANG_TRADCHINESE} "已停止：ORVEL 正在執行，沒有做任何變更。"
