@@ -201,9 +201,11 @@ frame_opens_and_closes() {
             fi
             sleep 1
         done
+        # Wine'"'"'s taskkill without /f asks the windows to close; the frame'"'"'s window is gone once
+        # it has written its settings.
         wine taskkill /im orvel.exe >/dev/null 2>&1 || true
         for _ in $(seq 30); do
-            wine tasklist 2>/dev/null | grep -qi "^orvel.exe" || break
+            xdotool search --name "^ORVEL" >/dev/null || break
             sleep 1
         done
         wineserver -k || true
@@ -214,7 +216,8 @@ installed_shortcut_and_settings() {
     local setup target
     setup=$(ls "$win"/ORVEL-*-win64.exe | head -1)
     uninstall_from "$program_files" || return 1
-    rm -f "$user_folder/ORVEL.INI"
+    # Settings a copy from before the installer's marker left in its folder would be used.
+    rm -f "$user_folder/ORVEL.INI" "$program_files/ORVEL.INI"
     wine "$setup" /S || return 1
     [ -f "$program_files/installed.ini" ] && [ ! -e "$program_files/bin" ] || return 1
     # The shortcut's target is the installed program, and it starts the frame.
