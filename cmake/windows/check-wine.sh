@@ -179,9 +179,9 @@ uninstall_from() {
 
 # How many uninstall entries name ORVEL, the machine's and the user's.
 uninstall_entries() {
-    local root count=0
-    for root in HKLM HKCU; do
-        wine reg query "$root\\$uninstall_key" >/dev/null 2>&1 && count=$((count + 1))
+    local hive count=0
+    for hive in HKLM HKCU; do
+        wine reg query "$hive\\$uninstall_key" >/dev/null 2>&1 && count=$((count + 1))
     done
     echo "$count"
 }
