@@ -54,8 +54,9 @@ if [ "$tests" = 1 ]; then
     ctest --test-dir "$build" --output-on-failure --timeout 600
 fi
 
-(cd "$build" && cpack -G NSIS >cpack.log 2>&1) || { tail -30 "$build/cpack.log" >&2; exit 1; }
-ls -l "$build"/ORVEL-*-win64.exe
+# The installer and, beside it, the portable zip (cmake/windows/installer.cmake).
+(cd "$build" && cpack -G "NSIS;ZIP" >cpack.log 2>&1) || { tail -30 "$build/cpack.log" >&2; exit 1; }
+ls -l "$build"/ORVEL-*-win64.exe "$build"/ORVEL-*-win64-portable.zip
 
 if [ "$tests" = 1 ]; then
     # From end to end against the Linux build's simulator and orvel-cli.

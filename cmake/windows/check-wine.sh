@@ -3,13 +3,16 @@
 # a load over a COM port (Wine's COM1 mapped to the Linux simulator's pseudo-terminal) and over the
 # gateway, each read back by the Linux orvel-cli, a missing and a held port named, a profile in
 # Big5, the PDF's text, the frame window on an X display, and the installer installing silently,
-# its orvel-cli running, and its uninstaller removing it.
+# its orvel-cli running, and its uninstaller removing it; the installed copy started from its
+# Start-menu shortcut keeping its settings per user, an installation over it keeping them and the
+# user's choices, an uninstall keeping them; a copy for one user; the portable zip.
 # Called by scripts/windows with Wine's environment set.
 #   check-wine.sh WINDOWS_BUILD LINUX_BUILD
 set -euo pipefail
 win=$(cd "$1" && pwd)
 linux=$(cd "$2" && pwd)
 root=$(cd "$(dirname "$0")/../.." && pwd)
+here=$root/cmake/windows
 top=$(mktemp -d)
 # Chinese and spaces in every path the programs are given: the profile, the settings, the folder
 # they write DATA.LOG and the PDF in.
@@ -145,9 +148,9 @@ installer() {
     local setup folder
     setup=$(ls "$win"/ORVEL-*-win64.exe | head -1)
     folder=$(winepath -u 'C:\Program Files\ORVEL')
-    wine "$setup" /S
-    [ -f "$folder/orvel.exe" ] && [ -f "$folder/platforms/qwindows.dll" ]
-    wine "$folder/orvel-cli.exe" --version
+    wine "$setup" /S || return 1
+    [ -f "$folder/orvel.exe" ] && [ -f "$folder/platforms/qwindows.dll" ] || return 1
+    wine "$folder/orvel-cli.exe" --version || return 1
     wine "$folder/Uninstall.exe" /S
     # The uninstaller runs on as a copy of itself: wait until the folder is gone.
     for _ in $(seq 60); do
@@ -157,4 +160,148 @@ installer() {
     [ ! -e "$folder/orvel.exe" ]
 }
 check "the installer installs, runs and uninstalls silently" installer
+
+# --- the installed copy: where its settings live, an upgrade, an uninstall, the portable zip -------
+# These steps run in order on one installation made for every user (Wine's user is an
+# administrator, and Wine's Program Files is writable, as Program Files is to one "as
+# administrator"); each says what it found.
+program_files=$(winepath -u 'C:\Program Files\ORVEL')
+start_menu_link=$(winepath -u 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\ORVEL.lnk')
+user_folder=$(winepath -u "$(wine cmd /c 'echo %LOCALAPPDATA%' | tr -d '\r')\\orvel")
+uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\ORVEL'
+
+# Runs the installer's uninstaller in FOLDER silently and waits until its programs are gone (it
+# runs on as a copy of itself).
+uninstall_from() {
+    [ -f "$1/Uninstall.exe" ] || return 0
+    wine "$1/Uninstall.exe" /S
+    for _ in $(seq 60); do
+        [ -e "$1/orvel.exe" ] || return 0
+        sleep 1
+    done
+    return 1
+}
+
+# How many uninstall entries name ORVEL, the machine's and the user's.
+uninstall_entries() {
+    local hive count=0
+    for hive in HKLM HKCU; do
+        wine reg query "$hive\\$uninstall_key" >/dev/null 2>&1 && count=$((count + 1))
+    done
+    echo "$count"
+}
+
+# Starts ORVEL as WHAT (a program or a shortcut, a Windows path) on an X display of its own, waits
+# for its frame and closes it as a user would (WM_CLOSE), so that it writes its window's place into
+# its settings file.
+frame_opens_and_closes() {
+    xvfb-run -a -s '-screen 0 1280x800x24' bash -c '
+        wineserver -k || true
+        wine start "$0" >/dev/null 2>&1
+        shown=1
+        for _ in $(seq 60); do
+            if xdotool search --name "^ORVEL" >/dev/null; then
+                shown=0
+                break
+            fi
+            sleep 1
+        done
+        # Wine'"'"'s taskkill without /f asks the windows to close; the frame'"'"'s window is gone once
+        # it has written its settings.
+        wine taskkill /im orvel.exe >/dev/null 2>&1 || true
+        for _ in $(seq 30); do
+            xdotool search --name "^ORVEL" >/dev/null || break
+            sleep 1
+        done
+        wineserver -k || true
+        exit $shown' "$1"
+}
+
+installed_shortcut_and_settings() {
+    local setup target
+    setup=$(ls "$win"/ORVEL-*-win64.exe | head -1)
+    uninstall_from "$program_files" || return 1
+    # Settings a copy from before the installer's marker left in its folder would be used.
+    rm -f "$user_folder/ORVEL.INI" "$program_files/ORVEL.INI"
+    wine "$setup" /S || return 1
+    [ -f "$program_files/installed.ini" ] && [ ! -e "$program_files/bin" ] || return 1
+    # The shortcut's target is the installed program, and it starts the frame.
+    target=$(python3 "$here/lnk-target.py" "$start_menu_link" | head -1)
+    echo "the Start-menu shortcut points at $target"
+    [ "$target" = 'C:\Program Files\ORVEL\orvel.exe' ] && [ -f "$(winepath -u "$target")" ] || return 1
+    frame_opens_and_closes 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\ORVEL.lnk' || return 1
+    # Its settings are the user's, although Program Files could be written.
+    ls -la "$user_folder" "$program_files"
+    grep -q '^\[Window\]' "$user_folder/ORVEL.INI" && [ ! -e "$program_files/ORVEL.INI" ]
+}
+check "the Start-menu shortcut starts the installed frame, which keeps ORVEL.INI per user" installed_shortcut_and_settings
+
+installed_upgrade() {
+    local setup address desktop_link
+    setup=$(ls "$win"/ORVEL-*-win64.exe | head -1)
+    desktop_link=$(winepath -u 'C:\users\Public\Desktop\ORVEL.lnk')
+    # A setting, and a transmission in the history, made with the installed copy.
+    printf '[System]\r\nLanguage=zh_TW\r\n' >>"$user_folder/ORVEL.INI"
+    cp "$user_folder/ORVEL.INI" "$top/settings-before"
+    address=$(start_station --tcp 0)
+    (cd "$tmp" && wine "$program_files/orvel-cli.exe" send "$example" --tcp "$address" \
+        --settings "$tmp/ORVEL.INI") || return 1
+    cp "$user_folder/history.jsonl" "$top/history-before" || return 1
+    # The desktop shortcut declined at the first installation stays declined.
+    wine reg add 'HKLM\Software\ORVEL' /v DesktopShortcut /t REG_DWORD /d 0 /f >/dev/null
+    rm -f "$desktop_link"
+    wine "$setup" /S || return 1
+    cmp "$top/settings-before" "$user_folder/ORVEL.INI" || return 1
+    cmp "$top/history-before" "$user_folder/history.jsonl" || return 1
+    echo "uninstall entries: $(uninstall_entries)"
+    [ "$(uninstall_entries)" = 1 ] && [ -f "$program_files/orvel.exe" ] || return 1
+    [ ! -e "$desktop_link" ] && wine reg query 'HKLM\Software\ORVEL' /v DesktopShortcut | grep -q 0x0
+}
+check "installing again updates in place: settings, history and choices kept, one entry" installed_upgrade
+
+installed_uninstall() {
+    uninstall_from "$program_files" || return 1
+    cmp "$top/settings-before" "$user_folder/ORVEL.INI" || return 1
+    cmp "$top/history-before" "$user_folder/history.jsonl" || return 1
+    [ ! -e "$program_files" ] && [ ! -e "$start_menu_link" ] && [ "$(uninstall_entries)" = 0 ] ||
+        return 1
+    # No key of its own is left, empty or not.
+    ! wine reg query 'HKLM\Software\ORVEL' >/dev/null 2>&1 &&
+        ! wine reg query 'HKLM\Software\Classes\ORVEL.Profile' >/dev/null 2>&1
+}
+check "uninstalling keeps the settings and the history and leaves no keys" installed_uninstall
+
+# A copy for one user (as a person without administrator rights gets): the local programs folder,
+# the user's keys, the user's PATH, removed again.
+per_user_install() {
+    local setup folder
+    setup=$(ls "$win"/ORVEL-*-win64.exe | head -1)
+    folder=$(winepath -u "$(wine cmd /c 'echo %LOCALAPPDATA%' | tr -d '\r')\\Programs\\ORVEL")
+    wine "$setup" /S /CURRENTUSER || return 1
+    [ -f "$folder/orvel-cli.exe" ] && [ -f "$folder/installed.ini" ] || return 1
+    wine reg query "HKCU\\$uninstall_key" /v InstallLocation || return 1
+    # The PATH choice, remembered and followed by an update.
+    wine reg add 'HKCU\Software\ORVEL' /v AddToPath /t REG_DWORD /d 1 /f >/dev/null
+    wine "$setup" /S /CURRENTUSER || return 1
+    wine reg query 'HKCU\Environment' /v Path | grep -i 'Programs\\ORVEL' || return 1
+    uninstall_from "$folder" || return 1
+    ! wine reg query 'HKCU\Environment' /v Path 2>/dev/null | grep -qi 'Programs\\ORVEL' &&
+        [ ! -e "$folder" ] && [ "$(uninstall_entries)" = 0 ] &&
+        ! wine reg query 'HKCU\Software\ORVEL' >/dev/null 2>&1
+}
+check "a copy installed for one user goes to its own folder and PATH, and leaves again" per_user_install
+
+# The portable zip: the same programs in a folder of their own, no installer's marker, and
+# ORVEL.INI beside the programs.
+portable_zip() {
+    local zip folder
+    zip=$(ls "$win"/ORVEL-*-win64-portable.zip | head -1)
+    unzip -q "$zip" -d "$top/usb" || return 1
+    folder=$(ls -d "$top/usb"/ORVEL-*-portable)
+    [ -f "$folder/orvel.exe" ] && [ -f "$folder/platforms/qwindows.dll" ] || return 1
+    [ ! -e "$folder/installed.ini" ] && [ ! -e "$folder/Uninstall.exe" ] || return 1
+    frame_opens_and_closes "$(winepath -w "$folder/orvel.exe")" || return 1
+    grep -q '^\[Window\]' "$folder/ORVEL.INI"
+}
+check "the portable zip keeps ORVEL.INI beside its programs" portable_zip
 exit $failed

@@ -1,10 +1,14 @@
-# The Windows installer, made by CPack's NSIS generator (scripts/windows): ORVEL-<version>-win64.exe.
-# It installs for every user when the person installing may (an administrator: Program Files, the
-# machine's Start menu) and for that person alone otherwise (their local application folder, their
-# Start menu), offers a desktop shortcut and orvel-cli on the PATH, adds ORVEL to "Open with" of
-# .xml files without taking the type from the program that opens them, and uninstalls what it
-# installed. The settings (ORVEL.INI, the transmission history) are the user's and stay.
-set(CPACK_GENERATOR NSIS)
+# The Windows installer ORVEL-<version>-win64.exe, made by CPack's NSIS generator with this
+# project's own script (NSIS.template.in, its texts in installer-texts.nsh), and beside it the
+# portable ORVEL-<version>-win64-portable.zip: the same programs in a folder of their own, without
+# the installer's marker, so they keep ORVEL.INI beside themselves (scripts/windows makes both).
+# The installer installs for every user when the person installing may (an administrator: Program
+# Files, the machine's Start menu) and for that person alone otherwise (their local application
+# folder, their Start menu), updates an installed copy in place, offers a desktop shortcut and
+# orvel-cli on the PATH, adds ORVEL to "Open with" of .xml files without taking the type from the
+# program that opens them, and uninstalls what it installed. The settings (ORVEL.INI), the
+# transmission history and the profiles are the user's and stay.
+set(CPACK_GENERATOR NSIS ZIP)
 # The values below reach the NSIS script as they are written here (backslashes, quotes, $).
 set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_NAME ORVEL)
@@ -17,17 +21,10 @@ set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY ORVEL)
 set(CPACK_PACKAGING_INSTALL_PREFIX "")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_EXECUTABLES orvel ORVEL)
-set(CPACK_CREATE_DESKTOP_LINKS orvel)
-set(CPACK_NSIS_MODIFY_PATH ON)
 set(CPACK_NSIS_DISPLAY_NAME ORVEL)
 set(CPACK_NSIS_PACKAGE_NAME ORVEL)
-set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_MUI_ICON "${PROJECT_SOURCE_DIR}/data/icons/org.orvel.Orvel.ico")
 set(CPACK_NSIS_MUI_UNIICON "${PROJECT_SOURCE_DIR}/data/icons/org.orvel.Orvel.ico")
-set(CPACK_NSIS_INSTALLED_ICON_NAME orvel.exe)
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 # A 64-bit installer: the default 32-bit stub needs the 32-bit Windows layer, which 64-bit-only
 # Wine (and a Windows without it) does not have. The target goes to makensis as one argument,
@@ -51,22 +48,11 @@ string(JOIN "\n" CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
     "DeleteRegKey SHCTX 'Software\\Classes\\Applications\\orvel.exe'"
     "System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'")
 
-# CPack's NSIS script always asks for an administrator and puts a per-user installation into the
-# documents folder. This project's copy asks for the most the person has and installs per user
-# into the local application folder, where Windows puts per-user programs.
-set(orvel_nsis_template "${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in")
-file(READ "${orvel_nsis_template}" orvel_nsis)
-foreach(pair "RequestExecutionLevel admin|RequestExecutionLevel highest"
-             "$DOCUMENTS\\@CPACK_PACKAGE_INSTALL_DIRECTORY@|$LOCALAPPDATA\\Programs\\@CPACK_PACKAGE_INSTALL_DIRECTORY@")
-    string(REPLACE "|" ";" pair "${pair}")
-    list(GET pair 0 from)
-    list(GET pair 1 to)
-    string(FIND "${orvel_nsis}" "${from}" at)
-    if(at EQUAL -1)
-        message(FATAL_ERROR "CPack's NSIS template has no '${from}': check cmake/windows/installer.cmake")
-    endif()
-    string(REPLACE "${from}" "${to}" orvel_nsis "${orvel_nsis}")
-endforeach()
-file(WRITE "${CMAKE_BINARY_DIR}/nsis/NSIS.template.in" "${orvel_nsis}")
-list(PREPEND CPACK_MODULE_PATH "${CMAKE_BINARY_DIR}/nsis")
+# The portable zip is named apart from the installer (cpack-options.cmake), unpacks into a folder of
+# its own and holds exactly what the installer installs.
+set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/cpack-options.cmake")
+# The installer's script and its texts: CPack looks for NSIS.template.in in CPACK_MODULE_PATH
+# before its own.
+set(CPACK_ORVEL_NSIS_TEXTS "${CMAKE_CURRENT_LIST_DIR}/installer-texts.nsh")
+list(PREPEND CPACK_MODULE_PATH "${CMAKE_CURRENT_LIST_DIR}")
 include(CPack)

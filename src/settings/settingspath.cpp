@@ -25,15 +25,35 @@ bool FolderAcceptsFiles(const QString &folder)
 #endif
 }
 
+bool KeepsFilesBesideProgram(const QString &programFolder)
+{
+    if (programFolder.isEmpty())
+        return false;
+    const QDir folder(programFolder);
+    if (QFileInfo::exists(folder.filePath(SettingsFileName)))
+        return true;
+    if (QFileInfo::exists(folder.filePath(InstalledMarkerName)))
+        return false;
+    return FolderAcceptsFiles(programFolder);
+}
+
 QString SettingsFilePath()
 {
     const QString over = qEnvironmentVariable("ORVEL_SETTINGS");
     if (!over.isEmpty())
         return over;
     const QString programFolder = QCoreApplication::applicationDirPath();
-    if (!programFolder.isEmpty() && FolderAcceptsFiles(programFolder))
+    if (KeepsFilesBesideProgram(programFolder))
         return QDir(programFolder).filePath(SettingsFileName);
     const QString folder = UserSettingsFolder();
     QDir().mkpath(folder);
     return QDir(folder).filePath(SettingsFileName);
+}
+
+QString DefaultProfileFolder()
+{
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    if (KeepsFilesBesideProgram(programFolder))
+        return programFolder;
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
