@@ -33,7 +33,6 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
-#include <QStandardPaths>
 
 namespace {
 
@@ -67,10 +66,7 @@ QString ProfileFileFilter()
 
 QString ProfileFolder()
 {
-    const QString program = QCoreApplication::applicationDirPath();
-    if (FolderAcceptsFiles(program))
-        return program;
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return DefaultProfileFolder();
 }
 
 TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)

@@ -16,8 +16,8 @@ class TRecentFilesMenu;
 // The filter of the profile file dialogs: whatever the letter case of ".xml".
 QString ProfileFileFilter();
 
-// Where the file dialogs start: the program's folder, or the user's documents folder when the
-// program's folder cannot be written (an installed program).
+// Where the file dialogs start before one was used: the program's folder when the program keeps
+// its files beside itself (a copy of its own), else the user's documents (an installed copy).
 QString ProfileFolder();
 
 class TMainForm : public QMainWindow
