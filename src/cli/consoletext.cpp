@@ -89,10 +89,10 @@ qsizetype WholeUtf8Length(const QByteArray &bytes)
 {
     const qsizetype end = bytes.size();
     for (qsizetype i = end - 1; i >= 0 && i >= end - 4; --i) {
-        const auto byte = uchar(bytes[i]);
-        if ((byte & 0xC0) == 0x80)
+        const auto lead = uchar(bytes[i]);
+        if ((lead & 0xC0) == 0x80)
             continue; // a continuation byte: the character starts further back
-        const qsizetype length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        const qsizetype length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
         return end - i >= length ? end : i;
     }
     return end;
