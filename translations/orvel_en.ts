@@ -821,10 +821,6 @@
         <translation>Cancel</translation>
     </message>
     <message>
-        <source>行事曆 (*.csv *.ics *.txt);;所有檔案 (*)</source>
-        <translation>Calendars (*.csv *.ics *.txt);;All files (*)</translation>
-    </message>
-    <message>
         <source>覆蓋本校的設定:%1</source>
         <translation>Overwrites the site&apos;s own setting: %1</translation>
     </message>
@@ -847,6 +843,10 @@
     <message>
         <source>仍要匯入</source>
         <translation>Import anyway</translation>
+    </message>
+    <message>
+        <source>行事曆</source>
+        <translation>Calendars</translation>
     </message>
 </context>
 <context>
@@ -1176,6 +1176,24 @@
     </message>
 </context>
 <context>
+    <name>TFileFilter</name>
+    <message>
+        <source>所有檔案</source>
+        <translation>All files</translation>
+    </message>
+</context>
+<context>
+    <name>TGuideWindow</name>
+    <message>
+        <source>ORVEL 使用說明</source>
+        <translation>ORVEL user&apos;s guide</translation>
+    </message>
+    <message>
+        <source>找不到使用說明: %1 不存在或無法讀取。請重新安裝 ORVEL。</source>
+        <translation>The user&apos;s guide is missing: %1 does not exist or cannot be read. Please install ORVEL again.</translation>
+    </message>
+</context>
+<context>
     <name>THistory</name>
     <message>
         <source>傳輸歷史 %1 無法讀取: %2</source>
@@ -1360,10 +1378,6 @@
 <context>
     <name>TMainForm</name>
     <message>
-        <source>專案檔(*.xml) (*.[xX][mM][lL])</source>
-        <translation>Profiles (*.xml) (*.[xX][mM][lL])</translation>
-    </message>
-    <message>
         <source>檔案 (&amp;F)</source>
         <translation>&amp;File</translation>
     </message>
@@ -1508,6 +1522,14 @@ Qt %3</translation>
     <message>
         <source>讀取時發現下列問題, 這些內容沒有讀入:</source>
         <translation>Reading found the following; it was left out:</translation>
+    </message>
+    <message>
+        <source>專案檔</source>
+        <translation>Profiles</translation>
+    </message>
+    <message>
+        <source>使用說明</source>
+        <translation>User&apos;s guide</translation>
     </message>
 </context>
 <context>
@@ -1886,8 +1908,8 @@ Week : %3</translation>
         <translation>Export PDF</translation>
     </message>
     <message>
-        <source>PDF 文件 (*.pdf)</source>
-        <translation>PDF documents (*.pdf)</translation>
+        <source>PDF 文件</source>
+        <translation>PDF documents</translation>
     </message>
 </context>
 <context>

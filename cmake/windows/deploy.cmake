@@ -28,6 +28,12 @@ foreach(plugin ${ORVEL_PLUGINS})
 endforeach()
 install(FILES /usr/share/qt6/translations/qtbase_zh_TW.qm DESTINATION translations)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+# The user's guide with its pictures, which 說明 > 使用說明 shows, in the folder "guide".
+if(ORVEL_WITH_GUI)
+    install(FILES ${PROJECT_SOURCE_DIR}/docs/guide.md ${PROJECT_SOURCE_DIR}/docs/guide.en.md
+            DESTINATION guide)
+    install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/images DESTINATION guide)
+endif()
 
 # The imports of the programs and plugins, followed to the end, copied beside the programs.
 set(orvel_deploy_files)

@@ -10,10 +10,12 @@
 #include "windowplace.h"
 
 #include "editor/dialogs.h"
+#include "editor/filefilter.h"
 #include "editor/icons.h"
 #include "editor/profileform.h"
 #include "editor/profileprint.h"
 #include "files/filechecks.h"
+#include "guidewindow.h"
 #include "profile/profilefile.h"
 #include "programme/stationreading.h"
 #include "settings/settings.h"
@@ -61,7 +63,7 @@ public:
 
 QString ProfileFileFilter()
 {
-    return TMainForm::tr("專案檔(*.xml) (*.[xX][mM][lL])");
+    return FileFilter(TMainForm::tr("專案檔"), {QStringLiteral("xml")});
 }
 
 QString ProfileFolder()
@@ -167,6 +169,9 @@ void TMainForm::BuildMenus()
 
     QMenu *help = menuBar()->addMenu(tr("說明 (&H)"));
     help->setObjectName(QStringLiteral("HelpMenu"));
+    add(help, "GuideMenu", tr("使用說明"), &TMainForm::GuideMenuClick,
+        QKeySequence(QKeySequence::HelpContents));
+    help->addSeparator();
     add(help, "AboutMenu", tr("關於 ORVEL"), &TMainForm::AboutMenuClick);
 }
 
@@ -556,6 +561,11 @@ void TMainForm::StorePlace()
             },
             &error))
         ShowError(tr("無法記住視窗位置: %1").arg(error));
+}
+
+void TMainForm::GuideMenuClick()
+{
+    ShowGuide(this);
 }
 
 void TMainForm::AboutMenuClick()

@@ -13,7 +13,7 @@ class TProfileDocument;
 class TProfileForm;
 class TRecentFilesMenu;
 
-// The filter of the profile file dialogs: whatever the letter case of ".xml".
+// The filter of the profile file dialogs: ".xml" in any letter case, and every file.
 QString ProfileFileFilter();
 
 // Where the file dialogs start before one was used: the program's folder when the program keeps
@@ -64,6 +64,8 @@ public slots:
     void AdjustMenuClick();
     void XmitMenuClick();
     void SntpMenuClick();
+    // "使用說明" (F1): the user's guide in its own window.
+    void GuideMenuClick();
     void AboutMenuClick();
     // The enabling rules of the File and Window menus.
     void UpdateMenus();

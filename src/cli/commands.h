@@ -72,9 +72,10 @@ struct TStationOptions
 // What deserves a look before sending is listed on err first; with strict, any of it refuses the
 // send (1) before a frame goes out.
 // A settings file that exists but cannot be read, or no station to send to, is bad input (2).
-// SIGINT, SIGTERM or SIGHUP stop the run after the frame on the wire: the station then being sent
-// is logged as interrupted, DATA.LOG is written, the port released, and the exit code is 128 plus
-// the signal's number (130 for SIGINT, 143 for SIGTERM). A broadcast reaches every station on the
+// SIGINT, SIGTERM or SIGHUP (on Windows Ctrl+C, Ctrl+Break or closing the console, as SIGINT) stop
+// the run after the frame on the wire: the station then being sent is logged as interrupted,
+// DATA.LOG is written, the port released, and the exit code is 128 plus the signal's number (130
+// for SIGINT, 143 for SIGTERM). A broadcast reaches every station on the
 // line, so with --stations it must name every station of "Nodes" (else bad input, nothing sent).
 int Send(const QString &path, const TStationOptions &options, QTextStream &out, QTextStream &err);
 // Reads every block back without writing and says whether each station holds the profile. Bad

@@ -1,10 +1,15 @@
 #pragma once
 
-// How orvel-cli's text reaches the console or a pipe. Its output is UTF-8 with line feeds on every
-// system, so a script reads the same bytes on Windows as on Linux. On Windows the console is
-// switched to UTF-8 while the program runs (so Chinese shows as Chinese, not as the code page's
-// question marks) and back when it ends, and standard output and error are kept from turning line
-// feeds into CR LF. Nothing to do elsewhere.
+// Where orvel-cli's text goes: its standard output and error, as devices for a QTextStream. The
+// text is UTF-8 with line feeds on every system, so a script reads the same bytes on Windows as
+// on Linux. A Windows console is the one exception: it is given the characters themselves
+// (WriteConsoleW), which it shows whatever its code page and which leave its code page alone.
+// Elsewhere, and wherever the output is redirected, the bytes go as they are.
+
+#include <QIODevice>
+
+#include <memory>
+
 class TConsoleText
 {
 public:
@@ -13,6 +18,14 @@ public:
     TConsoleText(const TConsoleText &) = delete;
     TConsoleText &operator=(const TConsoleText &) = delete;
 
+    QIODevice *Output() const { return m_output.get(); }
+    QIODevice *Errors() const { return m_errors.get(); }
+
 private:
-    unsigned m_codePage = 0; // the console's output code page before, 0 when unchanged
+    std::unique_ptr<QIODevice> m_output;
+    std::unique_ptr<QIODevice> m_errors;
 };
+
+// The length of the whole UTF-8 characters that bytes starts with: all of it, but for a last
+// character whose bytes have not all come yet.
+qsizetype WholeUtf8Length(const QByteArray &bytes);

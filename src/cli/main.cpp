@@ -57,8 +57,8 @@ int main(int argc, char *argv[])
     QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("orvel-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVEL_VERSION));
-    QTextStream out(stdout);
-    QTextStream err(stderr);
+    QTextStream out(console.Output());
+    QTextStream err(console.Errors());
 
     // The help, messages and log lines in the language of the settings file used (or of
     // ORVEL_LANG), chosen before the parser is given its texts.

@@ -3,6 +3,7 @@
 
 #include "commands.h"
 #include "comparison.h"
+#include "stoprequest.h"
 
 #include "link/clocksync.h"
 #include "link/lineopener.h"
@@ -24,7 +25,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <csignal>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -95,32 +95,6 @@ std::optional<TIniFile> LoadSettings(const TStationOptions &options, QTextStream
         return std::nullopt;
     }
     return ini;
-}
-
-// The signal that asked the run to stop, 0 while none did.
-std::atomic<int> StopSignal{0};
-
-extern "C" void OnStopSignal(int signal)
-{
-    StopSignal.store(signal);
-}
-
-// SIGINT, SIGTERM and SIGHUP (where the system has it) set StopSignal instead of ending the
-// process, so that the run can stop between frames and write its trace.
-void CatchStopSignals()
-{
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
-#ifdef SIGHUP
-    std::signal(SIGHUP, OnStopSignal);
-#endif
-}
-
-int InterruptedCode(QTextStream &err)
-{
-    err << QCoreApplication::translate("Cli", "收到訊號 %1, 已中止。").arg(StopSignal.load())
-        << Qt::endl;
-    return 128 + StopSignal.load();
 }
 
 // Where the stations are: the gateway of --tcp, the port of --port, else what the settings say
@@ -197,7 +171,7 @@ using TStationWork = std::function<int(TTransmitRun &run, const Profile &profile
                                        const QList<TStation> &stations, ILine &line)>;
 
 // What send and verify share: the profile, the settings and the stations loaded, the line open
-// and a run that stops on a signal; then the work. The exit code of the first that fails, else
+// and a run that stops when asked to; then the work. The exit code of the first that fails, else
 // the work's.
 int WithStations(const QString &path, const TStationOptions &options, QTextStream &out,
                  QTextStream &err, const TStationWork &work)
@@ -232,7 +206,7 @@ int WithStations(const QString &path, const TStationOptions &options, QTextStrea
         return code;
     // With JSON on stdout, the log lines go to stderr.
     TConsoleReport report(options.json ? err : out, err);
-    CatchStopSignals();
+    CatchStopRequests();
     line->SetStopFlag(&StopSignal);
     TTransmitRun run(*line, report);
     run.SetStopFlag(&StopSignal);
@@ -325,7 +299,7 @@ int ReadStation(const QString &output, int station, qint64 year, bool overwrite,
     std::unique_ptr<ILine> line;
     if (const int code = OpenStationLine(line, options, *ini, err); code >= 0)
         return code;
-    CatchStopSignals();
+    CatchStopRequests();
     line->SetStopFlag(&StopSignal);
     const TStationRooms rooms = ReadStationRooms(
         *line, station,

@@ -2,6 +2,7 @@
 
 #include "dialogs.h"
 #include "document/profileedits.h"
+#include "filefilter.h"
 
 #include "settings/settings.h"
 #include "settings/settingskeys.h"
@@ -252,7 +253,8 @@ bool ImportCalendar(QWidget *parent, TProfileEdits *edits, const QString &title)
     const QString path = Dialogs().OpenFileName(
         parent, TCalendarImportDialog::tr("匯入行事曆"),
         Settings::ReadLastFolder(AppSettings().Read()),
-        TCalendarImportDialog::tr("行事曆 (*.csv *.ics *.txt);;所有檔案 (*)"));
+        FileFilter(TCalendarImportDialog::tr("行事曆"),
+                   {QStringLiteral("csv"), QStringLiteral("ics"), QStringLiteral("txt")}));
     if (path.isEmpty())
         return false;
     Profile &profile = edits->profile();

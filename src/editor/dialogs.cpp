@@ -1,4 +1,5 @@
 #include "dialogs.h"
+#include "filefilter.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -101,8 +102,6 @@ public:
                          const QString &filter) override
     {
         QFileDialog dialog(parent, title, folder, filter);
-        // The filter's name only: its pattern matches ".xml" in any letter case and reads badly.
-        dialog.setOption(QFileDialog::HideNameFilterDetails);
         dialog.setFileMode(QFileDialog::ExistingFile);
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
                    ? dialog.selectedFiles().first()
@@ -113,12 +112,13 @@ public:
                          const QString &defaultSuffix) override
     {
         QFileDialog dialog(parent, title, folder, filter);
-        dialog.setOption(QFileDialog::HideNameFilterDetails);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // The dialog adds it (and asks before replacing the file so named) where it can; a
+        // platform's dialog that leaves a name without a suffix gets it added here.
         dialog.setDefaultSuffix(defaultSuffix);
         dialog.selectFile(proposed);
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-                   ? dialog.selectedFiles().first()
+                   ? WithSuffix(dialog.selectedFiles().first(), defaultSuffix)
                    : QString();
     }
 };

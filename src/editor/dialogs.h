@@ -38,8 +38,9 @@ public:
     // A one-line input box; false when cancelled.
     virtual bool InputText(QWidget *parent, const QString &caption, const QString &prompt,
                            int maxLength, QString *text) = 0;
-    // File dialogs; an empty text when cancelled. The save dialog adds defaultSuffix to a name
-    // typed without one and asks before an existing file is replaced.
+    // File dialogs; an empty text when cancelled. The filter is one of FileFilter(). The save
+    // dialog adds defaultSuffix to a name typed without one (WithSuffix) and asks before an
+    // existing file is replaced.
     virtual QString OpenFileName(QWidget *parent, const QString &title, const QString &folder,
                                  const QString &filter) = 0;
     virtual QString SaveFileName(QWidget *parent, const QString &title, const QString &folder,

@@ -1,6 +1,7 @@
 #include "profileprint.h"
 
 #include "dialogs.h"
+#include "filefilter.h"
 #include "plangrid.h"
 #include "profileform.h"
 
@@ -88,7 +89,9 @@ QString ExportProfilePdf(TProfileForm *form, const QString &folder)
     const QString proposed = form->Caption() + QStringLiteral(".pdf");
     const QString path = Dialogs().SaveFileName(
         form, QCoreApplication::translate("TProfilePrint", "匯出 PDF"), folder, proposed,
-        QCoreApplication::translate("TProfilePrint", "PDF 文件 (*.pdf)"), QStringLiteral("pdf"));
+        FileFilter(QCoreApplication::translate("TProfilePrint", "PDF 文件"),
+                   {QStringLiteral("pdf")}),
+        QStringLiteral("pdf"));
     if (path.isEmpty())
         return {};
     // The PDF never takes the place of the profile it shows, nor of the settings it names.
