@@ -520,6 +520,15 @@ void TestAlarmPages::refusedTimeLeftOtherwise()
     QCOMPARE(form->profile().Alarm(0, 1).Time, QStringLiteral("10:20"));
     QCOMPARE(grid->item(0, TAlarmGrid::TimeColumn)->text(), QStringLiteral("10:20"));
     QVERIFY(!form->Document()->IsModified());
+    if (how == QStringLiteral("click"))
+        return;
+    // Typing on the closed cell opens its editor with the digits, none of them lost.
+    QCOMPARE(QApplication::focusWidget(), grid);
+    QTest::keyClicks(grid, QStringLiteral("1230"));
+    QVERIFY(picker->isVisible());
+    QCOMPARE(picker->text(), QStringLiteral("1230"));
+    QTest::keyClick(picker, Qt::Key_Return);
+    QCOMPARE(form->profile().Alarm(0, 1).Time, QStringLiteral("12:30"));
 }
 
 void TestAlarmPages::unparsableTimeOpensNoEditor()
@@ -678,7 +687,7 @@ void TestAlarmPages::remarkMakesCloseAsk()
     QVERIFY(QApplication::focusWidget() != grid);
     m_form.reset();
     QCOMPARE(m_dialogs->Calls.last(),
-             QStringLiteral("Unsaved: 新計劃檔: 檔案尚未儲存,確定要結束?"));
+             QStringLiteral("Unsaved: 新計劃檔: 檔案尚未儲存, 仍要關閉嗎?"));
 }
 
 void TestAlarmPages::pageChangeHidesPicker()
