@@ -250,11 +250,11 @@ void TCalendarImportDialog::accept()
 bool ImportCalendar(QWidget *parent, TProfileEdits *edits, const QString &title)
 {
     const QString path = Dialogs().OpenFileName(
-        parent, TCalendarImportDialog::tr("匯入行事曆"),
-        Settings::ReadLastFolder(AppSettings().Read()),
+        parent, TCalendarImportDialog::tr("匯入行事曆"), LastDialogFolder(QString()),
         TCalendarImportDialog::tr("行事曆 (*.csv *.ics *.txt);;所有檔案 (*)"));
     if (path.isEmpty())
         return false;
+    RememberDialogFolder(path);
     Profile &profile = edits->profile();
     TCalendarSource source = ReadCalendarSource(path, profile.Year);
     // A refused source is told at once; the preview is only for a source that can be applied.
