@@ -9,6 +9,7 @@
 #include "app/ntpdialog.h"
 #include "editor/plangrid.h"
 #include "editor/profileform.h"
+#include "editor/screenfit.h"
 #include "editor/timetext.h"
 #include "profile/profilefile.h"
 #include "settings/settings.h"
@@ -74,6 +75,7 @@ private slots:
     void sizeFromResolution();
     void placeRemembered_data();
     void placeRemembered();
+    void titleBarOnScreenAfterAScaleChange();
     void planReadableAtFirstSize();
     void unsavedQuestionDefaultsToCancel();
     void unsavedQuestionSaves();
@@ -151,11 +153,20 @@ void TestMainForm::newProfile()
 {
     TScriptedDialogs dialogs;
     TMainForm frame;
+    // The year is asked, next year offered from September on; cancelled, no window.
+    dialogs.Years << 0 << 2031;
+    frame.NewMenuClick();
+    QVERIFY(frame.ProfileWindows().isEmpty());
+    QCOMPARE(dialogs.Calls.last(), QStringLiteral("Year: 開新檔案: 輸入西元年份: %1 (1 to 9999)")
+                                       .arg(ProposedNewYear(QDate::currentDate())));
+    QCOMPARE(ProposedNewYear(QDate(2026, 8, 31)), 2026);
+    QCOMPARE(ProposedNewYear(QDate(2026, 9, 1)), 2027);
+    QCOMPARE(ProposedNewYear(QDate(2026, 12, 18)), 2027);
     frame.NewMenuClick();
     QCOMPARE(frame.ProfileWindows().size(), 1);
     TProfileForm *form = frame.ActiveProfileWindow();
     QCOMPARE(form->Caption(), QStringLiteral("新計劃檔"));
-    QCOMPARE(form->profile().Year, QDate::currentDate().year());
+    QCOMPARE(form->profile().Year, 2031);
     // Further new windows are numbered; a number is free again once its window is gone.
     frame.NewMenuClick();
     frame.NewMenuClick();
@@ -170,7 +181,7 @@ void TestMainForm::newProfile()
     QVERIFY(frame.MdiArea()->currentSubWindow()->isMaximized());
     frame.InfoMenuClick();
     QCOMPARE(dialogs.Calls.last(),
-             QStringLiteral("Information: Information: 工作日 %1 天\n休假日 %2 天\n列舉日 0 天")
+             QStringLiteral("Information: 統計: 工作日 %1 天\n休假日 %2 天\n列舉日 0 天")
                  .arg(CountDayTypes(form->profile().Plan).Work)
                  .arg(CountDayTypes(form->profile().Plan).Holiday));
 }
@@ -507,6 +518,24 @@ void TestMainForm::placeRemembered()
     QVERIFY(file.readAll().contains("Left=60\r\nTop=70\r\nWidth=640\r\nHeight=420\r\nMaximized=1"));
 }
 
+void TestMainForm::titleBarOnScreenAfterAScaleChange()
+{
+    // Closed at the top left of a larger or less scaled screen: it comes back whole, its title
+    // bar (which the window system adds above the window) on the screen too.
+    const QString ini = m_dir.filePath(QStringLiteral("ORVEL.INI"));
+    QVERIFY(WriteAll(ini, "[Window]\r\nLeft=0\r\nTop=0\r\nWidth=2400\r\nHeight=1500\r\n"));
+    TMainForm frame;
+    frame.show();
+    const QRect screen = frame.screen()->availableGeometry();
+    const QMargins title = ExpectedFrame(&frame);
+    QVERIFY(title.top() >= 20);
+    QVERIFY2(screen.contains(frame.normalGeometry().marginsAdded(title)),
+             qPrintable(QStringLiteral("%1,%2")
+                            .arg(frame.normalGeometry().left())
+                            .arg(frame.normalGeometry().top())));
+    QFile::remove(ini);
+}
+
 void TestMainForm::planReadableAtFirstSize()
 {
     // At the first frame size the plan keeps rows its text fits in and scrolls, also with two
@@ -591,7 +620,18 @@ void TestMainForm::dialogsStartInTheLastFolder()
     QCOMPARE(dialogs.LastFolder, QFileInfo(path).absolutePath());
     frame.OpenMenuClick(); // cancelled
     QCOMPARE(dialogs.LastFolder, QFileInfo(path).absolutePath());
-    frame.ActiveProfileWindow()->Document()->UndoStack()->setClean();
+    // After a Save As into another folder every dialog starts there, the import's too, and so
+    // does a program started meanwhile: the folder is kept when the dialog is accepted.
+    QDir(m_dir.path()).mkpath(QStringLiteral("other"));
+    const QString saved = m_dir.filePath(QStringLiteral("other/b.xml"));
+    dialogs.FileNames << saved;
+    frame.SaveAsMenuClick();
+    QVERIFY(QFile::exists(saved));
+    frame.ActiveProfileWindow()->ImportMenuClick(); // cancelled
+    QCOMPARE(dialogs.LastFolder, QFileInfo(saved).absolutePath());
+    TMainForm second;
+    second.OpenMenuClick(); // cancelled
+    QCOMPARE(dialogs.LastFolder, QFileInfo(saved).absolutePath());
 }
 
 void TestMainForm::optionsCommand()
