@@ -74,6 +74,33 @@ QString Elided(const QFontMetricsF &metrics, const QString &text, qreal width)
     return metrics.elidedText(text, Qt::ElideRight, width);
 }
 
+// The lines of a remark in room, broken after a space where a line can end there and anywhere in
+// a word (or between Chinese characters) otherwise; the last line cut with an ellipsis when the
+// room does not hold it all.
+QStringList RemarkLines(const QFontMetricsF &metrics, const QString &remark, const QRectF &room)
+{
+    const int count = qMax(1, int((room.height() + 0.01) / metrics.height()));
+    QStringList lines;
+    QString rest = remark.simplified();
+    while (!rest.isEmpty()) {
+        if (int(lines.size()) == count - 1) {
+            lines << Elided(metrics, rest, room.width());
+            break;
+        }
+        qsizetype fits = 1;
+        while (fits < rest.size() && metrics.horizontalAdvance(rest.left(fits + 1)) <= room.width())
+            ++fits;
+        if (fits < rest.size()) {
+            const qsizetype space = rest.left(fits + 1).lastIndexOf(QLatin1Char(' '));
+            if (space > 0)
+                fits = space + 1;
+        }
+        lines << rest.left(fits).trimmed();
+        rest = rest.mid(fits).trimmed();
+    }
+    return lines;
+}
+
 QFont PageFont(qreal points, bool bold = false)
 {
     QFont font;
@@ -227,10 +254,29 @@ private:
         m_painter.drawText(inner, Qt::AlignLeft | Qt::AlignTop, QString::number(date.day()));
         if (day.Remark.isEmpty())
             return;
-        m_painter.setFont(PageFont(4.5));
-        const QFontMetricsF metrics(m_painter.font());
-        const QString shown = Elided(metrics, day.Remark, inner.width());
-        m_painter.drawText(inner, Qt::AlignLeft | Qt::AlignBottom, shown);
+        const qreal number = QFontMetricsF(m_painter.font()).height();
+        DrawRemark(day.Remark, inner.adjusted(0, number, 0, 0));
+    }
+
+    // Paper has no tooltip: a remark takes the room under the day's number at the usual size when
+    // it fits there, else smaller, and wraps onto the lines the room holds. Only a remark too long
+    // for them all at the smallest size is cut, at the end of its last line.
+    void DrawRemark(const QString &remark, const QRectF &room)
+    {
+        QStringList lines;
+        for (const qreal points : {4.5, 4.0, 3.5, 3.0}) {
+            m_painter.setFont(PageFont(points));
+            lines = RemarkLines(QFontMetricsF(m_painter.font()), remark, room);
+            if (!lines.isEmpty() && !lines.last().endsWith(QChar(0x2026)))
+                break;
+        }
+        const qreal height = QFontMetricsF(m_painter.font()).height();
+        QRectF line(room.left(), room.bottom() - height * qreal(lines.size()), room.width(),
+                    height);
+        for (const QString &text : lines) {
+            m_painter.drawText(line, Qt::AlignLeft | Qt::AlignTop, text);
+            line.translate(0, height);
+        }
     }
 
     // The day types with the number of dates each rings, and the dates the plan has no record for.
