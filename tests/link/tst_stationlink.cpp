@@ -236,7 +236,7 @@ void TestStationLink::openFailures_data()
     const QString plain = m_dir.filePath(QStringLiteral("plain.txt"));
     QFile(plain).open(QIODevice::WriteOnly);
     QTest::newRow("no serial port") << plain << int(TSerialLine::OpenResult::Failed)
-                                    << QStringLiteral("%1 不是序列埠 (").arg(plain);
+                                    << QStringLiteral("%1 不是串列埠 (").arg(plain);
 }
 
 void TestStationLink::openFailures()
