@@ -247,6 +247,7 @@ void TestTransmitRun::emptyLists()
 {
     Profile profile = *NewProfile(2002);
     profile.Plan.ClearPlan();
+    profile.SetAllChimeHours(); // as block 1000's answer says
     TFakeLine line;
     line.Answer = [](const QByteArray &frame) -> std::optional<QByteArray> {
         return frame.mid(4, 4) == "1000" ? QByteArray("FFFFFF") : QByteArray("FFFF");

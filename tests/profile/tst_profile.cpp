@@ -209,6 +209,7 @@ void TestProfile::datesOfTypeInPlanOrder()
 void TestProfile::chimeHours()
 {
     auto profile = *NewProfile(2002);
+    profile.SetAllChimeHours();
     profile.SetChimeHour(7, false);
     profile.ToggleAllChimeHours();
     for (int hour = 0; hour < 24; ++hour)
