@@ -215,6 +215,7 @@ QStringList TestLanguageWalk::WalkWindows(const QString &language)
     // The frame with a new profile window, its pages and menus, and the dialogs it asks.
     TMainForm frame;
     frame.show();
+    dialogs.Years << 2002;
     frame.NewMenuClick();
     TProfileForm *form = frame.ActiveProfileWindow();
     // A fixed year, so the day types and dates shown do not change with the calendar.
@@ -303,6 +304,10 @@ void TestLanguageWalk::chineseAsInTheSources()
     QStringList texts = WalkWindows(QStringLiteral("zh_TW"));
     // Dates and times come from the locale of the test (C); today's year is not fixed.
     const QString year = QString::number(QDate::currentDate().year());
+    // The year a new profile offers changes in September.
+    texts.replaceInStrings(
+        QStringLiteral("輸入西元年份: %1 (").arg(ProposedNewYear(QDate::currentDate())),
+        QStringLiteral("輸入西元年份: OFFERED ("));
     texts.replaceInStrings(year, QStringLiteral("YEAR"));
     texts.replaceInStrings(m_dir.path(), QStringLiteral("TMP"));
     // Paths shown with the system's separators, as the list has them from Linux.

@@ -7,6 +7,7 @@
 #include "app/exceptiondisplay.h"
 #include "app/mainform.h"
 #include "app/ntpdialog.h"
+#include "document/profileedits.h"
 #include "editor/plangrid.h"
 #include "editor/profileform.h"
 #include "editor/screenfit.h"
@@ -742,8 +743,9 @@ void TestMainForm::transmitCommand()
     QVERIFY(dialogs.Calls.contains(
         QStringLiteral("Error: %1: No available port for open.").arg(ApplicationTitle())));
 
-    // 傳輸 first asks about what deserves a look (a new profile chimes at night too); Enter goes
-    // back before any port is opened.
+    // 傳輸 first asks about what deserves a look (here a chime at night); Enter goes back before
+    // any port is opened.
+    QVERIFY(second->Edits()->SetChimeHour(23, true));
     disconnect(handing);
     dialogs.Calls.clear();
     QStringList answers;

@@ -192,7 +192,7 @@ void TestDayView::findingsOfTheDay()
     TProfileEdits *edits = form.Edits();
     TDayView *view = form.DayView();
     for (int hour : {22, 23, 0, 1, 2, 3, 4})
-        QVERIFY(edits->SetChimeHour(hour, false));
+        QVERIFY(!form.profile().ChimeHour(hour)); // a new profile's night is silent
     QDate weekday(year, 3, 2), saturday(year, 3, 2);
     while (weekday.dayOfWeek() > Qt::Friday)
         weekday = weekday.addDays(1);
