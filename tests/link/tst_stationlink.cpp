@@ -23,6 +23,7 @@ namespace {
 Profile Example()
 {
     Profile profile = *NewProfile(2002);
+    profile.SetAllChimeHours();
     for (int hour = 0; hour < 6; ++hour)
         profile.SetChimeHour(hour, false); // FFFFC0: letters in the chime block
     profile.Alarm(0, 1) = {true, QStringLiteral("08:00"), 2, false, QString()};

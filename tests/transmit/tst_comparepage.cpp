@@ -43,6 +43,7 @@ void TestComparePage::stationsInWords()
     ini.write("[Nodes]\r\n1=Gate\r\n2=Field\r\n3=Hall\r\n[SerialComm]\r\nComNumber=1\r\n");
     ini.close();
     Profile profile = *NewProfile(2002);
+    profile.SetAllChimeHours();
     profile.Alarm(0, 1) = {true, QStringLiteral("08:00"), 2, false, QString()};
     Profile other = profile;
     other.Alarm(0, 1).Relay = true;
