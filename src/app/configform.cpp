@@ -232,12 +232,11 @@ QWidget *TConfigForm::StationPage()
     m_addRow->setObjectName(QStringLiteral("AddStationButton"));
     m_deleteRow = new QPushButton(tr("刪除 (&D)"), page);
     m_deleteRow->setObjectName(QStringLiteral("DeleteStationButton"));
-    // The buttons do what the keys do (Down past the last row, Delete), and the new row's number
-    // is typed at once.
+    // The buttons do what the keys do (Down past the last row, Delete); the new row is current
+    // with the focus, so its number is simply typed.
     connect(m_addRow, &QPushButton::clicked, this, [this] {
         AddRowAfterLast();
         m_nodes->setFocus();
-        m_nodes->edit(m_nodes->model()->index(m_nodes->rowCount() - 1, 0));
     });
     connect(m_deleteRow, &QPushButton::clicked, this, [this] {
         DeleteRow();

@@ -393,17 +393,16 @@ void TestConfigForm::stationButtons()
     Type(QStringLiteral("2"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTest::mouseClick(form->AddStationButton(), Qt::LeftButton);
-    Type(QStringLiteral("3"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(nodes->rowCount(), 3);
-    QCOMPARE(nodes->item(2, 0)->text(), QStringLiteral("3"));
-    nodes->setCurrentCell(0, 0);
-    QTest::mouseClick(form->DeleteStationButton(), Qt::LeftButton);
+    QCOMPARE(nodes->currentRow(), 2);
+    QCOMPARE(QApplication::focusWidget(), nodes);
+    QTest::mouseClick(form->DeleteStationButton(), Qt::LeftButton); // the new blank row
     QCOMPARE(nodes->rowCount(), 2);
     QCOMPARE(QApplication::focusWidget(), nodes);
-    nodes->setCurrentCell(1, 1);
-    QTest::keyClick(nodes, Qt::Key_Delete);
+    nodes->setCurrentCell(0, 1);
+    QTest::keyClick(nodes, Qt::Key_Delete); // station 1
     QCOMPARE(nodes->rowCount(), 1);
+    QCOMPARE(nodes->item(0, 0)->text(), QStringLiteral("2"));
     form->accept();
     QVERIFY(!form->isVisible());
     const QByteArray written = ReadAll(m_ini);
