@@ -148,10 +148,6 @@
         <translation>Year of the new or read profile (default: this year).</translation>
     </message>
     <message>
-        <source>沿用這個計劃檔的鬧鈴表和整點報時。</source>
-        <translation>Keep the alarm tables and chime hours of this profile.</translation>
-    </message>
-    <message>
         <source>取代已有的檔案。</source>
         <translation>Replace an existing file.</translation>
     </message>
@@ -291,6 +287,10 @@
         <source>檔案</source>
         <translation>file</translation>
     </message>
+    <message>
+        <source>沿用這個計劃檔的定時表和整點報時。</source>
+        <translation>Keep the alarm tables and chime hours of this profile.</translation>
+    </message>
 </context>
 <context>
     <name>Profile</name>
@@ -309,18 +309,6 @@
 <context>
     <name>StationCompare</name>
     <message>
-        <source>鈴聲 %1</source>
-        <translation>sound %1</translation>
-    </message>
-    <message>
-        <source>鈴聲 %1「%2」</source>
-        <translation>sound %1 &quot;%2&quot;</translation>
-    </message>
-    <message>
-        <source>繼電器%1</source>
-        <translation>relay %1</translation>
-    </message>
-    <message>
         <source>%1 是計劃檔的%2, 站台不是</source>
         <translation>%1 is a %2 in the profile, not in the station</translation>
     </message>
@@ -333,22 +321,6 @@
         <translation>the profile has %1, the station %2</translation>
     </message>
     <message>
-        <source>%1鬧鈴 %2: %3</source>
-        <translation>%1 alarm %2: %3</translation>
-    </message>
-    <message>
-        <source>%1鬧鈴 %2 在站台是 %3</source>
-        <translation>%1 alarm %2 is %3 in the station</translation>
-    </message>
-    <message>
-        <source>%1鬧鈴 %2 在計劃檔, 站台沒有</source>
-        <translation>%1 alarm %2 is in the profile, not in the station</translation>
-    </message>
-    <message>
-        <source>%1鬧鈴 %2 在站台, 計劃檔沒有</source>
-        <translation>%1 alarm %2 is in the station, not in the profile</translation>
-    </message>
-    <message>
         <source>計劃檔在 %1 時報時, 站台不報時</source>
         <translation>The profile chimes at %1 o&apos;clock, the station does not</translation>
     </message>
@@ -357,7 +329,35 @@
         <translation>The station chimes at %1 o&apos;clock, the profile does not</translation>
     </message>
     <message>
-        <source>站台存有相同的日期與鬧鈴, 但順序不同</source>
+        <source>音效 %1</source>
+        <translation>sound %1</translation>
+    </message>
+    <message>
+        <source>音效 %1「%2」</source>
+        <translation>sound %1 &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>控制點%1</source>
+        <translation>relay %1</translation>
+    </message>
+    <message>
+        <source>%1定時 %2: %3</source>
+        <translation>%1 alarm %2: %3</translation>
+    </message>
+    <message>
+        <source>%1定時 %2 在站台是 %3</source>
+        <translation>%1 alarm %2 is %3 in the station</translation>
+    </message>
+    <message>
+        <source>%1定時 %2 在計劃檔, 站台沒有</source>
+        <translation>%1 alarm %2 is in the profile, not in the station</translation>
+    </message>
+    <message>
+        <source>%1定時 %2 在站台, 計劃檔沒有</source>
+        <translation>%1 alarm %2 is in the station, not in the profile</translation>
+    </message>
+    <message>
+        <source>站台存有相同的日期與定時, 但順序不同</source>
         <translation>The station holds the same dates and alarms, but in another order</translation>
     </message>
 </context>
@@ -370,14 +370,6 @@
     <message>
         <source>列舉日清單</source>
         <translation>The listed-day list</translation>
-    </message>
-    <message>
-        <source>%1鬧鈴時間</source>
-        <translation>The %1 alarm times</translation>
-    </message>
-    <message>
-        <source>%1鬧鈴屬性</source>
-        <translation>The %1 alarm attributes</translation>
     </message>
     <message>
         <source>%1 沒有結束記號 (FFFF); 讀入結束記號之前的 %2 筆</source>
@@ -400,14 +392,6 @@
         <translation>The %1 table has %2 times but %3 attributes; only the %4 alarms that have both were read</translation>
     </message>
     <message>
-        <source>%1的第 %2 筆鬧鈴「%3」不是時間, 沒有讀入</source>
-        <translation>Alarm %2 of the %1 table, &quot;%3&quot;, is no time; it was left out</translation>
-    </message>
-    <message>
-        <source>%1有 %2 筆鬧鈴, 一個表只有 %3 筆的位置; 後面的沒有讀入</source>
-        <translation>The %1 table has %2 alarms and a table has room for %3; the rest was left out</translation>
-    </message>
-    <message>
         <source>整點報時的區塊「%1」讀不懂, 沒有讀入</source>
         <translation>The chime hours block &quot;%1&quot; cannot be read; it was left out</translation>
     </message>
@@ -420,7 +404,23 @@
         <translation>%1/%2 is in both the holiday and the listed-day list; it was read as a holiday</translation>
     </message>
     <message>
-        <source>站台不存備註、鬧鈴說明與鈴聲名稱: 讀回的計劃檔裡這些都是空的.</source>
+        <source>%1定時時間</source>
+        <translation>The %1 alarm times</translation>
+    </message>
+    <message>
+        <source>%1定時屬性</source>
+        <translation>The %1 alarm attributes</translation>
+    </message>
+    <message>
+        <source>%1的第 %2 筆定時「%3」不是時間, 沒有讀入</source>
+        <translation>Alarm %2 of the %1 table, &quot;%3&quot;, is no time; it was left out</translation>
+    </message>
+    <message>
+        <source>%1有 %2 筆定時, 一個表只有 %3 筆的位置; 後面的沒有讀入</source>
+        <translation>The %1 table has %2 alarms and a table has room for %3; the rest was left out</translation>
+    </message>
+    <message>
+        <source>站台不存備註、定時說明與音效名稱: 讀回的計劃檔裡這些都是空的。</source>
         <translation>A station keeps no remarks, alarm texts or sound names: they are empty in the profile read back.</translation>
     </message>
 </context>
@@ -1031,6 +1031,18 @@
         <source>單位名稱:</source>
         <translation>Site name:</translation>
     </message>
+    <message>
+        <source>每一列是一個站台: 站號 1 到 254, 說明是它的名稱 (例如 大門)。</source>
+        <translation>Each row is one station: its number, 1 to 254, and its name (for example Gate).</translation>
+    </message>
+    <message>
+        <source>新增 (&amp;N)</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>刪除 (&amp;D)</source>
+        <translation>&amp;Delete</translation>
+    </message>
 </context>
 <context>
     <name>TDayPlan</name>
@@ -1531,6 +1543,10 @@ Qt %3</translation>
         <source>使用說明</source>
         <translation>User&apos;s guide</translation>
     </message>
+    <message>
+        <source>輸入西元年份</source>
+        <translation>Enter the year</translation>
+    </message>
 </context>
 <context>
     <name>TNtpDialog</name>
@@ -1582,18 +1598,6 @@ Qt %3</translation>
 <context>
     <name>TPlanGrid</name>
     <message>
-        <source>工作日</source>
-        <translation>Work day</translation>
-    </message>
-    <message>
-        <source>休假日</source>
-        <translation>Holiday</translation>
-    </message>
-    <message>
-        <source>列舉日</source>
-        <translation>Listed day</translation>
-    </message>
-    <message>
         <source>說明文字</source>
         <translation>Remark</translation>
     </message>
@@ -1616,6 +1620,26 @@ Qt %3</translation>
         <translation>%1
 Day of the year : %2
 Week : %3</translation>
+    </message>
+    <message>
+        <source>工作日 (&amp;W)</source>
+        <translation>&amp;Work day</translation>
+    </message>
+    <message>
+        <source>休假日 (&amp;H)</source>
+        <translation>&amp;Holiday</translation>
+    </message>
+    <message>
+        <source>列舉日 (&amp;L)</source>
+        <translation>&amp;Listed day</translation>
+    </message>
+    <message>
+        <source>說明文字 (&amp;R)</source>
+        <translation>&amp;Remark</translation>
+    </message>
+    <message>
+        <source>內容 (&amp;P)</source>
+        <translation>&amp;Properties</translation>
     </message>
 </context>
 <context>
@@ -1833,10 +1857,6 @@ Week : %3</translation>
         <translation>Year</translation>
     </message>
     <message>
-        <source>檔案尚未儲存,確定要結束?</source>
-        <translation>The file has not been saved. Close it without saving?</translation>
-    </message>
-    <message>
         <source>當日鈴程</source>
         <translation>Day</translation>
     </message>
@@ -1895,6 +1915,14 @@ Week : %3</translation>
     <message>
         <source>「復原」可以取回。要變更年份嗎?</source>
         <translation>Undo brings it back. Change the year?</translation>
+    </message>
+    <message>
+        <source>輸入西元年份, 例如 2027</source>
+        <translation>Enter the year, for example 2027</translation>
+    </message>
+    <message>
+        <source>檔案尚未儲存, 仍要關閉嗎?</source>
+        <translation>The file has not been saved. Close it without saving?</translation>
     </message>
 </context>
 <context>
@@ -2199,10 +2227,6 @@ Week : %3</translation>
         <translation>: </translation>
     </message>
     <message>
-        <source>%1 不是序列埠</source>
-        <translation>%1 is not a serial port</translation>
-    </message>
-    <message>
         <source>無法開啟通訊埠 %1</source>
         <translation>The serial port %1 could not be opened</translation>
     </message>
@@ -2217,6 +2241,10 @@ Week : %3</translation>
     <message>
         <source>通訊埠停止運作</source>
         <translation>the serial port stopped working</translation>
+    </message>
+    <message>
+        <source>%1 不是串列埠</source>
+        <translation>%1 is not a serial port</translation>
     </message>
 </context>
 <context>
@@ -2305,10 +2333,6 @@ Without its name they show the number %1, and the stations still play sound %1. 
 <context>
     <name>TStationImage</name>
     <message>
-        <source>%1第 %2 個鬧鈴</source>
-        <translation>Alarm %2 of the %1 table</translation>
-    </message>
-    <message>
         <source>%1的日期 %2/%3 不是 %4 年的日期。</source>
         <translation>The %1 date %2/%3 is no date of the year %4.</translation>
     </message>
@@ -2317,7 +2341,11 @@ Without its name they show the number %1, and the stations still play sound %1. 
         <translation>The %1 list holds %2 dates; a station has room for %3.</translation>
     </message>
     <message>
-        <source>%1的鈴聲是 %2, 站台只認得鈴聲 0 到 127。</source>
+        <source>%1第 %2 個定時</source>
+        <translation>Alarm %2 of the %1 table</translation>
+    </message>
+    <message>
+        <source>%1的音效是 %2, 站台只認得音效 0 到 127。</source>
         <translation>%1 plays the sound %2; a station knows sounds 0 to 127.</translation>
     </message>
 </context>
@@ -2326,10 +2354,6 @@ Without its name they show the number %1, and the stations still play sound %1. 
     <message>
         <source>從站台讀回</source>
         <translation>Read Back from Station</translation>
-    </message>
-    <message>
-        <source>站台不存年份: 它的日期當作這一年的日期讀入。站台也不存備註、鬧鈴說明與鈴聲名稱。</source>
-        <translation>A station keeps no year: its dates are read as dates of this year. It keeps no remarks, alarm texts or sound names either.</translation>
     </message>
     <message>
         <source>讀取</source>
@@ -2354,6 +2378,10 @@ Without its name they show the number %1, and the stations still play sound %1. 
     <message>
         <source>%1 沒有讀完: %2</source>
         <translation>%1 was not read whole: %2</translation>
+    </message>
+    <message>
+        <source>站台不存年份: 它的日期當作這一年的日期讀入。站台也不存備註、定時說明與音效名稱。</source>
+        <translation>A station keeps no year: its dates are read as dates of this year. It keeps no remarks, alarm texts or sound names either.</translation>
     </message>
 </context>
 <context>
@@ -2472,10 +2500,6 @@ Without its name they show the number %1, and the stations still play sound %1. 
         <translation>%1 of %2 blocks written</translation>
     </message>
     <message>
-        <source>序列埠</source>
-        <translation>serial</translation>
-    </message>
-    <message>
         <source>網路閘道器</source>
         <translation>gateway</translation>
     </message>
@@ -2491,6 +2515,10 @@ Without its name they show the number %1, and the stations still play sound %1. 
         <source>只傳輸變更</source>
         <translation>only what changed</translation>
     </message>
+    <message>
+        <source>串列埠</source>
+        <translation>serial</translation>
+    </message>
 </context>
 <context>
     <name>TTransmitNote</name>
@@ -2501,10 +2529,6 @@ Without its name they show the number %1, and the stations still play sound %1. 
 </context>
 <context>
     <name>TTransmitRun</name>
-    <message>
-        <source>傳送第 %1 筆資料...</source>
-        <translation>Sending block %1...</translation>
-    </message>
     <message>
         <source>[%1] %2 傳輸成功</source>
         <translation>[%1] %2 transmitted</translation>
@@ -2520,10 +2544,6 @@ Without its name they show the number %1, and the stations still play sound %1. 
     <message>
         <source>[%1] 已廣播寫入全部站台, 逐站讀回核對</source>
         <translation>[%1] Written to all stations by broadcast; reading each station back</translation>
-    </message>
-    <message>
-        <source>讀回第 %1 筆資料...</source>
-        <translation>Reading back block %1...</translation>
     </message>
     <message>
         <source>[%1] %2 讀回不符, 重寫區塊 %3</source>
@@ -2579,7 +2599,7 @@ Without its name they show the number %1, and the stations still play sound %1. 
     </message>
     <message>
         <source>[%1] %2 傳輸成功 (寫入 %3 / %4 區塊)</source>
-        <translation>[%1] %2 transmitted (%3 of %4 blocks written)</translation>
+        <translation>[%1] %2 transmitted (%3 of %4 blocks needed writing)</translation>
     </message>
     <message>
         <source>[%1] 已讀回全部站台, 沒有區塊需要廣播</source>
@@ -2612,6 +2632,18 @@ Without its name they show the number %1, and the stations still play sound %1. 
     <message>
         <source>%1: 與計劃檔相同</source>
         <translation>%1: holds the profile</translation>
+    </message>
+    <message>
+        <source>傳送第 %1 / %2 筆資料...</source>
+        <translation>Sending block %1 of %2...</translation>
+    </message>
+    <message>
+        <source>讀回第 %1 / %2 筆資料...</source>
+        <translation>Reading back block %1 of %2...</translation>
+    </message>
+    <message>
+        <source>站台 %1 / %2: %3</source>
+        <translation>Station %1 of %2: %3</translation>
     </message>
 </context>
 <context>

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -112,7 +113,6 @@ TConfigForm::TConfigForm(std::function<void(const QString &)> showError, QWidget
     : QDialog(parent), m_showError(std::move(showError))
 {
     setWindowTitle(tr("設定"));
-    resize(350, 400);
     m_pages = new QTabWidget(this);
 
     auto *system = new QWidget(m_pages);
@@ -173,7 +173,7 @@ TConfigForm::TConfigForm(std::function<void(const QString &)> showError, QWidget
     systemLayout->addStretch();
     m_pages->addTab(system, tr("系統"));
 
-    m_nodes = new QTableWidget(0, 2, m_pages);
+    m_nodes = new QTableWidget(0, 2, this);
     m_nodes->setObjectName(QStringLiteral("NodesValueListEditor"));
     m_nodes->setHorizontalHeaderLabels({tr("站號"), tr("說明")});
     m_nodes->verticalHeader()->hide();
@@ -193,7 +193,7 @@ TConfigForm::TConfigForm(std::function<void(const QString &)> showError, QWidget
         });
     });
     connect(m_nodes, &QTableWidget::itemChanged, this, &TConfigForm::MarkRepeats);
-    m_pages->addTab(m_nodes, tr("傳輸"));
+    m_pages->addTab(StationPage(), tr("傳輸"));
     m_sounds = new TSoundNamesPage(m_showError, m_pages);
     m_pages->addTab(m_sounds, tr("音效"));
 
@@ -208,10 +208,49 @@ TConfigForm::TConfigForm(std::function<void(const QString &)> showError, QWidget
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
+    // On a small or much scaled screen the pages scroll and OK and Cancel stay on the screen.
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("PagesScrollBox"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(m_pages);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(m_pages, 1);
+    layout->addWidget(scroll, 1);
     layout->addLayout(buttons);
+    resize(sizeHint().expandedTo(QSize(350, 400)));
+}
+
+QWidget *TConfigForm::StationPage()
+{
+    // What a row is, said once above the list: a first start shows an empty list otherwise.
+    auto *page = new QWidget(m_pages);
+    auto *hint =
+        new QLabel(tr("每一列是一個站台: 站號 1 到 254, 說明是它的名稱 (例如 大門)。"), page);
+    hint->setWordWrap(true);
+    m_addRow = new QPushButton(tr("新增 (&N)"), page);
+    m_addRow->setObjectName(QStringLiteral("AddStationButton"));
+    m_deleteRow = new QPushButton(tr("刪除 (&D)"), page);
+    m_deleteRow->setObjectName(QStringLiteral("DeleteStationButton"));
+    // The buttons do what the keys do (Down past the last row, Delete); the new row is current
+    // with the focus, so its number is simply typed.
+    connect(m_addRow, &QPushButton::clicked, this, [this] {
+        AddRowAfterLast();
+        m_nodes->setFocus();
+    });
+    connect(m_deleteRow, &QPushButton::clicked, this, [this] {
+        DeleteRow();
+        m_nodes->setFocus();
+    });
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_addRow);
+    buttons->addWidget(m_deleteRow);
+    buttons->addStretch();
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(hint);
+    layout->addWidget(m_nodes, 1);
+    layout->addLayout(buttons);
+    return page;
 }
 
 QString TConfigForm::Key(int row) const
@@ -363,7 +402,9 @@ bool TConfigForm::eventFilter(QObject *watched, QEvent *event)
             InsertRow();
             return true;
         }
-        if (key->key() == Qt::Key_Delete && (key->modifiers() & Qt::ControlModifier)) {
+        // Delete on a row (not inside a cell's editor, which takes it first) as Ctrl+Delete.
+        if (key->key() == Qt::Key_Delete &&
+            (key->modifiers() == Qt::NoModifier || (key->modifiers() & Qt::ControlModifier))) {
             DeleteRow();
             return true;
         }

@@ -11,6 +11,7 @@
 
 class QButtonGroup;
 class QLineEdit;
+class QPushButton;
 class QTableWidget;
 class QTabWidget;
 class TSoundNamesPage;
@@ -36,7 +37,10 @@ public:
     TSoundNamesPage *SoundNamesPage() const { return m_sounds; }
     TLanguageBox *LanguageBox() const { return m_language; }
 
-    // The station editor's commands (keys Down, Insert, Ctrl+Delete).
+    QPushButton *AddStationButton() const { return m_addRow; }
+    QPushButton *DeleteStationButton() const { return m_deleteRow; }
+
+    // The station editor's commands (keys Down, Insert, Delete or Ctrl+Delete; 新增, 刪除).
     void AddRowAfterLast();
     void InsertRow();
     void DeleteRow();
@@ -54,6 +58,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QWidget *StationPage();
     void FormShow();
     bool StoreSettings();
     void MethodRadioGroupClick(int id);
@@ -74,6 +79,8 @@ private:
     QLineEdit *m_siteName;
     QString m_siteRead; // likewise
     QTableWidget *m_nodes;
+    QPushButton *m_addRow;
+    QPushButton *m_deleteRow;
     TSoundNamesPage *m_sounds;
     TLanguageBox *m_language;
     QString m_loadedLanguage; // as the file held it when the dialog was shown

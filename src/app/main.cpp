@@ -3,6 +3,7 @@
 #include "commandline.h"
 #include "mainform.h"
 
+#include "editor/screenfit.h"
 #include "language/language.h"
 #include "settings/settingspath.h"
 
@@ -45,6 +46,7 @@ int main(int argc, char *argv[])
                       QStringLiteral("Microsoft JhengHei"), QStringLiteral("Noto Sans CJK TC"),
                       QStringLiteral("Noto Serif CJK TC"), QStringLiteral("AR PL UMing TW")});
     app.setFont(font);
+    KeepDialogsOnScreen(&app);
     TMainForm frame;
     frame.show();
     // The profiles named on the command line open once the frame is up, each in its own window.

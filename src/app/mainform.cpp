@@ -14,8 +14,10 @@
 #include "editor/icons.h"
 #include "editor/profileform.h"
 #include "editor/profileprint.h"
+#include "editor/screenfit.h"
 #include "files/filechecks.h"
 #include "guidewindow.h"
+#include "profile/calendar.h"
 #include "profile/profilefile.h"
 #include "programme/stationreading.h"
 #include "settings/settings.h"
@@ -278,10 +280,20 @@ QString TMainForm::NextNewTitle() const
     }
 }
 
+int ProposedNewYear(const QDate &today)
+{
+    // A year's programme is prepared in the autumn before it: from September on, next year.
+    return today.month() >= 9 ? today.year() + 1 : today.year();
+}
+
 void TMainForm::NewMenuClick()
 {
+    int year = ProposedNewYear(QDate::currentDate());
+    if (!Dialogs().InputYear(this, tr("開新檔案"), tr("輸入西元年份"), MinPlanYear, MaxPlanYear,
+                             &year))
+        return;
     TDrawingLock lock(this);
-    auto *form = new TProfileForm(QDate::currentDate().year());
+    auto *form = new TProfileForm(year);
     form->SetNewTitle(NextNewTitle());
     AddProfileWindow(form);
 }
@@ -343,7 +355,7 @@ TProfileForm *TMainForm::OpenProfile(const QString &path)
         ShowError(read.error);
         return nullptr;
     }
-    m_lastFolder = QFileInfo(path).absolutePath();
+    RememberDialogFolder(path);
     m_recentMenu->Add(path);
     // Over this frame, which asked, naming the file and the line.
     if (read.FormatWarning())
@@ -356,16 +368,17 @@ TProfileForm *TMainForm::OpenProfile(const QString &path)
 
 QString TMainForm::DialogFolder() const
 {
-    return !m_lastFolder.isEmpty() && QFileInfo(m_lastFolder).isDir() ? m_lastFolder
-                                                                      : ProfileFolder();
+    return LastDialogFolder(ProfileFolder());
 }
 
 void TMainForm::OpenMenuClick()
 {
     const QString path =
         Dialogs().OpenFileName(this, tr("開啟舊檔"), DialogFolder(), ProfileFileFilter());
-    if (!path.isEmpty())
-        OpenProfile(path);
+    if (path.isEmpty())
+        return;
+    RememberDialogFolder(path); // also when the file then proves unreadable
+    OpenProfile(path);
 }
 
 bool TMainForm::WriteProfile(TProfileDocument *document, const QString &path)
@@ -404,7 +417,7 @@ bool TMainForm::WriteProfile(TProfileDocument *document, const QString &path)
         ShowError(error);
         return false;
     }
-    m_lastFolder = QFileInfo(path).absolutePath();
+    RememberDialogFolder(path);
     m_recentMenu->Add(path);
     return true;
 }
@@ -431,7 +444,10 @@ bool TMainForm::SaveDocumentAs(TProfileDocument *document)
                                : QFileInfo(document->FilePath()).absolutePath();
     const QString path = Dialogs().SaveFileName(this, tr("另存新檔"), folder, document->Title(),
                                                 ProfileFileFilter(), QStringLiteral("xml"));
-    return !path.isEmpty() && WriteProfile(document, path);
+    if (path.isEmpty())
+        return false;
+    RememberDialogFolder(path); // also when the write is then refused
+    return WriteProfile(document, path);
 }
 
 void TMainForm::SaveMenuClick()
@@ -464,8 +480,7 @@ void TMainForm::InfoMenuClick()
 {
     if (TProfileForm *form = ActiveProfileWindow())
         // The text's lines are parted by LF CR; a Qt label would turn that into an empty line.
-        Dialogs().Information(this, QStringLiteral("Information"),
-                              form->StatisticsText().remove(QLatin1Char('\r')));
+        Dialogs().Information(this, tr("統計"), form->StatisticsText().remove(QLatin1Char('\r')));
 }
 
 void TMainForm::PrintMenuClick()
@@ -479,7 +494,7 @@ void TMainForm::PdfMenuClick()
     TProfileForm *form = ActiveProfileWindow();
     const QString path = form ? ExportProfilePdf(form, DialogFolder()) : QString();
     if (!path.isEmpty())
-        m_lastFolder = QFileInfo(path).absolutePath();
+        RememberDialogFolder(path);
 }
 
 void TMainForm::ExitMenuClick()
@@ -507,14 +522,11 @@ void TMainForm::showEvent(QShowEvent *event)
         return;
     m_sized = true;
     const TIniFile ini = AppSettings().Read();
-    m_lastFolder = Settings::ReadLastFolder(ini);
     const std::optional<Settings::TWindowPlace> place = Settings::ReadWindowPlace(ini);
     // Whole on the screen it is on now, which may be smaller or more scaled than when it was
-    // closed; the frame's border (once the window system has given one) counts too.
-    const QMargins border(geometry().left() - frameGeometry().left(),
-                          geometry().top() - frameGeometry().top(),
-                          frameGeometry().right() - geometry().right(),
-                          frameGeometry().bottom() - geometry().bottom());
+    // closed; the frame counts too (a title bar before the window system has told its size), so
+    // the title bar is never above the screen.
+    const QMargins border = ExpectedFrame(this);
     QList<QRect> areas;
     for (const QScreen *each : QGuiApplication::screens())
         areas << each->availableGeometry();
@@ -554,12 +566,8 @@ void TMainForm::StorePlace()
         return;
     const Settings::TWindowPlace place{normalGeometry(), isMaximized()};
     QString error;
-    if (!AppSettings().Change(
-            [&](TIniFile &ini) {
-                return Settings::WriteWindowPlace(ini, place) &&
-                       Settings::WriteLastFolder(ini, m_lastFolder);
-            },
-            &error))
+    if (!AppSettings().Change([&](TIniFile &ini) { return Settings::WriteWindowPlace(ini, place); },
+                              &error))
         ShowError(tr("無法記住視窗位置: %1").arg(error));
 }
 

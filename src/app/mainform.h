@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 
+class QDate;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -19,6 +20,9 @@ QString ProfileFileFilter();
 // Where the file dialogs start before one was used: the program's folder when the program keeps
 // its files beside itself (a copy of its own), else the user's documents (an installed copy).
 QString ProfileFolder();
+
+// The year a new profile offers: next year from September on, this year before.
+int ProposedNewYear(const QDate &today);
 
 class TMainForm : public QMainWindow
 {
@@ -100,6 +104,5 @@ private:
     QMenu *m_mergedEditMenu = nullptr;
     QAction *m_saveMenu = nullptr;
     QList<QAction *> m_needWindow; // enabled only while a profile window is open
-    QString m_lastFolder;
     bool m_sized = false;
 };

@@ -36,7 +36,7 @@ TStationReadDialog::TStationReadDialog(int year, QWidget *parent) : QDialog(pare
     m_year->setRange(MinPlanYear, MaxPlanYear);
     m_year->setValue(year);
     auto *note = new QLabel(tr("站台不存年份: 它的日期當作這一年的日期讀入。"
-                               "站台也不存備註、鬧鈴說明與鈴聲名稱。"),
+                               "站台也不存備註、定時說明與音效名稱。"),
                             this);
     note->setWordWrap(true);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -193,7 +193,7 @@ struct TOptionHelp
 
 constexpr TOptionHelp OptionTable[] = {
     {"year", QT_TRANSLATE_NOOP("Cli", "新的或讀回的計劃檔的年份 (預設: 今年)。"), "Y"},
-    {"from", QT_TRANSLATE_NOOP("Cli", "沿用這個計劃檔的鬧鈴表和整點報時。"), "PROFILE"},
+    {"from", QT_TRANSLATE_NOOP("Cli", "沿用這個計劃檔的定時表和整點報時。"), "PROFILE"},
     {"force", QT_TRANSLATE_NOOP("Cli", "取代已有的檔案。"), ""},
     {"port", QT_TRANSLATE_NOOP("Cli", "通訊埠: 裝置路徑、號碼或 COMn (預設: 記住的通訊埠)。"), "P"},
     {"station", QT_TRANSLATE_NOOP("Cli", "read: 要讀回的站號 (1 到 254)。"), "N"},

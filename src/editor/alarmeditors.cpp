@@ -14,6 +14,18 @@
 #include <QTabWidget>
 #include <QTimer>
 
+namespace {
+
+// A key that puts text into an editor, not a command (no Ctrl or Alt, nothing unprintable).
+bool TypesText(const QKeyEvent &key)
+{
+    const QString text = key.text();
+    return !text.isEmpty() && text.at(0).isPrint() &&
+           !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+} // namespace
+
 TAlarmEditors::TAlarmEditors(QWidget *window, QTabWidget *dailyPages, const QStringList *soundNames,
                              const QStringList *relayNames, std::function<int()> timeMode)
     : QObject(window), m_window(window), m_dailyPages(dailyPages), m_soundNames(soundNames),
@@ -282,6 +294,14 @@ bool TAlarmEditors::eventFilter(QObject *watched, QEvent *event)
                 (column == TAlarmGrid::TimeColumn || column == TAlarmGrid::SoundColumn ||
                  column == TAlarmGrid::RelayColumn)) {
                 AlarmGridSelectCell(grid, grid->currentRow(), column);
+                return true;
+            }
+            // Typing on a time whose editor an edit or Escape closed opens it and types there,
+            // as typing on any other cell edits it: no digit is lost.
+            if (column == TAlarmGrid::TimeColumn && TypesText(*static_cast<QKeyEvent *>(event))) {
+                AlarmGridSelectCell(grid, grid->currentRow(), column);
+                if (m_time->isVisible())
+                    QApplication::sendEvent(m_time, event);
                 return true;
             }
         }

@@ -145,10 +145,13 @@ TCalendarImportDialog::TCalendarImportDialog(TCalendarSource source, const Profi
 
     // The two CSV formats give the type column's codes other meanings: both are named, the
     // file's own one in bold, so a site's file written with the government's codes is seen.
+    // The caption above the two, so the row fits a small screen in either language.
     auto *codes = new QWidget(this);
-    auto *codesLayout = new QHBoxLayout(codes);
-    codesLayout->setContentsMargins(0, 0, 0, 0);
-    codesLayout->addWidget(new QLabel(tr("CSV 的類型代碼:"), codes));
+    auto *codesColumn = new QVBoxLayout(codes);
+    codesColumn->setContentsMargins(0, 0, 0, 0);
+    codesColumn->addWidget(new QLabel(tr("CSV 的類型代碼:"), codes));
+    auto *codesLayout = new QHBoxLayout;
+    codesColumn->addLayout(codesLayout);
     m_governmentCodes = new QLabel(tr("政府行事曆: 2 = 放假"), codes);
     m_plainCodes = new QLabel(tr("自訂: 0 工作日, 1 休假日, 2 列舉日"), codes);
     for (QLabel *label : {m_governmentCodes, m_plainCodes}) {
@@ -251,12 +254,12 @@ void TCalendarImportDialog::accept()
 bool ImportCalendar(QWidget *parent, TProfileEdits *edits, const QString &title)
 {
     const QString path = Dialogs().OpenFileName(
-        parent, TCalendarImportDialog::tr("匯入行事曆"),
-        Settings::ReadLastFolder(AppSettings().Read()),
+        parent, TCalendarImportDialog::tr("匯入行事曆"), LastDialogFolder(QString()),
         FileFilter(TCalendarImportDialog::tr("行事曆"),
                    {QStringLiteral("csv"), QStringLiteral("ics"), QStringLiteral("txt")}));
     if (path.isEmpty())
         return false;
+    RememberDialogFolder(path);
     Profile &profile = edits->profile();
     TCalendarSource source = ReadCalendarSource(path, profile.Year);
     // A refused source is told at once; the preview is only for a source that can be applied.

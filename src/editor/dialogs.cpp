@@ -1,8 +1,12 @@
 #include "dialogs.h"
 #include "filefilter.h"
 
+#include "settings/settings.h"
+#include "settings/settingskeys.h"
+
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -98,6 +102,20 @@ public:
         *text = dialog.textValue().left(maxLength);
         return true;
     }
+    bool InputYear(QWidget *parent, const QString &caption, const QString &prompt, int first,
+                   int last, int *year) override
+    {
+        QInputDialog dialog(parent);
+        dialog.setWindowTitle(caption);
+        dialog.setLabelText(prompt);
+        dialog.setInputMode(QInputDialog::IntInput);
+        dialog.setIntRange(first, last);
+        dialog.setIntValue(*year);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        *year = dialog.intValue();
+        return true;
+    }
     QString OpenFileName(QWidget *parent, const QString &title, const QString &folder,
                          const QString &filter) override
     {
@@ -136,4 +154,20 @@ IDialogs &Dialogs()
 void SetDialogs(IDialogs *dialogs)
 {
     g_dialogs = dialogs ? dialogs : &g_qtDialogs;
+}
+
+QString LastDialogFolder(const QString &fallback)
+{
+    const QString folder = Settings::ReadLastFolder(AppSettings().Read());
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : fallback;
+}
+
+void RememberDialogFolder(const QString &filePath)
+{
+    // A convenience only: a settings file that cannot be written costs the user nothing of their
+    // work, and the file itself was handled, so no message interrupts them here.
+    const QString folder = QFileInfo(filePath).absolutePath();
+    QString ignored;
+    (void)AppSettings().Change(
+        [&](TIniFile &ini) { return Settings::WriteLastFolder(ini, folder); }, &ignored);
 }

@@ -38,6 +38,10 @@ public:
     // A one-line input box; false when cancelled.
     virtual bool InputText(QWidget *parent, const QString &caption, const QString &prompt,
                            int maxLength, QString *text) = 0;
+    // A year box (digits only, first to last): *year is offered and receives the answer; false
+    // when cancelled.
+    virtual bool InputYear(QWidget *parent, const QString &caption, const QString &prompt,
+                           int first, int last, int *year) = 0;
     // File dialogs; an empty text when cancelled. The filter is one of FileFilter(). The save
     // dialog adds defaultSuffix to a name typed without one (WithSuffix) and asks before an
     // existing file is replaced.
@@ -51,3 +55,9 @@ public:
 IDialogs &Dialogs();
 // Replaces the dialogs in use (tests); nullptr restores Qt's. The caller keeps ownership.
 void SetDialogs(IDialogs *dialogs);
+
+// The folder the last accepted file dialog was in (the settings' "LastFolder"), so the next one,
+// in any window, starts there; fallback when none is remembered or the folder is gone.
+QString LastDialogFolder(const QString &fallback);
+// Remembers the folder of a file a dialog gave, at once (not only when the program ends).
+void RememberDialogFolder(const QString &filePath);

@@ -61,15 +61,16 @@ TPlanGrid::TPlanGrid(Profile *profile, const QStringList *soundNames, QWidget *p
 
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("PopupMenu"));
-    m_workMenu = m_popup->addAction(tr("工作日"), this, [this] { SetSelectionDayType(dtWork); });
+    m_workMenu =
+        m_popup->addAction(tr("工作日 (&W)"), this, [this] { SetSelectionDayType(dtWork); });
     m_holidayMenu =
-        m_popup->addAction(tr("休假日"), this, [this] { SetSelectionDayType(dtHoliday); });
+        m_popup->addAction(tr("休假日 (&H)"), this, [this] { SetSelectionDayType(dtHoliday); });
     m_customMenu =
-        m_popup->addAction(tr("列舉日"), this, [this] { SetSelectionDayType(dtCustom); });
+        m_popup->addAction(tr("列舉日 (&L)"), this, [this] { SetSelectionDayType(dtCustom); });
     m_popup->addSeparator();
-    m_remarkMenu = m_popup->addAction(tr("說明文字"), this, &TPlanGrid::RemarkMenuClick);
+    m_remarkMenu = m_popup->addAction(tr("說明文字 (&R)"), this, &TPlanGrid::RemarkMenuClick);
     m_popup->addSeparator();
-    m_propertyMenu = m_popup->addAction(tr("內容"), this, &TPlanGrid::PropertyMenuClick);
+    m_propertyMenu = m_popup->addAction(tr("內容 (&P)"), this, &TPlanGrid::PropertyMenuClick);
     m_workMenu->setObjectName(QStringLiteral("WorkMenu"));
     m_holidayMenu->setObjectName(QStringLiteral("HolidayMenu"));
     m_customMenu->setObjectName(QStringLiteral("CustomMenu"));
@@ -371,6 +372,12 @@ void TPlanGrid::contextMenuEvent(QContextMenuEvent *event)
     HideHint();
     // From the keyboard the menu opens at the current cell, not where the pointer happens to be.
     QPoint at = event->globalPos();
+    // A command clears the selection to show its result; the next menu acts on the current date
+    // again, as it would after a click there.
+    if (m_selection.IsEmpty() && m_current.x() >= 1 && m_current.y() >= 1) {
+        m_anchor = m_current;
+        SelectRange(m_anchor, m_current);
+    }
     if (event->reason() == QContextMenuEvent::Keyboard) {
         const QRect cell = CellRect(m_current.x(), m_current.y());
         at = mapToGlobal(cell.center());

@@ -378,7 +378,7 @@ void TProfileForm::ChangeMenuClick()
     QString text = QString::number(m_profile.Year);
     qint64 year = 0;
     for (;;) {
-        if (!Dialogs().InputText(this, tr("西元年份"), QStringLiteral("ex.2002"), 255, &text))
+        if (!Dialogs().InputText(this, tr("西元年份"), tr("輸入西元年份, 例如 2027"), 255, &text))
             return;
         bool ok = false;
         year = text.trimmed().toLongLong(&ok);
@@ -413,7 +413,7 @@ bool TProfileForm::CloseQuery()
 {
     if (!m_document->IsModified())
         return true;
-    switch (Dialogs().AskUnsaved(this, Caption(), tr("檔案尚未儲存,確定要結束?"))) {
+    switch (Dialogs().AskUnsaved(this, Caption(), tr("檔案尚未儲存, 仍要關閉嗎?"))) {
     case TUnsavedAnswer::Discard:
         return true;
     case TUnsavedAnswer::Save:

@@ -27,7 +27,7 @@ constexpr TKnownSentence KnownReasons[] = {
     {"TSerialLine", "找不到通訊埠 %1"},
     {"TSerialLine", "通訊埠 %1 正被其他程式使用"},
     {"TSerialLine", "沒有開啟通訊埠 %1 的權限"},
-    {"TSerialLine", "%1 不是序列埠"},
+    {"TSerialLine", "%1 不是串列埠"},
     {"TSerialLine", "無法開啟通訊埠 %1"},
     {"TSerialLine", "通訊埠 %1 故障 (%2)"},
     {"TTcpLine", "閘道器 %1 拒絕連線"},
@@ -127,7 +127,7 @@ QString HistoryLoadingText(const THistoryRecord &record)
 {
     const auto word = [](const QString &stored) {
         if (stored == QLatin1String("serial"))
-            return QCoreApplication::translate("TTransmitHistory", "序列埠");
+            return QCoreApplication::translate("TTransmitHistory", "串列埠");
         if (stored == QLatin1String("tcp"))
             return QCoreApplication::translate("TTransmitHistory", "網路閘道器");
         if (stored == QLatin1String("sequential"))

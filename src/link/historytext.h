@@ -16,7 +16,7 @@ struct TStationOutcome;
 QString HistoryResultText(const QString &word);
 QString HistoryReasonText(const QString &reason);
 // How the run went out, in words: the line, the loading and whether it wrote only what changed
-// ("序列埠, 逐站傳輸, 只傳輸變更"). A word the program does not know shows as stored.
+// ("串列埠, 逐站傳輸, 只傳輸變更"). A word the program does not know shows as stored.
 QString HistoryLoadingText(const THistoryRecord &record);
 // What a station of a run that wrote only what changed got written ("寫入 1 / 9 區塊 (1800)");
 // empty for a record of another run or a station that did not succeed.

@@ -118,7 +118,7 @@ QString OpenErrorText(const QString &device, PortProblem problem, const QString 
         break;
     }
     case PortProblem::NotSerial:
-        sentence = QCoreApplication::translate("TSerialLine", "%1 不是序列埠").arg(device);
+        sentence = QCoreApplication::translate("TSerialLine", "%1 不是串列埠").arg(device);
         break;
     case PortProblem::Other:
         sentence = QCoreApplication::translate("TSerialLine", "無法開啟通訊埠 %1").arg(device);

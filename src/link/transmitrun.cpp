@@ -43,16 +43,6 @@ QString BlockName(int address)
     return QString::fromLatin1(HexDigits(address, 4));
 }
 
-QString ProgressText(int block)
-{
-    return QCoreApplication::translate("TTransmitRun", "傳送第 %1 筆資料...").arg(block);
-}
-
-QString ReadProgressText(int block)
-{
-    return QCoreApplication::translate("TTransmitRun", "讀回第 %1 筆資料...").arg(block);
-}
-
 // A read request and the data of its answer. An answer that names another station or address in
 // its header is that station's answer, not this one's: the request counts as unanswered.
 ILine::Reply ReadBack(ILine &line, const QByteArray &readFrame, QByteArray *data,
@@ -75,6 +65,33 @@ ILine::Reply ReadBack(ILine &line, const QByteArray &readFrame, QByteArray *data
 }
 
 } // namespace
+
+QString TTransmitRun::ProgressText(bool write, int block) const
+{
+    // How far the run is: the block among the nine, and with several stations which one this is.
+    const QString text =
+        write ? QCoreApplication::translate("TTransmitRun", "傳送第 %1 / %2 筆資料...")
+                    .arg(block)
+                    .arg(StationBlockCount)
+              : QCoreApplication::translate("TTransmitRun", "讀回第 %1 / %2 筆資料...")
+                    .arg(block)
+                    .arg(StationBlockCount);
+    if (m_place <= 0 || m_ticked.size() < 2)
+        return text;
+    return QCoreApplication::translate("TTransmitRun", "站台 %1 / %2: %3")
+        .arg(m_place)
+        .arg(m_ticked.size())
+        .arg(text);
+}
+
+void TTransmitRun::Ticked(const QList<TStation> &stations)
+{
+    m_ticked.clear();
+    m_place = 0;
+    for (const TStation &station : stations)
+        if (station.Ticked)
+            m_ticked << station.Key;
+}
 
 int StationNumber(const QString &key)
 {
@@ -177,6 +194,7 @@ TTransmitResult TTransmitRun::Send(const Profile &profile, const QList<TStation>
     result.OverNetwork = m_line.OverNetwork();
     result.LineName = m_line.Name();
     result.Refused = CheckStationImage(profile);
+    Ticked(stations);
     // A key that names no station is never sent to: not as FF, not cut to its low bits.
     for (const TStation &station : stations)
         if (station.Ticked && !ValidStationKey(station.Key))
@@ -274,6 +292,7 @@ void TTransmitRun::ForEachStation(const Profile &profile, const QList<TStation> 
             NotSent(station, ended, result);
             continue;
         }
+        m_place = int(m_ticked.indexOf(station.Key)) + 1;
         const TFrames frames = BeginStation(m_report, ascp, station, profile);
         TStationOutcome outcome{station.Key, station.Description, {}, {}, {}, {}};
         const TBlocksOutcome got = blocks(station, frames, outcome);
@@ -304,7 +323,7 @@ void TTransmitRun::ForEachStation(const Profile &profile, const QList<TStation> 
 bool TTransmitRun::WriteAndRead(const TFrames &frames, int k, TBlocksOutcome &got,
                                 TStationOutcome &outcome)
 {
-    m_report.ShowProgress(ProgressText(k + 1));
+    m_report.ShowProgress(ProgressText(true, k + 1));
     QByteArray data;
     ILine::Reply reply = ILine::Reply::PortFailed;
     const bool sent = !StopRequested() && m_line.SendFrame(frames.write[k]) != ILine::Sent::NotOpen;
@@ -358,6 +377,7 @@ void TTransmitRun::SendBroadcast(const Profile &profile, const QList<TStation> &
     const TFrames everyone = BuildFrames(TAscp2(255), profile);
     const QString all = QCoreApplication::translate("TTransmitRun", "全部站台");
     m_report.ShowStation(all);
+    m_place = 0; // every station at once: no place among them
     // A broadcast cut short has reached every station, each with part of the profile: each
     // ticked station gets that as its verdict.
     QStringList broadcast; // the blocks that have left for every station
@@ -378,7 +398,7 @@ void TTransmitRun::SendBroadcast(const Profile &profile, const QList<TStation> &
     for (int k = 0; k < StationBlockCount; ++k) {
         if (!send[k])
             continue;
-        m_report.ShowProgress(ProgressText(k + 1));
+        m_report.ShowProgress(ProgressText(true, k + 1));
         if (StopRequested()) {
             result.Interrupted = true;
             m_report.AddLogLine(
@@ -420,8 +440,7 @@ void TTransmitRun::SendBroadcast(const Profile &profile, const QList<TStation> &
                 if (!checked[k])
                     continue; // read back equal earlier in this run, and not written since
                 got.Block = k + 1;
-                m_report.ShowProgress(
-                    QCoreApplication::translate("TTransmitRun", "讀回第 %1 筆資料...").arg(k + 1));
+                m_report.ShowProgress(ProgressText(false, k + 1));
                 QByteArray data;
                 ILine::Reply reply = ILine::Reply::PortFailed;
                 if (!StopRequested())
@@ -429,7 +448,7 @@ void TTransmitRun::SendBroadcast(const Profile &profile, const QList<TStation> &
                 if (reply == ILine::Reply::Answered && data != frames.content[k] &&
                     !StopRequested()) {
                     outcome.DifferingBlocks << BlockName(frames.address[k]);
-                    m_report.ShowProgress(ProgressText(k + 1));
+                    m_report.ShowProgress(ProgressText(true, k + 1));
                     reply = ILine::Reply::PortFailed;
                     if (m_line.SendFrame(frames.write[k]) != ILine::Sent::NotOpen &&
                         !StopRequested())
@@ -473,7 +492,7 @@ void TTransmitRun::SendChanged(const Profile &profile, const QList<TStation> &st
                            // What the station holds: a block it answers with the image's data is
                            // proven and left alone. Anything else (different data, no answer,
                            // another station's answer) gets the ordinary write-and-read.
-                           m_report.ShowProgress(ReadProgressText(k + 1));
+                           m_report.ShowProgress(ProgressText(false, k + 1));
                            QByteArray data;
                            ILine::Reply reply = ILine::Reply::PortFailed;
                            if (!StopRequested())
@@ -509,6 +528,7 @@ void TTransmitRun::SendBroadcastChanged(const Profile &profile, const QList<TSta
     for (const TStation &station : stations) {
         if (!station.Ticked)
             continue;
+        m_place = int(m_ticked.indexOf(station.Key)) + 1;
         const TFrames frames = BeginStation(m_report, ascp, station, profile);
         std::array<bool, StationBlockCount> unsure{};
         bool answering = true;
@@ -516,7 +536,7 @@ void TTransmitRun::SendBroadcastChanged(const Profile &profile, const QList<TSta
             unsure[k] = !answering;
             if (!answering)
                 continue;
-            m_report.ShowProgress(ReadProgressText(k + 1));
+            m_report.ShowProgress(ProgressText(false, k + 1));
             QByteArray data;
             ILine::Reply reply = ILine::Reply::PortFailed;
             if (!StopRequested())
@@ -566,11 +586,13 @@ bool TTransmitRun::Verify(const Profile &profile, const QList<TStation> &station
 {
     bool all = true;
     TAscp2 ascp(255);
+    Ticked(stations);
     for (const TStation &station : stations) {
         if (!station.Ticked)
             continue;
         if (StopRequested())
             return false;
+        m_place = int(m_ticked.indexOf(station.Key)) + 1;
         const TFrames frames = BeginStation(m_report, ascp, station, profile);
         const QString name = QStringLiteral("%1 (%2)").arg(station.Description,
                                                            QString::fromLatin1(ascp.StationText()));
@@ -580,7 +602,7 @@ bool TTransmitRun::Verify(const Profile &profile, const QList<TStation> &station
         bool interrupted = false;
         TStationReadBack held{station, {}, false};
         for (int k = 0; k < StationBlockCount && failure.isEmpty(); ++k) {
-            m_report.ShowProgress(ReadProgressText(k + 1));
+            m_report.ShowProgress(ProgressText(false, k + 1));
             QByteArray data, foreign;
             const ILine::Reply reply = StopRequested()
                                            ? ILine::Reply::TimedOut

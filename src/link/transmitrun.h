@@ -165,6 +165,11 @@ public:
 
 private:
     bool StopRequested() const { return m_stop && m_stop->load() != 0; }
+    // The progress note's message for a block written (write) or read back:
+    // "站台 2 / 3: 傳送第 3 / 9 筆資料...", the station's place only when there are several.
+    QString ProgressText(bool write, int block) const;
+    // Takes the ticked stations' keys, whose places the progress text names.
+    void Ticked(const QList<TStation> &stations);
     QString Stamp() const;
     // written: the blocks written to a station that succeeded, said in its line; -1 says nothing.
     void LogStation(const TStation &station, bool success, const QString &reason, int written = -1);
@@ -206,6 +211,8 @@ private:
     const std::atomic<int> *m_stop = nullptr;
     bool m_broadcast = false;
     bool m_changedOnly = false;
+    QStringList m_ticked; // the keys of the ticked stations, in order
+    int m_place = 0;      // the place among them of the station being sent to; 0: none
 };
 
 // "%04d%02d%02d%02d%02d%02d%02d" of year, month, day, weekday (1 = Sunday to 7 = Saturday), hour,

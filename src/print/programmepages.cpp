@@ -12,6 +12,7 @@
 #include <QPdfWriter>
 
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -72,6 +73,40 @@ QString Elided(const QFontMetricsF &metrics, const QString &text, qreal width)
     if (text.size() > fits)
         return metrics.elidedText(text.left(fits) + QChar(0x2026), Qt::ElideRight, width);
     return metrics.elidedText(text, Qt::ElideRight, width);
+}
+
+// The lines of a remark: the first beside lines next to the day's number (narrow wide), the others
+// across the cell (width), as many as count. A line breaks after a space where it can end there,
+// anywhere in a word (or between Chinese characters) otherwise; the last line is cut with an
+// ellipsis when the lines do not hold it all.
+QStringList RemarkLines(const QFontMetricsF &metrics, const QString &remark, int beside,
+                        qreal narrow, qreal width, int count)
+{
+    QStringList lines;
+    QString rest = remark.simplified();
+    while (!rest.isEmpty() && count > 0) {
+        const qreal room = lines.size() < beside ? narrow : width;
+        if (int(lines.size()) == count - 1) {
+            lines << Elided(metrics, rest, room);
+            break;
+        }
+        qsizetype fits = 0;
+        while (fits < rest.size() && metrics.horizontalAdvance(rest.left(fits + 1)) <= room)
+            ++fits;
+        if (fits > 0 && fits < rest.size()) {
+            const qsizetype space = rest.left(fits + 1).lastIndexOf(QLatin1Char(' '));
+            if (space > 0)
+                fits = space + 1;
+        }
+        lines << rest.left(fits).trimmed(); // nothing fits beside the number: it goes on below
+        rest = rest.mid(fits).trimmed();
+    }
+    return lines;
+}
+
+bool Whole(const QStringList &lines)
+{
+    return !lines.isEmpty() && !lines.last().endsWith(QChar(0x2026));
 }
 
 QFont PageFont(qreal points, bool bold = false)
@@ -227,10 +262,52 @@ private:
         m_painter.drawText(inner, Qt::AlignLeft | Qt::AlignTop, QString::number(date.day()));
         if (day.Remark.isEmpty())
             return;
-        m_painter.setFont(PageFont(4.5));
-        const QFontMetricsF metrics(m_painter.font());
-        const QString shown = Elided(metrics, day.Remark, inner.width());
-        m_painter.drawText(inner, Qt::AlignLeft | Qt::AlignBottom, shown);
+        const QFontMetricsF metrics(m_painter.font(), m_painter.device());
+        const QSizeF number(metrics.horizontalAdvance(QString::number(date.day()) + u' '),
+                            metrics.height());
+        DrawRemark(day.Remark, inner, number);
+    }
+
+    // Paper has no tooltip: a remark takes the room under the day's number at the usual size when
+    // it fits there, else it also runs beside the number, else smaller, wrapped onto the lines the
+    // cell holds. Only a remark too long for all of them at the smallest size is cut, at the end of
+    // its last line.
+    void DrawRemark(const QString &remark, const QRectF &cell, const QSizeF &number)
+    {
+        for (const qreal points : {4.5, 4.0, 3.5, 3.0}) {
+            m_painter.setFont(PageFont(points));
+            const QFontMetricsF metrics(m_painter.font(), m_painter.device());
+            const qreal height = metrics.height();
+            // Under the number, at the foot of the cell.
+            const int under = int((cell.height() - number.height() + 0.01) / height);
+            QStringList lines = RemarkLines(metrics, remark, 0, 0, cell.width(), under);
+            if (Whole(lines)) {
+                const qreal top = cell.bottom() - height * qreal(lines.size());
+                DrawRemarkLines(lines, 0, QPointF(cell.left(), top), cell.width(), height, 0);
+                return;
+            }
+            // From the top, the first lines beside the number.
+            const int beside = int(std::ceil(number.height() / height));
+            const int count = qMax(1, int((cell.height() + 0.01) / height));
+            lines = RemarkLines(metrics, remark, beside, cell.width() - number.width(),
+                                cell.width(), count);
+            if (Whole(lines) || points == 3.0) {
+                DrawRemarkLines(lines, beside, cell.topLeft(), cell.width(), height,
+                                number.width());
+                return;
+            }
+        }
+    }
+
+    void DrawRemarkLines(const QStringList &lines, int beside, const QPointF &topLeft, qreal width,
+                         qreal height, qreal indent)
+    {
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const qreal left = i < beside ? indent : 0;
+            m_painter.drawText(
+                QRectF(topLeft.x() + left, topLeft.y() + height * qreal(i), width - left, height),
+                Qt::AlignLeft | Qt::AlignTop, lines[i]);
+        }
     }
 
     // The day types with the number of dates each rings, and the dates the plan has no record for.

@@ -51,6 +51,11 @@ std::optional<Profile> NewProfile(qint64 year, QString *error)
     profile.Title = NewProfileTitle();
     profile.Modified = true;
     profile.ResetAlarmsAndChime();
+    // The day's hours only, 05 to 21 o'clock: a site rarely wants the hours rung through the night
+    // (the pre-send check warns of it from 22 to 05), and a keeper who wants them ticks them. A
+    // file without the hourly list still chimes every hour, as such a file always meant.
+    for (int hour = 0; hour < ChimeHourCount; ++hour)
+        profile.SetChimeHour(hour, hour >= 5 && hour <= 21);
     profile.Plan.BuildDefaultPlan(profile.Year);
     return profile;
 }

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDate>
 
+#include <algorithm>
+
 namespace {
 
 QString TimeText(const TStationAlarm &alarm)
@@ -15,15 +17,15 @@ QString TimeText(const TStationAlarm &alarm)
 QString SoundText(int sound, const QStringList &names)
 {
     const QString name = names.value(sound).trimmed();
-    return name.isEmpty() ? QCoreApplication::translate("StationCompare", "鈴聲 %1").arg(sound)
-                          : QCoreApplication::translate("StationCompare", "鈴聲 %1「%2」")
+    return name.isEmpty() ? QCoreApplication::translate("StationCompare", "音效 %1").arg(sound)
+                          : QCoreApplication::translate("StationCompare", "音效 %1「%2」")
                                 .arg(sound)
                                 .arg(name);
 }
 
 QString RelayText(bool relay)
 {
-    return QCoreApplication::translate("StationCompare", "繼電器%1")
+    return QCoreApplication::translate("StationCompare", "控制點%1")
         .arg(RelayNames().value(relay ? 1 : 0));
 }
 
@@ -80,6 +82,12 @@ void CompareAlarms(const QList<TStationAlarm> &profileTable,
                    const QList<TStationAlarm> &stationTable, int code, const QStringList &names,
                    QList<TProgrammeDifference> &out)
 {
+    // Told in the order of the day, by the profile's time (the station's for an extra alarm), as
+    // the tables show them.
+    QList<QPair<int, TProgrammeDifference>> found;
+    const auto add = [&found](const TStationAlarm &at, TProgrammeDifference difference) {
+        found.append({at.Hour * 60 + at.Minute, std::move(difference)});
+    };
     QList<TStationAlarm> profile = Without(profileTable, stationTable);
     QList<TStationAlarm> station = Without(stationTable, profileTable);
     const QString table = DayTypeName(code);
@@ -106,41 +114,46 @@ void CompareAlarms(const QList<TStationAlarm> &profileTable,
         if (same->Relay != profile[k].Relay)
             changes << QCoreApplication::translate("StationCompare", "計劃檔是%1, 站台是%2")
                            .arg(RelayText(profile[k].Relay), RelayText(same->Relay));
-        out << TProgrammeDifference{
-            QStringLiteral("alarm-changed"),
-            QCoreApplication::translate("StationCompare", "%1鬧鈴 %2: %3")
-                .arg(table, TimeText(profile[k]), changes.join(QStringLiteral("; "))),
-            data(profile[k], *same)};
+        add(profile[k],
+            TProgrammeDifference{
+                QStringLiteral("alarm-changed"),
+                QCoreApplication::translate("StationCompare", "%1定時 %2: %3")
+                    .arg(table, TimeText(profile[k]), changes.join(QStringLiteral("; "))),
+                data(profile[k], *same)});
         station.erase(same);
         profile.removeAt(k);
     }
     while (!profile.isEmpty() && !station.isEmpty()) {
         const TStationAlarm ours = profile.takeFirst();
         const TStationAlarm theirs = station.takeFirst();
-        out << TProgrammeDifference{
-            QStringLiteral("alarm-moved"),
-            QCoreApplication::translate("StationCompare", "%1鬧鈴 %2 在站台是 %3")
-                .arg(table, AlarmText(ours, names), AlarmText(theirs, names)),
-            data(ours, theirs)};
+        add(ours, TProgrammeDifference{
+                      QStringLiteral("alarm-moved"),
+                      QCoreApplication::translate("StationCompare", "%1定時 %2 在站台是 %3")
+                          .arg(table, AlarmText(ours, names), AlarmText(theirs, names)),
+                      data(ours, theirs)});
     }
     for (const TStationAlarm &alarm : profile) {
         QVariantMap map = AlarmData(alarm);
         map.insert(QStringLiteral("table"), code);
-        out << TProgrammeDifference{
-            QStringLiteral("alarm-missing"),
-            QCoreApplication::translate("StationCompare", "%1鬧鈴 %2 在計劃檔, 站台沒有")
-                .arg(table, AlarmText(alarm, names)),
-            map};
+        add(alarm, TProgrammeDifference{
+                       QStringLiteral("alarm-missing"),
+                       QCoreApplication::translate("StationCompare", "%1定時 %2 在計劃檔, 站台沒有")
+                           .arg(table, AlarmText(alarm, names)),
+                       map});
     }
     for (const TStationAlarm &alarm : station) {
         QVariantMap map = AlarmData(alarm);
         map.insert(QStringLiteral("table"), code);
-        out << TProgrammeDifference{
-            QStringLiteral("alarm-extra"),
-            QCoreApplication::translate("StationCompare", "%1鬧鈴 %2 在站台, 計劃檔沒有")
-                .arg(table, AlarmText(alarm, names)),
-            map};
+        add(alarm, TProgrammeDifference{
+                       QStringLiteral("alarm-extra"),
+                       QCoreApplication::translate("StationCompare", "%1定時 %2 在站台, 計劃檔沒有")
+                           .arg(table, AlarmText(alarm, names)),
+                       map});
     }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (auto &[minutes, difference] : found)
+        out << std::move(difference);
 }
 
 } // namespace
@@ -171,7 +184,7 @@ QList<TProgrammeDifference> CompareProgrammes(const TStationProgramme &profile,
     if (out.isEmpty() && !sameOrder)
         out << TProgrammeDifference{
             QStringLiteral("order"),
-            QCoreApplication::translate("StationCompare", "站台存有相同的日期與鬧鈴, 但順序不同"),
+            QCoreApplication::translate("StationCompare", "站台存有相同的日期與定時, 但順序不同"),
             {}};
     return out;
 }

@@ -25,7 +25,7 @@ template <typename Visit> void ForEachSentAlarm(const Profile &profile, int code
 
 QString AlarmName(int code, int number)
 {
-    return QCoreApplication::translate("TStationImage", "%1第 %2 個鬧鈴")
+    return QCoreApplication::translate("TStationImage", "%1第 %2 個定時")
         .arg(DayTypeName(code))
         .arg(number);
 }
@@ -118,7 +118,7 @@ QStringList CheckStationImage(const Profile &profile)
         ForEachSentAlarm(profile, code, [&](int number, const TAlarm &alarm, const TAlarmTime &) {
             if (alarm.Sound < 0 || alarm.Sound > 127)
                 problems << QCoreApplication::translate("TStationImage",
-                                                        "%1的鈴聲是 %2, 站台只認得鈴聲 0 到 127。")
+                                                        "%1的音效是 %2, 站台只認得音效 0 到 127。")
                                 .arg(AlarmName(code, number))
                                 .arg(alarm.Sound);
         });

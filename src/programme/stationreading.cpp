@@ -16,12 +16,12 @@ QString DatesListName(int code)
 
 QString TimesListName(int code)
 {
-    return QCoreApplication::translate("StationReading", "%1鬧鈴時間").arg(DayTypeName(code));
+    return QCoreApplication::translate("StationReading", "%1定時時間").arg(DayTypeName(code));
 }
 
 QString AttributesListName(int code)
 {
-    return QCoreApplication::translate("StationReading", "%1鬧鈴屬性").arg(DayTypeName(code));
+    return QCoreApplication::translate("StationReading", "%1定時屬性").arg(DayTypeName(code));
 }
 
 // Two decimal digits at position (as the stations write months, days, hours and minutes), or -1.
@@ -121,7 +121,7 @@ QList<TStationAlarm> DecodeAlarms(const QByteArray &times, const QByteArray &att
         const int minute = Decimal(items[k], 2);
         if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || attribute[k] < 0) {
             problems << QCoreApplication::translate("StationReading",
-                                                    "%1的第 %2 筆鬧鈴「%3」不是時間, 沒有讀入")
+                                                    "%1的第 %2 筆定時「%3」不是時間, 沒有讀入")
                             .arg(DayTypeName(code))
                             .arg(k + 1)
                             .arg(QString::fromLatin1(items[k]));
@@ -131,7 +131,7 @@ QList<TStationAlarm> DecodeAlarms(const QByteArray &times, const QByteArray &att
     }
     if (alarms.size() > AlarmsPerTable) {
         problems << QCoreApplication::translate(
-                        "StationReading", "%1有 %2 筆鬧鈴, 一個表只有 %3 筆的位置; 後面的沒有讀入")
+                        "StationReading", "%1有 %2 筆定時, 一個表只有 %3 筆的位置; 後面的沒有讀入")
                         .arg(DayTypeName(code))
                         .arg(alarms.size())
                         .arg(AlarmsPerTable);
@@ -229,5 +229,5 @@ std::optional<Profile> ProfileFromStation(const TStationProgramme &held, int yea
 QString StationKeepsNoTextsNote()
 {
     return QCoreApplication::translate(
-        "StationReading", "站台不存備註、鬧鈴說明與鈴聲名稱: 讀回的計劃檔裡這些都是空的.");
+        "StationReading", "站台不存備註、定時說明與音效名稱: 讀回的計劃檔裡這些都是空的。");
 }

@@ -2,7 +2,10 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -91,8 +94,19 @@ void TTransmitNote::Fit()
         return;
     const QPoint shift((wanted.width() - width()) / 2, (wanted.height() - height()) / 2);
     resize(wanted);
-    if (isVisible())
-        move(pos() - shift);
+    if (!isVisible())
+        return;
+    // Never past the edge of its screen, where the note's start would be out of sight.
+    QPoint to = pos() - shift;
+    if (const QScreen *place = screen()) {
+        const QRect area = place->availableGeometry();
+        const QSize outer = frameGeometry().size();
+        to.setX(std::clamp(to.x(), area.left(),
+                           std::max(area.left(), area.right() - outer.width() + 1)));
+        to.setY(std::clamp(to.y(), area.top(),
+                           std::max(area.top(), area.bottom() - outer.height() + 1)));
+    }
+    move(to);
 }
 
 void TTransmitNote::Finish()

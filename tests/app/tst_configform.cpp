@@ -11,6 +11,7 @@
 #include <QButtonGroup>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -52,6 +53,7 @@ private slots:
     void refusedNumberStaysTyped();
     void invalidKeyInFile();
     void rowCommands();
+    void stationButtons();
     void soundNames();
     void removingAUsedSoundNameAsks();
     void failedWriteKeepsTheDialogOpen();
@@ -237,7 +239,7 @@ void TestConfigForm::typedKeys()
 QTableWidget *TestConfigForm::FocusStationList(TConfigForm &form)
 {
     QTableWidget *nodes = form.NodesValueListEditor();
-    form.PageControl()->setCurrentWidget(nodes);
+    form.PageControl()->setCurrentIndex(1); // 傳輸
     if (!QTest::qWaitForWindowActive(&form))
         return nullptr;
     nodes->setFocus();
@@ -370,6 +372,43 @@ void TestConfigForm::rowCommands()
     form->DeleteRow();
     QCOMPARE(nodes->rowCount(), 1);
     QCOMPARE(nodes->item(0, 0)->text(), QStringLiteral("2"));
+}
+
+void TestConfigForm::stationButtons()
+{
+    // On a first start the page says what a row is; 新增 gives a row to type the number into at
+    // once, 刪除 and the Delete key remove the current station; OK writes what is left.
+    auto form = Show();
+    QTableWidget *nodes = FocusStationList(*form);
+    QVERIFY(nodes);
+    bool hinted = false;
+    for (const QLabel *label : nodes->parentWidget()->findChildren<QLabel *>())
+        hinted = hinted || (label->isVisible() && label->text().contains(QStringLiteral("站號")));
+    QVERIFY(hinted);
+    Type(QStringLiteral("1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::mouseClick(form->AddStationButton(), Qt::LeftButton);
+    QCOMPARE(nodes->rowCount(), 2);
+    QCOMPARE(nodes->currentRow(), 1);
+    Type(QStringLiteral("2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::mouseClick(form->AddStationButton(), Qt::LeftButton);
+    QCOMPARE(nodes->rowCount(), 3);
+    QCOMPARE(nodes->currentRow(), 2);
+    QCOMPARE(QApplication::focusWidget(), nodes);
+    QTest::mouseClick(form->DeleteStationButton(), Qt::LeftButton); // the new blank row
+    QCOMPARE(nodes->rowCount(), 2);
+    QCOMPARE(QApplication::focusWidget(), nodes);
+    nodes->setCurrentCell(0, 1);
+    QTest::keyClick(nodes, Qt::Key_Delete); // station 1
+    QCOMPARE(nodes->rowCount(), 1);
+    QCOMPARE(nodes->item(0, 0)->text(), QStringLiteral("2"));
+    form->accept();
+    QVERIFY(!form->isVisible());
+    const QByteArray written = ReadAll(m_ini);
+    QVERIFY2(written.contains("[Nodes]\r\n2=") && !written.contains("1=") &&
+                 !written.contains("3="),
+             written.constData());
 }
 
 void TestConfigForm::removingAUsedSoundNameAsks()

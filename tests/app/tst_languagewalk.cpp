@@ -10,8 +10,11 @@
 #include "app/configform.h"
 #include "app/mainform.h"
 #include "app/soundnamespage.h"
+#include "editor/calendarimportdialog.h"
 #include "editor/plangrid.h"
 #include "editor/profileform.h"
+#include "editor/screenfit.h"
+#include "import/calendarimport.h"
 #include "language/language.h"
 #include "transmit/portchooser.h"
 #include "transmit/transmitnote.h"
@@ -110,11 +113,20 @@ private:
                            .arg(needs.width())
                            .arg(needs.height());
         };
+        // A window reaches past its screen's free area, frame and title bar included: its
+        // buttons or title bar cannot be reached.
         if (widget->isWindow() && widget->screen()) {
-            const QSize screen = widget->screen()->availableGeometry().size();
-            if (widget->frameGeometry().width() > screen.width() ||
-                widget->frameGeometry().height() > screen.height())
-                unfit(widget->windowTitle(), widget->frameGeometry().size(), screen);
+            const QRect screen = widget->screen()->availableGeometry();
+            const QRect outer = widget->geometry().marginsAdded(ExpectedFrame(widget));
+            if (!screen.contains(outer))
+                m_unfit << QStringLiteral("%1 | %2 at %3,%4 %5x%6, the screen %7x%8")
+                               .arg(window, widget->windowTitle())
+                               .arg(outer.left())
+                               .arg(outer.top())
+                               .arg(outer.width())
+                               .arg(outer.height())
+                               .arg(screen.width())
+                               .arg(screen.height());
         }
         if (auto *label = qobject_cast<QLabel *>(widget); label && !label->text().isEmpty()) {
             const QSize needs = label->wordWrap() ? QSize(0, label->heightForWidth(label->width()))
@@ -171,6 +183,7 @@ private:
 void TestLanguageWalk::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    KeepDialogsOnScreen(qApp); // as the program does
     // Dates as in the locale C, the tests' on Linux; Windows has no such system locale.
     QLocale::setDefault(QLocale::c());
     m_locale = QLocale::c();
@@ -202,6 +215,7 @@ QStringList TestLanguageWalk::WalkWindows(const QString &language)
     // The frame with a new profile window, its pages and menus, and the dialogs it asks.
     TMainForm frame;
     frame.show();
+    dialogs.Years << 2002;
     frame.NewMenuClick();
     TProfileForm *form = frame.ActiveProfileWindow();
     // A fixed year, so the day types and dates shown do not change with the calendar.
@@ -219,6 +233,14 @@ QStringList TestLanguageWalk::WalkWindows(const QString &language)
     frame.SaveAsMenuClick();
     walk.Walk(QStringLiteral("frame"), &frame);
     frame.CloseAllMenuClick(); // the unsaved-changes question
+
+    // The import's preview of a government calendar.
+    const QString calendar = FixturePath(QStringLiteral("calendar/gov2026-utf8bom.csv"));
+    const Profile year2026 = *NewProfile(2026);
+    TCalendarImportDialog preview(ReadCalendarSource(calendar, 2026), year2026, calendar, &frame);
+    preview.show();
+    walk.Walk(QStringLiteral("import preview"), &preview);
+    preview.reject();
 
     TConfigForm options(showError, &frame);
     options.show();
@@ -240,7 +262,8 @@ QStringList TestLanguageWalk::WalkWindows(const QString &language)
     // the longest count of seconds.
     TTransmitNote note(&frame);
     note.show();
-    note.ShowProgress(QCoreApplication::translate("TTransmitRun", "讀回第 %1 筆資料...").arg(9));
+    note.ShowProgress(
+        QCoreApplication::translate("TTransmitRun", "讀回第 %1 / %2 筆資料...").arg(9).arg(9));
     note.StartWait(10500); // "10" seconds left for the first 1.5 s
     if (!QTest::qWaitFor([&note] { return !note.WaitText().isEmpty(); }))
         qWarning("the note never showed its wait");
@@ -281,6 +304,10 @@ void TestLanguageWalk::chineseAsInTheSources()
     QStringList texts = WalkWindows(QStringLiteral("zh_TW"));
     // Dates and times come from the locale of the test (C); today's year is not fixed.
     const QString year = QString::number(QDate::currentDate().year());
+    // The year a new profile offers changes in September.
+    texts.replaceInStrings(
+        QStringLiteral("輸入西元年份: %1 (").arg(ProposedNewYear(QDate::currentDate())),
+        QStringLiteral("輸入西元年份: OFFERED ("));
     texts.replaceInStrings(year, QStringLiteral("YEAR"));
     texts.replaceInStrings(m_dir.path(), QStringLiteral("TMP"));
     // Paths shown with the system's separators, as the list has them from Linux.

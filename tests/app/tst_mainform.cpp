@@ -7,8 +7,10 @@
 #include "app/exceptiondisplay.h"
 #include "app/mainform.h"
 #include "app/ntpdialog.h"
+#include "document/profileedits.h"
 #include "editor/plangrid.h"
 #include "editor/profileform.h"
+#include "editor/screenfit.h"
 #include "editor/timetext.h"
 #include "profile/profilefile.h"
 #include "settings/settings.h"
@@ -45,6 +47,13 @@ bool Enabled(const TMainForm &frame, const char *name)
     return frame.findChild<QAction *>(QLatin1String(name))->isEnabled();
 }
 
+// The new profile's question as the scripted dialogs record it.
+QString YearQuestion()
+{
+    return QStringLiteral("Year: 開新檔案: 輸入西元年份: %1 (1 to 9999)")
+        .arg(ProposedNewYear(QDate::currentDate()));
+}
+
 QStringList MenuTitles(const TMainForm &frame)
 {
     QStringList titles;
@@ -74,6 +83,7 @@ private slots:
     void sizeFromResolution();
     void placeRemembered_data();
     void placeRemembered();
+    void titleBarOnScreenAfterAScaleChange();
     void planReadableAtFirstSize();
     void unsavedQuestionDefaultsToCancel();
     void unsavedQuestionSaves();
@@ -151,11 +161,19 @@ void TestMainForm::newProfile()
 {
     TScriptedDialogs dialogs;
     TMainForm frame;
+    // The year is asked, next year offered from September on; cancelled, no window.
+    dialogs.Years << 0 << 2031;
+    frame.NewMenuClick();
+    QVERIFY(frame.ProfileWindows().isEmpty());
+    QCOMPARE(dialogs.Calls.last(), YearQuestion());
+    QCOMPARE(ProposedNewYear(QDate(2026, 8, 31)), 2026);
+    QCOMPARE(ProposedNewYear(QDate(2026, 9, 1)), 2027);
+    QCOMPARE(ProposedNewYear(QDate(2026, 12, 18)), 2027);
     frame.NewMenuClick();
     QCOMPARE(frame.ProfileWindows().size(), 1);
     TProfileForm *form = frame.ActiveProfileWindow();
     QCOMPARE(form->Caption(), QStringLiteral("新計劃檔"));
-    QCOMPARE(form->profile().Year, QDate::currentDate().year());
+    QCOMPARE(form->profile().Year, 2031);
     // Further new windows are numbered; a number is free again once its window is gone.
     frame.NewMenuClick();
     frame.NewMenuClick();
@@ -170,7 +188,7 @@ void TestMainForm::newProfile()
     QVERIFY(frame.MdiArea()->currentSubWindow()->isMaximized());
     frame.InfoMenuClick();
     QCOMPARE(dialogs.Calls.last(),
-             QStringLiteral("Information: Information: 工作日 %1 天\n休假日 %2 天\n列舉日 0 天")
+             QStringLiteral("Information: 統計: 工作日 %1 天\n休假日 %2 天\n列舉日 0 天")
                  .arg(CountDayTypes(form->profile().Plan).Work)
                  .arg(CountDayTypes(form->profile().Plan).Holiday));
 }
@@ -212,7 +230,7 @@ void TestMainForm::saveKeepsTheFullPath()
     frame.SaveMenuClick();
     QVERIFY(dialogs.Calls.isEmpty()); // no dialog: the file exists
     const TProfileReadResult read = ReadProfileFile(path);
-    QVERIFY(!read.profile->ChimeHour(0));
+    QCOMPARE(read.profile->ChimeHour(0), !NewProfile(2003)->ChimeHour(0));
     QCOMPARE(form->Caption(), QStringLiteral("school.2003"));
     if (decoyMade) {
         QCOMPARE(QFileInfo(decoy).size(), 0);
@@ -255,7 +273,7 @@ void TestMainForm::openTwiceAndBrokenFiles()
     frame.OpenMenuClick();
     QCOMPARE(frame.ProfileWindows().size(), 2);
     QCOMPARE(frame.ActiveProfileWindow(), first);
-    QCOMPARE(dialogs.Calls, (QStringList{"Open: 開啟舊檔", "Open: 開啟舊檔"}));
+    QCOMPARE(dialogs.Calls, (QStringList{"Open: 開啟舊檔", YearQuestion(), "Open: 開啟舊檔"}));
 
     const QString malformed = m_dir.filePath(QStringLiteral("nodesc.xml"));
     QFile file(malformed);
@@ -382,6 +400,7 @@ void TestMainForm::closeAllAndExitWithRefusal()
     frame.NewMenuClick();
     frame.NewMenuClick();
     frame.show();
+    dialogs.Calls.clear(); // the years asked
     // Exit: the first refusal keeps everything open.
     dialogs.Unsaved << TUnsavedAnswer::Discard << TUnsavedAnswer::Cancel;
     QVERIFY(!frame.close());
@@ -507,6 +526,27 @@ void TestMainForm::placeRemembered()
     QVERIFY(file.readAll().contains("Left=60\r\nTop=70\r\nWidth=640\r\nHeight=420\r\nMaximized=1"));
 }
 
+void TestMainForm::titleBarOnScreenAfterAScaleChange()
+{
+    // Closed at the top left of a larger or less scaled screen: it comes back whole, its title
+    // bar (which the window system adds above the window) on the screen too.
+    const QString ini = m_dir.filePath(QStringLiteral("ORVEL.INI"));
+    QVERIFY(WriteAll(ini, "[Window]\r\nLeft=0\r\nTop=0\r\nWidth=2400\r\nHeight=1500\r\n"));
+    TMainForm frame;
+    frame.show();
+    const QRect screen = frame.screen()->availableGeometry();
+    const QMargins title = ExpectedFrame(&frame);
+    // Before the window system has framed a window (X11 does so only once it is shown), room for
+    // a title bar is assumed.
+    QWidget unframed;
+    QVERIFY(ExpectedFrame(&unframed).top() >= 20);
+    QVERIFY2(screen.contains(frame.normalGeometry().marginsAdded(title)),
+             qPrintable(QStringLiteral("%1,%2")
+                            .arg(frame.normalGeometry().left())
+                            .arg(frame.normalGeometry().top())));
+    QFile::remove(ini);
+}
+
 void TestMainForm::planReadableAtFirstSize()
 {
     // At the first frame size the plan keeps rows its text fits in and scrolls, also with two
@@ -534,9 +574,15 @@ void TestMainForm::planReadableAtFirstSize()
 
 void TestMainForm::unsavedQuestionDefaultsToCancel()
 {
-    // The question as Qt shows it: Enter answers Cancel, and the window stays.
+    // The question as Qt shows it: Enter answers Cancel, and the window stays. (Enter takes the
+    // year the new profile's box offers.)
     TMainForm frame;
+    QTimer::singleShot(0, [] {
+        if (QWidget *box = QApplication::activeModalWidget())
+            QTest::keyClick(box, Qt::Key_Return);
+    });
     frame.NewMenuClick();
+    QCOMPARE(frame.ActiveProfileWindow()->profile().Year, ProposedNewYear(QDate::currentDate()));
     QString defaultButton;
     QStringList buttons;
     QTimer::singleShot(0, [&] {
@@ -591,7 +637,18 @@ void TestMainForm::dialogsStartInTheLastFolder()
     QCOMPARE(dialogs.LastFolder, QFileInfo(path).absolutePath());
     frame.OpenMenuClick(); // cancelled
     QCOMPARE(dialogs.LastFolder, QFileInfo(path).absolutePath());
-    frame.ActiveProfileWindow()->Document()->UndoStack()->setClean();
+    // After a Save As into another folder every dialog starts there, the import's too, and so
+    // does a program started meanwhile: the folder is kept when the dialog is accepted.
+    QDir(m_dir.path()).mkpath(QStringLiteral("other"));
+    const QString saved = m_dir.filePath(QStringLiteral("other/b.xml"));
+    dialogs.FileNames << saved;
+    frame.SaveAsMenuClick();
+    QVERIFY(QFile::exists(saved));
+    frame.ActiveProfileWindow()->ImportMenuClick(); // cancelled
+    QCOMPARE(dialogs.LastFolder, QFileInfo(saved).absolutePath());
+    TMainForm second;
+    second.OpenMenuClick(); // cancelled
+    QCOMPARE(dialogs.LastFolder, QFileInfo(saved).absolutePath());
 }
 
 void TestMainForm::optionsCommand()
@@ -686,8 +743,9 @@ void TestMainForm::transmitCommand()
     QVERIFY(dialogs.Calls.contains(
         QStringLiteral("Error: %1: No available port for open.").arg(ApplicationTitle())));
 
-    // 傳輸 first asks about what deserves a look (a new profile chimes at night too); Enter goes
-    // back before any port is opened.
+    // 傳輸 first asks about what deserves a look (here a chime at night); Enter goes back before
+    // any port is opened.
+    QVERIFY(second->Edits()->SetChimeHour(23, true));
     disconnect(handing);
     dialogs.Calls.clear();
     QStringList answers;

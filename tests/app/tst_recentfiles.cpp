@@ -166,6 +166,7 @@ void TestRecentFiles::menuFollowsOpenAndSave()
     QVERIFY(frame.OpenProfile(a));
     QVERIFY(frame.OpenProfile(b));
     frame.NewMenuClick();
+    dialogs.Calls.clear(); // the year asked
     const QString saved = Path(QStringLiteral("saved.xml"));
     dialogs.FileNames << saved;
     frame.SaveAsMenuClick();

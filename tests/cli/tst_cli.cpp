@@ -105,7 +105,7 @@ void TestCli::commands_data()
                            << QStringLiteral("工作日 1 天\n休假日 2 天\n列舉日 1 天\n") << "";
     QTest::newRow("image refused by the check")
         << QStringList{"image", FixturePath(QStringLiteral("loud.xml"))} << 1 << ""
-        << QStringLiteral("休假日第 1 個鬧鈴的鈴聲是 200");
+        << QStringLiteral("休假日第 1 個定時的音效是 200");
     QTest::newRow("malformed file")
         << QStringList{"stats", FixturePath(QStringLiteral("broken.xml"))} << 2 << ""
         << "broken.xml 不是可讀的計劃檔";
@@ -612,9 +612,9 @@ void TestCli::stopSignals()
                "1,2", "--settings", m_dir.filePath(QStringLiteral("none.ini"))});
     cli.setReadChannel(QProcess::StandardError);
     QByteArray progress;
-    while (!progress.contains("1: 傳送第 3 筆") && cli.waitForReadyRead(10000))
+    while (!progress.contains("1: 站台 1 / 2: 傳送第 3 / 9 筆") && cli.waitForReadyRead(10000))
         progress += cli.readAllStandardError();
-    QVERIFY2(progress.contains("1: 傳送第 3 筆"), progress.constData());
+    QVERIFY2(progress.contains("1: 站台 1 / 2: 傳送第 3 / 9 筆"), progress.constData());
     ::kill(pid_t(cli.processId()), signal);
     QVERIFY(cli.waitForFinished(10000));
     QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
@@ -667,7 +667,7 @@ void TestCli::stationCommands()
     QCOMPARE(run.code, 0);
     QVERIFY2(run.err.startsWith(yearFinding), qPrintable(run.err));
     QVERIFY2(run.out.endsWith(QStringLiteral(" 大門 傳輸成功\n")), qPrintable(run.out));
-    QVERIFY(run.err.contains(QStringLiteral("大門: 傳送第 9 筆資料...")));
+    QVERIFY(run.err.contains(QStringLiteral("大門: 傳送第 9 / 9 筆資料...")));
     QVERIFY(QFile(m_dir.filePath(QStringLiteral("DATA.LOG"))).size() > 0);
 
     run = Cli({"send", example, "--port", device, "--settings", ini}, m_dir.path());
@@ -680,12 +680,12 @@ void TestCli::stationCommands()
     QVERIFY2(run.out.startsWith(QStringLiteral(
                  "大門 (01): 與計劃檔相同\nField (02): 與計劃檔不同, 區塊 1A00\n"
                  "9 (09): 區塊 1000 沒有回應\n"
-                 "Field: 工作日鬧鈴 08:00: 計劃檔是鈴聲 2, 站台是鈴聲 18\n" // its 02 answered as 12
+                 "Field: 工作日定時 08:00: 計劃檔是音效 2, 站台是音效 18\n" // its 02 answered as 12
                  "大門: 存有傳輸歷史中的 ")),
              qPrintable(run.out));
     QCOMPARE(run.out.count(QLatin1Char('\n')), 5); // the station that holds what a run loaded
     // verify only reads, and its progress says so.
-    QVERIFY2(run.err.contains(QStringLiteral("大門: 讀回第 9 筆資料...")) &&
+    QVERIFY2(run.err.contains(QStringLiteral("大門: 站台 1 / 3: 讀回第 9 / 9 筆資料...")) &&
                  !run.err.contains(QStringLiteral("傳送第")),
              qPrintable(run.err));
 
@@ -892,7 +892,7 @@ void TestCli::historyOfRuns()
                  {"send", example, "--port", slow.Device(), "--stations", "1", "--settings", none});
     killed.setReadChannel(QProcess::StandardError);
     QByteArray progress;
-    while (!progress.contains("傳送第 2 筆") && killed.waitForReadyRead(10000))
+    while (!progress.contains("傳送第 2 / 9 筆") && killed.waitForReadyRead(10000))
         progress += killed.readAllStandardError();
     killed.kill();
     QVERIFY(killed.waitForFinished(10000));

@@ -148,7 +148,7 @@ private slots:
                             "en", m_dir.path());
         QCOMPARE(run.code, 0);
         QVERIFY2(run.out.endsWith(" 1 transmitted\n"), run.out.constData());
-        QVERIFY2(run.err.contains("1: Sending block 9..."), run.err.constData());
+        QVERIFY2(run.err.contains("1: Sending block 9 of 9..."), run.err.constData());
         QVERIFY(!HasChinese(QString::fromUtf8(run.out + run.err)));
     }
 #endif

@@ -88,9 +88,9 @@ void TestCliReadBack::verifyAndReadBack()
     QVERIFY2(run.out.contains(QStringLiteral(
                  "Field: 2002-12-25 是計劃檔的休假日, 站台不是\n"
                  "Field: 2002-12-24 是站台的休假日, 計劃檔不是\n"
-                 "Field: 工作日鬧鈴 12:00: 計劃檔是鈴聲 0「A」, 站台是鈴聲 5「Bell」\n"
-                 "Field: 工作日鬧鈴 08:00 (鈴聲 2「C」, 繼電器關) 在站台是 08:05 (鈴聲 2「C」, "
-                 "繼電器關)\n")),
+                 "Field: 工作日定時 08:00 (音效 2「C」, 控制點關) 在站台是 08:05 (音效 2「C」, "
+                 "控制點關)\n"
+                 "Field: 工作日定時 12:00: 計劃檔是音效 0「A」, 站台是音效 5「Bell」\n")),
              qPrintable(run.out));
     // Each station is still named with the run that loaded what it holds.
     QVERIFY2(run.out.contains(QStringLiteral("Gate: 存有傳輸歷史中的 ")), qPrintable(run.out));

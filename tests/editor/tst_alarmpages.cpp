@@ -520,6 +520,16 @@ void TestAlarmPages::refusedTimeLeftOtherwise()
     QCOMPARE(form->profile().Alarm(0, 1).Time, QStringLiteral("10:20"));
     QCOMPARE(grid->item(0, TAlarmGrid::TimeColumn)->text(), QStringLiteral("10:20"));
     QVERIFY(!form->Document()->IsModified());
+    if (how == QStringLiteral("click"))
+        return;
+    // Typing on the closed cell opens its editor with the digits, none of them lost.
+    QCOMPARE(QApplication::focusWidget(), grid);
+    QTest::keyClick(grid, Qt::Key_1);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("230"));
+    QVERIFY(picker->isVisible());
+    QCOMPARE(picker->text(), QStringLiteral("1230"));
+    QTest::keyClick(picker, Qt::Key_Return);
+    QCOMPARE(form->profile().Alarm(0, 1).Time, QStringLiteral("12:30"));
 }
 
 void TestAlarmPages::unparsableTimeOpensNoEditor()
@@ -678,7 +688,7 @@ void TestAlarmPages::remarkMakesCloseAsk()
     QVERIFY(QApplication::focusWidget() != grid);
     m_form.reset();
     QCOMPARE(m_dialogs->Calls.last(),
-             QStringLiteral("Unsaved: 新計劃檔: 檔案尚未儲存,確定要結束?"));
+             QStringLiteral("Unsaved: 新計劃檔: 檔案尚未儲存, 仍要關閉嗎?"));
 }
 
 void TestAlarmPages::pageChangeHidesPicker()
@@ -702,19 +712,22 @@ void TestAlarmPages::chimeHourZeroSavedAndReopened()
     TChimeList *list = form->ChimeCheckListBox();
     QCOMPARE(list->count(), 24);
     QCOMPARE(list->visualItemRect(list->item(0)).height(), TChimeList::ItemHeight);
+    // A new profile chimes in the day only.
     for (int hour = 0; hour < 24; ++hour)
-        QCOMPARE(list->item(hour)->checkState(), Qt::Checked);
+        QCOMPARE(list->item(hour)->checkState(),
+                 hour >= 5 && hour <= 21 ? Qt::Checked : Qt::Unchecked);
     list->setFocus();
     list->setCurrentRow(0);
     QTest::keyClick(list, Qt::Key_Space);
-    QVERIFY(!form->profile().ChimeHour(0));
+    QVERIFY(form->profile().ChimeHour(0));
     QVERIFY(form->Document()->IsModified());
     const QString path = m_dir.filePath(QStringLiteral("chime.xml"));
     QVERIFY(WriteProfileFile(form->profile(), path));
     TProfileReadResult read = ReadProfileFile(path);
     TProfileForm reopened(std::move(*read.profile), path);
-    QCOMPARE(reopened.ChimeCheckListBox()->item(0)->checkState(), Qt::Unchecked);
-    QCOMPARE(reopened.ChimeCheckListBox()->item(1)->checkState(), Qt::Checked);
+    QCOMPARE(reopened.ChimeCheckListBox()->item(0)->checkState(), Qt::Checked);
+    QCOMPARE(reopened.ChimeCheckListBox()->item(1)->checkState(), Qt::Unchecked);
+    QCOMPARE(reopened.ChimeCheckListBox()->item(5)->checkState(), Qt::Checked);
 }
 
 void TestAlarmPages::chimeReverseSelection()

@@ -129,14 +129,18 @@ void TestDayView::followsSelectionEditsAndUndo()
         QLocale::setDefault(QLocale(QString::fromLatin1(language)));
         form.SetTimeMode(0);
         form.SetTimeMode(1);
-        const QString chimes = view->ChimeLabel()->text().section(QStringLiteral(": "), 1);
+        // Read as the label lays it out, after its caption.
+        const QString text = view->ChimeLabel()->text();
+        const qsizetype start = text.indexOf(QStringLiteral(": ")) + 2;
+        const QString chimes = text.mid(start);
         QVERIFY2(chimes.contains(QLatin1Char(':')), qPrintable(chimes));
         // One break after each time but the last, each after the space between two times.
-        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, chimes);
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+        breaks.setPosition(start);
         qsizetype count = 0;
-        for (qsizetype at = breaks.toNextBoundary(); at > 0 && at < chimes.size();
+        for (qsizetype at = breaks.toNextBoundary(); at > 0 && at < text.size();
              at = breaks.toNextBoundary(), ++count)
-            QVERIFY2(chimes.at(at - 1) == u' ', qPrintable(language + (": " + chimes.left(at))));
+            QVERIFY2(text.at(at - 1) == u' ', qPrintable(language + (": " + text.left(at))));
         QCOMPARE(count, chimes.count(QLatin1Char(':')) - 1);
     }
     QLocale::setDefault(original);
@@ -192,7 +196,7 @@ void TestDayView::findingsOfTheDay()
     TProfileEdits *edits = form.Edits();
     TDayView *view = form.DayView();
     for (int hour : {22, 23, 0, 1, 2, 3, 4})
-        QVERIFY(edits->SetChimeHour(hour, false));
+        QVERIFY(!form.profile().ChimeHour(hour)); // a new profile's night is silent
     QDate weekday(year, 3, 2), saturday(year, 3, 2);
     while (weekday.dayOfWeek() > Qt::Friday)
         weekday = weekday.addDays(1);

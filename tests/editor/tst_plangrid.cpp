@@ -347,6 +347,21 @@ void TestPlanGrid::menuFromTheKeyboard()
     });
     QTest::keyClick(&grid, Qt::Key_F10, Qt::ShiftModifier);
     QCOMPARE(shownAt, grid.mapToGlobal(grid.CellRect(2, 1).center()));
+    // A command by its access letter, then the menu again: it still acts on the current date.
+    const auto command = [&](Qt::Key letter) {
+        QTimer::singleShot(0, [letter] {
+            if (QWidget *menu = QApplication::activePopupWidget())
+                QTest::keyClick(menu, letter);
+        });
+        QTest::keyClick(&grid, Qt::Key_F10, Qt::ShiftModifier);
+    };
+    QTest::mouseClick(&grid, Qt::LeftButton, {}, grid.CellRect(7, 2).center());
+    command(Qt::Key_L);
+    QCOMPARE(profile.Plan.RecordAt(7, 2)->DayType, int(dtCustom));
+    command(Qt::Key_H);
+    QCOMPARE(profile.Plan.RecordAt(7, 2)->DayType, int(dtHoliday));
+    command(Qt::Key_W);
+    QCOMPARE(profile.Plan.RecordAt(7, 2)->DayType, int(dtWork));
 }
 
 void TestPlanGrid::rightClickSelectsTheCell()

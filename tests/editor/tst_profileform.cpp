@@ -276,7 +276,8 @@ void TestProfileForm::changeYear()
         form.profile().Plan.SetDayType(1, 2, dtCustom);
     form.Document()->UndoStack()->setClean();
     form.ChangeMenuClick();
-    QCOMPARE(dialogs.Calls.first(), QStringLiteral("Input: 西元年份: ex.2002: 2002: 255"));
+    QCOMPARE(dialogs.Calls.first(),
+             QStringLiteral("Input: 西元年份: 輸入西元年份, 例如 2027: 2002: 255"));
     QStringList kinds;
     for (const QString &call : dialogs.Calls)
         kinds << call.section(QLatin1Char(':'), 0, 0);
@@ -310,7 +311,7 @@ void TestProfileForm::closeGuard()
     auto *fresh = new TProfileForm(2002);
     QVERIFY(!fresh->close()); // a new, untouched profile still asks
     QCOMPARE(dialogs.Calls,
-             QStringList{QStringLiteral("Unsaved: 新計劃檔: 檔案尚未儲存,確定要結束?")});
+             QStringList{QStringLiteral("Unsaved: 新計劃檔: 檔案尚未儲存, 仍要關閉嗎?")});
     QVERIFY(fresh->close());
 
     Profile opened = *NewProfile(2002);

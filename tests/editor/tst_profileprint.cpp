@@ -3,11 +3,18 @@
 
 #include "editor/profileprint.h"
 #include "language/language.h"
+#include "print/programmepages.h"
+#include "profile/calendar.h"
+#include "profile/profilefile.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QTranslator>
@@ -18,6 +25,7 @@ class TestProfilePrint : public QObject
 private slots:
     void printFirst_data();
     void printFirst();
+    void remarksWhole();
 };
 
 void TestProfilePrint::printFirst_data()
@@ -51,6 +59,40 @@ void TestProfilePrint::printFirst()
         QVERIFY(bar->rect().contains(button->geometry()));
     }
     qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator *>());
+}
+
+void TestProfilePrint::remarksWhole()
+{
+    // Paper has no tooltip: a printed date keeps every word of its remark, as the PDF's text
+    // layer shows.
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    Profile profile = *NewProfile(2027);
+    const QStringList remarks{QStringLiteral("和平紀念日補假"), QStringLiteral("社團活動成果發表"),
+                              QStringLiteral("校外教學(改期)"),
+                              QStringLiteral("Weekend make-up day")};
+    const QList<QDate> dates{{2027, 3, 1}, {2027, 3, 24}, {2027, 3, 25}, {2027, 6, 12}};
+    for (qsizetype i = 0; i < dates.size(); ++i) {
+        const TSlot slot = SlotOfDate(2027, dates[i].month(), dates[i].day());
+        profile.Plan.SetCaption(slot.Column, slot.Row, remarks[i]);
+    }
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("plan.pdf"));
+    QString error;
+    QVERIFY2(WriteProgrammePdf(profile, TPrintOptions{}, pdf, &error), qPrintable(error));
+    QProcess text;
+    text.start(pdftotext, {QStringLiteral("-raw"), QStringLiteral("-f"), QStringLiteral("1"),
+                           QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(30000));
+    // pdftotext may give CJK ideographs as their look-alike radicals; in the order of drawing, a
+    // wrapped remark is its lines one after the other.
+    QString page =
+        QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    page.remove(QRegularExpression(QStringLiteral("\\s")));
+    for (const QString &remark : remarks)
+        QVERIFY2(page.contains(QString(remark).remove(QLatin1Char(' '))), qPrintable(remark));
+    QVERIFY(!page.contains(QChar(0x2026)));
 }
 
 QTEST_MAIN(TestProfilePrint)

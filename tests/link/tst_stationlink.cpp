@@ -23,6 +23,7 @@ namespace {
 Profile Example()
 {
     Profile profile = *NewProfile(2002);
+    profile.SetAllChimeHours();
     for (int hour = 0; hour < 6; ++hour)
         profile.SetChimeHour(hour, false); // FFFFC0: letters in the chime block
     profile.Alarm(0, 1) = {true, QStringLiteral("08:00"), 2, false, QString()};
@@ -236,7 +237,7 @@ void TestStationLink::openFailures_data()
     const QString plain = m_dir.filePath(QStringLiteral("plain.txt"));
     QFile(plain).open(QIODevice::WriteOnly);
     QTest::newRow("no serial port") << plain << int(TSerialLine::OpenResult::Failed)
-                                    << QStringLiteral("%1 不是序列埠 (").arg(plain);
+                                    << QStringLiteral("%1 不是串列埠 (").arg(plain);
 }
 
 void TestStationLink::openFailures()

@@ -89,8 +89,9 @@ void TestTransmitRun::success()
     QCOMPARE(report.Log, QStringList{QStringLiteral("[08:15:02] 大門 傳輸成功")});
     QCOMPARE(report.Notes.first(), QStringLiteral("0:大門"));
     QCOMPARE(report.Notes.size(), 10);
-    QCOMPARE(report.Notes.last(), QStringLiteral("1:傳送第 9 筆資料..."));
-    QCOMPARE(line.Frames.size(), 18); // nine writes, each followed by its read
+    QCOMPARE(report.Notes.last(),
+             QStringLiteral("1:傳送第 9 / 9 筆資料...")); // one station: no place
+    QCOMPARE(line.Frames.size(), 18);                     // nine writes, each followed by its read
     const StationImage image = BuildStationImage(profile);
     for (int k = 0; k < 9; ++k) {
         QCOMPARE(line.Frames[2 * k],
@@ -120,6 +121,8 @@ void TestTransmitRun::differingStationGetsFailureLine()
     QCOMPARE(report.Log, (QStringList{"[08:15:02] A 傳輸失敗: 讀回不符: 區塊 1700",
                                       "[08:15:02] B 傳輸失敗: 讀回不符: 區塊 1700"}));
     QCOMPARE(line.Frames.size(), 36); // every block still written and read
+    // The note says which block of how many, and with several stations which one.
+    QVERIFY(report.Notes.contains(QStringLiteral("1:站台 2 / 2: 傳送第 3 / 9 筆資料...")));
     QCOMPARE(result.Failed, 2);
     QVERIFY(!result.AllSucceeded());
     QCOMPARE(result.Stations.size(), 2);
@@ -244,6 +247,7 @@ void TestTransmitRun::emptyLists()
 {
     Profile profile = *NewProfile(2002);
     profile.Plan.ClearPlan();
+    profile.SetAllChimeHours(); // as block 1000's answer says
     TFakeLine line;
     line.Answer = [](const QByteArray &frame) -> std::optional<QByteArray> {
         return frame.mid(4, 4) == "1000" ? QByteArray("FFFFFF") : QByteArray("FFFF");

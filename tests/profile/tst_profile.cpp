@@ -37,8 +37,9 @@ void TestProfile::newProfile()
     QCOMPARE(profile->Title, QStringLiteral("新計劃檔"));
     QVERIFY(profile->Modified);
     QCOMPARE(profile->Plan.Count(), 365);
+    // The day's hours chime, the night's not: a new profile passes the pre-send check.
     for (int hour = 0; hour < 24; ++hour)
-        QVERIFY(profile->ChimeHour(hour));
+        QCOMPARE(profile->ChimeHour(hour), hour >= 5 && hour <= 21);
     for (int code = 0; code < 3; ++code)
         for (int number = 1; number <= 32; ++number)
             QCOMPARE(profile->Alarm(code, number), TAlarm{});
@@ -208,6 +209,7 @@ void TestProfile::datesOfTypeInPlanOrder()
 void TestProfile::chimeHours()
 {
     auto profile = *NewProfile(2002);
+    profile.SetAllChimeHours();
     profile.SetChimeHour(7, false);
     profile.ToggleAllChimeHours();
     for (int hour = 0; hour < 24; ++hour)

@@ -161,10 +161,10 @@ void TestStationImage::checkRefuses_data()
 
     Profile loud = Empty();
     loud.Alarm(1, 5) = {true, QStringLiteral("10:00"), 128, false, QString()};
-    QTest::newRow("sound 128") << loud << QStringLiteral("休假日第 5 個鬧鈴的鈴聲是 128");
+    QTest::newRow("sound 128") << loud << QStringLiteral("休假日第 5 個定時的音效是 128");
     Profile negative = Empty();
     negative.Alarm(0, 32) = {true, QStringLiteral("10:00"), -1, false, QString()};
-    QTest::newRow("sound -1") << negative << QStringLiteral("工作日第 32 個鬧鈴的鈴聲是 -1");
+    QTest::newRow("sound -1") << negative << QStringLiteral("工作日第 32 個定時的音效是 -1");
 
     Profile badDate = Empty(2003);
     badDate.Plan.PlaceRecord(2, 30, TDateStamp(2003, 2, 29, 6, dtHoliday));

@@ -156,15 +156,16 @@ void TestStationReading::differencesInWords()
              (QStringList{
                  "2028-02-29 是計劃檔的休假日, 站台不是",
                  "2028-03-01 是站台的休假日, 計劃檔不是",
-                 "工作日鬧鈴 12:00: 計劃檔是鈴聲 127, 站台是鈴聲 4「下課」",
-                 "工作日鬧鈴 08:00 (鈴聲 3, 繼電器關) 在站台是 08:05 (鈴聲 3, 繼電器關)",
+                 // In the order of the day.
+                 "工作日定時 08:00 (音效 3, 控制點關) 在站台是 08:05 (音效 3, 控制點關)",
+                 "工作日定時 12:00: 計劃檔是音效 127, 站台是音效 4「下課」",
                  "站台在 13 時報時, 計劃檔不報時",
              }));
     QCOMPARE(differences[0].Kind, QStringLiteral("holiday-missing"));
     QCOMPARE(differences[0].Data.value("date").toString(), QStringLiteral("2028-02-29"));
-    QCOMPARE(differences[2].Data.value("station-sound").toInt(), 4);
-    QCOMPARE(differences[3].Kind, QStringLiteral("alarm-moved"));
-    QCOMPARE(differences[3].Data.value("station-time").toString(), QStringLiteral("08:05"));
+    QCOMPARE(differences[3].Data.value("station-sound").toInt(), 4);
+    QCOMPARE(differences[2].Kind, QStringLiteral("alarm-moved"));
+    QCOMPARE(differences[2].Data.value("station-time").toString(), QStringLiteral("08:05"));
 
     // An alarm only on one side, and a relay changed.
     station = profile;
@@ -172,8 +173,8 @@ void TestStationReading::differencesInWords()
     station.Alarm(1, 32).Relay = false;
     QCOMPARE(Texts(CompareProgrammes(DecodeStationImage(BuildStationImage(profile), 2028),
                                      DecodeStationImage(BuildStationImage(station), 2028), 2028)),
-             (QStringList{"休假日鬧鈴 23:59: 計劃檔是繼電器開, 站台是繼電器關",
-                          "列舉日鬧鈴 07:05 (鈴聲 64, 繼電器關) 在計劃檔, 站台沒有"}));
+             (QStringList{"休假日定時 23:59: 計劃檔是控制點開, 站台是控制點關",
+                          "列舉日定時 07:05 (音效 64, 控制點關) 在計劃檔, 站台沒有"}));
 }
 
 void TestStationReading::sameProgrammeHasNoDifference()

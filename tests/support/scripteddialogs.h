@@ -19,6 +19,7 @@ public:
     QList<TChangedFileAnswer> Changed; // to the changed-file question; empty: Cancel
     QList<bool> GoOn;                  // to a question before going on; empty: Cancel
     QStringList Inputs;                // a null QString cancels
+    QList<int> Years;                  // to a year box: 0 cancels; empty: the offered year
     QStringList FileNames;             // an empty text cancels
     QString LastProposed;
     QString LastFolder;
@@ -58,6 +59,20 @@ public:
             return false;
         }
         *text = Inputs.takeFirst();
+        return true;
+    }
+    bool InputYear(QWidget *, const QString &caption, const QString &prompt, int first, int last,
+                   int *year) override
+    {
+        Calls << QStringLiteral("Year: %1: %2: %3 (%4 to %5)")
+                     .arg(caption, prompt)
+                     .arg(*year)
+                     .arg(first)
+                     .arg(last);
+        const int answer = Years.isEmpty() ? *year : Years.takeFirst();
+        if (answer == 0)
+            return false;
+        *year = answer;
         return true;
     }
     QString OpenFileName(QWidget *, const QString &title, const QString &folder,

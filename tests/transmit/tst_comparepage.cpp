@@ -43,6 +43,7 @@ void TestComparePage::stationsInWords()
     ini.write("[Nodes]\r\n1=Gate\r\n2=Field\r\n3=Hall\r\n[SerialComm]\r\nComNumber=1\r\n");
     ini.close();
     Profile profile = *NewProfile(2002);
+    profile.SetAllChimeHours();
     profile.Alarm(0, 1) = {true, QStringLiteral("08:00"), 2, false, QString()};
     Profile other = profile;
     other.Alarm(0, 1).Relay = true;
@@ -80,7 +81,7 @@ void TestComparePage::stationsInWords()
     const QTreeWidgetItem *field = results->topLevelItem(1);
     QCOMPARE(field->text(0), QStringLiteral("Field (2): 和計劃檔有 2 處不同"));
     QCOMPARE(field->child(0)->text(0),
-             QStringLiteral("工作日鬧鈴 08:00: 計劃檔是繼電器關, 站台是繼電器開"));
+             QStringLiteral("工作日定時 08:00: 計劃檔是控制點關, 站台是控制點開"));
     QCOMPARE(field->child(1)->text(0), QStringLiteral("計劃檔在 3 時報時, 站台不報時"));
     QCOMPARE(results->topLevelItem(2)->text(0),
              QStringLiteral("Hall (3): 沒有讀完: 第 1 筆資料沒有回應"));
