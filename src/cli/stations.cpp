@@ -3,6 +3,7 @@
 
 #include "commands.h"
 #include "comparison.h"
+#include "stationline.h"
 
 #include "link/clocksync.h"
 #include "link/lineopener.h"
@@ -85,8 +86,8 @@ QList<TStation> ChooseStations(const TIniFile &ini, const QStringList &keys, QTe
     return chosen;
 }
 
-// The settings for a station command; nothing (with the message on err) when the file exists and
-// cannot be read.
+} // namespace
+
 std::optional<TIniFile> LoadSettings(const TStationOptions &options, QTextStream &err)
 {
     TIniFile ini = options.settings.isEmpty() ? AppSettings().Read() : TIniFile(options.settings);
@@ -97,16 +98,17 @@ std::optional<TIniFile> LoadSettings(const TStationOptions &options, QTextStream
     return ini;
 }
 
-// The signal that asked the run to stop, 0 while none did.
 std::atomic<int> StopSignal{0};
+
+namespace {
 
 extern "C" void OnStopSignal(int signal)
 {
     StopSignal.store(signal);
 }
 
-// SIGINT, SIGTERM and SIGHUP (where the system has it) set StopSignal instead of ending the
-// process, so that the run can stop between frames and write its trace.
+} // namespace
+
 void CatchStopSignals()
 {
     std::signal(SIGINT, OnStopSignal);
@@ -122,6 +124,8 @@ int InterruptedCode(QTextStream &err)
         << Qt::endl;
     return 128 + StopSignal.load();
 }
+
+namespace {
 
 // Where the stations are: the gateway of --tcp, the port of --port, else what the settings say
 // (the gateway when their method is TCP/IP, the remembered port otherwise). Nothing, with the
@@ -153,7 +157,8 @@ std::optional<TLineAddress> ChooseLine(const TStationOptions &options, const TIn
     return address;
 }
 
-// Opens the line to the stations. Returns the exit code of a failure, or -1.
+} // namespace
+
 int OpenStationLine(std::unique_ptr<ILine> &line, const TStationOptions &options,
                     const TIniFile &ini, QTextStream &err)
 {
@@ -169,6 +174,8 @@ int OpenStationLine(std::unique_ptr<ILine> &line, const TStationOptions &options
     }
     return -1;
 }
+
+namespace {
 
 // A broadcast reaches every station on the line: with stations named, they must be all of
 // "Nodes". Empty when they are, else the message.
