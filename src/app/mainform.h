@@ -63,6 +63,8 @@ public slots:
     void ConfigMenuClick();
     void AdjustMenuClick();
     void XmitMenuClick();
+    // "搜尋站台": which stations answer on the line, to add to the station list.
+    void ScanMenuClick();
     void SntpMenuClick();
     void AboutMenuClick();
     // The enabling rules of the File and Window menus.

@@ -14,39 +14,38 @@ namespace Cli {
 
 namespace {
 
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("Cli", text);
-}
-
 // How often the progress line goes to err: a line for each number would bury the answers.
 constexpr int ProgressEvery = 32;
 
 QString AnswerLine(const TScanAnswer &answer)
 {
     if (!answer.LooksRight)
-        return Tr("站號 %1: %2 ms 有回應, 但不像站台的回應: %3")
+        return QCoreApplication::translate("Cli", "站號 %1: %2 ms 有回應, 但不像站台的回應: %3")
             .arg(answer.Station)
             .arg(answer.Ms)
             .arg(answer.Problem);
     if (answer.Late)
-        return Tr("站台 %1: %2 ms 回應 (比等候時間晚, 在詢問下一個站號時才到)")
+        return QCoreApplication::translate(
+                   "Cli", "站台 %1: %2 ms 回應 (比等候時間晚, 在詢問下一個站號時才到)")
             .arg(answer.Station)
             .arg(answer.Ms);
-    return Tr("站台 %1: %2 ms 回應").arg(answer.Station).arg(answer.Ms);
+    return QCoreApplication::translate("Cli", "站台 %1: %2 ms 回應")
+        .arg(answer.Station)
+        .arg(answer.Ms);
 }
 
 QString FoundLine(const TScanResult &result)
 {
     const QList<int> found = result.Found();
     if (found.isEmpty())
-        return Tr("站號 %1 到 %2 沒有找到站台: 請確認通訊埠、接線和站台的電源。")
+        return QCoreApplication::translate(
+                   "Cli", "站號 %1 到 %2 沒有找到站台: 請確認通訊埠、接線和站台的電源。")
             .arg(result.From)
             .arg(result.To);
     QStringList numbers;
     for (int station : found)
         numbers << QString::number(station);
-    return Tr("站號 %1 到 %2 找到 %3 個站台: %4")
+    return QCoreApplication::translate("Cli", "站號 %1 到 %2 找到 %3 個站台: %4")
         .arg(result.From)
         .arg(result.To)
         .arg(found.size())
@@ -91,7 +90,8 @@ int Scan(int from, int to, const TStationOptions &options, QTextStream &out, QTe
     CatchStopSignals();
     line->SetStopFlag(&StopSignal);
     const int waitMs = ScanWaitMs(line->OverNetwork());
-    err << Tr("經由 %1 詢問站號 %2 到 %3, 每個站號最多等候 %4 ms; 不寫入任何站台。")
+    err << QCoreApplication::translate(
+               "Cli", "經由 %1 詢問站號 %2 到 %3, 每個站號最多等候 %4 ms; 不寫入任何站台。")
                .arg(line->Name())
                .arg(from)
                .arg(to)
@@ -103,7 +103,8 @@ int Scan(int from, int to, const TStationOptions &options, QTextStream &out, QTe
             if (answer && !options.json)
                 out << AnswerLine(*answer) << Qt::endl;
             if ((station - from + 1) % ProgressEvery == 0 && station < to)
-                err << Tr("已詢問到站號 %1...").arg(station) << Qt::endl;
+                err << QCoreApplication::translate("Cli", "已詢問到站號 %1...").arg(station)
+                    << Qt::endl;
         },
         &StopSignal);
     if (options.json)

@@ -11,11 +11,6 @@
 
 namespace {
 
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("TStationScan", text);
-}
-
 bool UpperHex(const QByteArray &text)
 {
     return std::all_of(text.begin(), text.end(),
@@ -65,14 +60,14 @@ QString ScanAnswerProblem(const QByteArray &answer, int station)
     const qsizetype stx = answer.indexOf(Frame::STX);
     const int named = HeaderStation(answer);
     if (stx < 0 || named == 0)
-        return Tr("不是站台回應的格式");
+        return QCoreApplication::translate("TStationScan", "不是站台回應的格式");
     if (named != station)
-        return Tr("回應的是站號 %1").arg(named);
+        return QCoreApplication::translate("TStationScan", "回應的是站號 %1").arg(named);
     if (!AnswerFitsRequest(answer, Question(station)))
-        return Tr("回應的站號不符");
+        return QCoreApplication::translate("TStationScan", "回應的站號不符");
     const QByteArray data = answer.mid(stx + 1);
     if (data.size() != 2 * ScanWire::Count || !UpperHex(data))
-        return Tr("資料不是兩位大寫十六進位數字");
+        return QCoreApplication::translate("TStationScan", "資料不是兩位大寫十六進位數字");
     return {};
 }
 
@@ -104,7 +99,9 @@ TScanResult ScanStations(ILine &line, int from, int to,
             const ILine::Reply reply = line.RequestReplyWithin(Question(station), &text, waitMs);
             if (reply == ILine::Reply::PortFailed) {
                 result.PortFailed = true;
-                result.Failure = Tr("線路在詢問站號 %1 時中斷").arg(station);
+                result.Failure =
+                    QCoreApplication::translate("TStationScan", "線路在詢問站號 %1 時中斷")
+                        .arg(station);
                 if (!line.FailureText().isEmpty())
                     result.Failure += QStringLiteral(": ") + line.FailureText();
                 break;
@@ -144,7 +141,7 @@ TScanResult ScanStations(ILine &line, int from, int to,
     }
     if (!result.PortFailed && result.Asked < to - from + 1) {
         result.Interrupted = true;
-        result.Failure = Tr("收到停止要求");
+        result.Failure = QCoreApplication::translate("TStationScan", "收到停止要求");
     }
     std::stable_sort(
         result.Answers.begin(), result.Answers.end(),
