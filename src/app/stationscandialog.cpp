@@ -96,7 +96,17 @@ TStationScanDialog::TStationScanDialog(std::function<void(const QString &)> show
     note->setWordWrap(true);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("ScanProgress"));
-    m_progress->setValue(0);
+    m_progress->setFormat(QStringLiteral("%v / %m"));
+    // Shows how many numbers the range holds until a search counts them.
+    const auto showRange = [this] {
+        if (!Searching()) {
+            m_progress->setRange(0, m_to->value() - m_from->value() + 1);
+            m_progress->setValue(0);
+        }
+    };
+    connect(m_from, &QSpinBox::valueChanged, m_progress, showRange);
+    connect(m_to, &QSpinBox::valueChanged, m_progress, showRange);
+    showRange();
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("ScanStatus"));
     m_status->setWordWrap(true);
@@ -216,6 +226,7 @@ void TStationScanDialog::OnAsked(int station, const std::optional<TScanAnswer> &
 void TStationScanDialog::OnFinished(const TScanResult &result)
 {
     EndSearch();
+    UpdateButtons(); // before any message: the search is over as the message says
     const int found = int(result.Found().size());
     if (result.Interrupted) {
         m_status->setText(tr("已停止: 問過站號 %1 到 %2, 找到 %3 個站台。")
@@ -224,7 +235,6 @@ void TStationScanDialog::OnFinished(const TScanResult &result)
                               .arg(found));
     } else if (result.PortFailed) {
         m_status->setText(result.Failure);
-        m_showError(result.Failure);
     } else if (found == 0) {
         m_status->setText(tr("站號 %1 到 %2 沒有找到站台: 請確認通訊埠、接線和站台的電源。")
                               .arg(result.From)
@@ -237,8 +247,9 @@ void TStationScanDialog::OnFinished(const TScanResult &result)
                 .arg(result.To)
                 .arg(found));
     }
-    UpdateButtons();
     emit Finished();
+    if (result.PortFailed)
+        m_showError(result.Failure);
 }
 
 void TStationScanDialog::AddRow(const TScanAnswer &answer)

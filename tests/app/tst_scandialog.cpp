@@ -33,6 +33,7 @@ struct TStandIn
     QSet<int> Garbled;        // answer, but not as a station does
     int PauseMs = 0;          // each question takes this long
     QList<QByteArray> Frames; // every frame the lines were handed, read once the search ended
+    int FailAt = -1;          // the port fails at this question (from 0)
 
     TStationScanDialog::LineOpener Opener()
     {
@@ -49,6 +50,7 @@ struct TStandIn
                     return std::nullopt;
                 return HexDigits(station, 2) + "R1000" + Frame::STX + "FF";
             };
+            line->FailAfterReads = FailAt;
             return std::unique_ptr<ILine>(std::move(line));
         };
     }
@@ -73,6 +75,7 @@ private slots:
     void searchAndAdd();
     void stopAndClose();
     void lineNotOpened();
+    void lineFails();
     void menuOpensIt();
 
 private:
@@ -96,7 +99,7 @@ void TestScanDialog::init()
 
 void TestScanDialog::searchAndAdd()
 {
-    TStandIn standIn{{2, 5, 9}, {7}, 0, {}};
+    TStandIn standIn{{2, 5, 9}, {7}, 0, {}, -1};
     TStationScanDialog dialog([this](const QString &m) { m_errors << m; }, nullptr,
                               standIn.Opener());
     QSignalSpy finished(&dialog, &TStationScanDialog::Finished);
@@ -142,7 +145,7 @@ void TestScanDialog::searchAndAdd()
 
 void TestScanDialog::stopAndClose()
 {
-    TStandIn standIn{{1, 3}, {}, 20, {}};
+    TStandIn standIn{{1, 3}, {}, 20, {}, -1};
     TStationScanDialog dialog([this](const QString &m) { m_errors << m; }, nullptr,
                               standIn.Opener());
     QSignalSpy finished(&dialog, &TStationScanDialog::Finished);
@@ -183,6 +186,30 @@ void TestScanDialog::lineNotOpened()
     QVERIFY(!dialog.Searching());
     QVERIFY(dialog.StartButton()->isEnabled());
     QCOMPARE(dialog.StatusLabel()->text(), QStringLiteral("找不到通訊埠 /dev/ttyNONE"));
+}
+
+void TestScanDialog::lineFails()
+{
+    // The port fails at the fourth question: the message names the number, and comes once the
+    // window no longer searches.
+    TStandIn standIn{{2}, {}, 0, {}, 3};
+    TStationScanDialog *shown = nullptr;
+    bool searching = true;
+    TStationScanDialog dialog(
+        [&](const QString &m) {
+            m_errors << m;
+            searching = shown->Searching() || !shown->StartButton()->isEnabled();
+        },
+        nullptr, standIn.Opener());
+    shown = &dialog;
+    QSignalSpy finished(&dialog, &TStationScanDialog::Finished);
+    dialog.StartButton()->click();
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(m_errors.size(), 1);
+    QVERIFY2(m_errors[0].contains(QStringLiteral("站號 4")), qPrintable(m_errors[0]));
+    QVERIFY(!searching);
+    QCOMPARE(dialog.StatusLabel()->text(), m_errors[0]);
+    QCOMPARE(Column(dialog.Table(), 0), QStringList{"2"});
 }
 
 void TestScanDialog::menuOpensIt()
