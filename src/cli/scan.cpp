@@ -34,20 +34,22 @@ QString AnswerLine(const TScanAnswer &answer)
         .arg(answer.Ms);
 }
 
+// The stations found among the numbers asked (all of the range unless the search ended early).
 QString FoundLine(const TScanResult &result)
 {
     const QList<int> found = result.Found();
+    const int last = result.From + result.Asked - 1;
     if (found.isEmpty())
         return QCoreApplication::translate(
                    "Cli", "站號 %1 到 %2 沒有找到站台: 請確認通訊埠、接線和站台的電源。")
             .arg(result.From)
-            .arg(result.To);
+            .arg(last);
     QStringList numbers;
     for (int station : found)
         numbers << QString::number(station);
     return QCoreApplication::translate("Cli", "站號 %1 到 %2 找到 %3 個站台: %4")
         .arg(result.From)
-        .arg(result.To)
+        .arg(last)
         .arg(found.size())
         .arg(numbers.join(QStringLiteral(", ")));
 }
@@ -109,7 +111,7 @@ int Scan(int from, int to, const TStationOptions &options, QTextStream &out, QTe
         &StopSignal);
     if (options.json)
         WriteJson(result, waitMs, out);
-    else
+    else if (result.Asked > 0)
         out << FoundLine(result) << Qt::endl;
     if (result.Interrupted || StopSignal.load() != 0) {
         line->Flush();

@@ -10,8 +10,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 
 namespace {
 
@@ -222,6 +225,25 @@ void TestCliReadBack::scanRefuses()
     QCOMPARE(run.code, 1);
     QCOMPARE(run.out,
              QStringLiteral("站號 1 到 4 沒有找到站台: 請確認通訊埠、接線和站台的電源。\n"));
+    // Stopped by a signal: the numbers asked so far, and the signal's exit code.
+    const TSimulatorProcess three({"--stations", "3"});
+    QProcess cli;
+    cli.start(QStringLiteral(ORVEL_CLI), {"scan", "--port", three.Device(), "--settings", none});
+    QByteArray out;
+    while (!out.contains("\n") && cli.waitForReadyRead(10000))
+        out += cli.readAllStandardOutput();
+    ::kill(pid_t(cli.processId()), SIGINT);
+    QVERIFY(cli.waitForFinished(10000));
+    QCOMPARE(cli.exitCode(), 130);
+    const QStringList lines =
+        QString::fromUtf8(out + cli.readAllStandardOutput()).trimmed().split(QLatin1Char('\n'));
+    QVERIFY2(lines.size() == 2 && lines[0].startsWith(QStringLiteral("站台 3: ")) &&
+                 lines[1].startsWith(QStringLiteral("站號 1 到 ")) &&
+                 lines[1].endsWith(QStringLiteral(" 找到 1 個站台: 3")) &&
+                 !lines[1].contains(QStringLiteral(" 254 ")),
+             qPrintable(lines.join('\n')));
+    QVERIFY(cli.readAllStandardError().contains("收到訊號 2"));
+
     // Bad usage, before the line is opened.
     const struct
     {
