@@ -184,10 +184,6 @@
         <translation>day: number of dates from DATE on (default 1).</translation>
     </message>
     <message>
-        <source>day, check, history, verify: 印出給程式讀的 JSON。</source>
-        <translation>day, check, history, verify: print JSON for scripts.</translation>
-    </message>
-    <message>
         <source>send: 有值得一看的地方就不傳輸 (見 check)。</source>
         <translation>send: refuse to send when anything deserves a look (see check).</translation>
     </message>
@@ -288,8 +284,56 @@
         <translation>file</translation>
     </message>
     <message>
-        <source>沿用這個計劃檔的定時表和整點報時。</source>
-        <translation>Keep the alarm tables and chime hours of this profile.</translation>
+        <source>--%1 要給 1 到 254 的站號。</source>
+        <translation>--%1 needs a station number from 1 to 254.</translation>
+    </message>
+    <message>
+        <source>--from 不能大於 --to。</source>
+        <translation>--from cannot be greater than --to.</translation>
+    </message>
+    <message>
+        <source>找出線路上的站台, 不寫入任何站台 [--from A] [--to B] [--port P] [--json]</source>
+        <translation>find the stations on the line, writing to none [--from A] [--to B] [--port P] [--json]</translation>
+    </message>
+    <message>
+        <source>new: 沿用這個計劃檔的定時表和整點報時; scan: 從這個站號問起 (預設 1)。</source>
+        <translation>new: keep the alarm tables and chime hours of this profile; scan: the first station number asked (default 1).</translation>
+    </message>
+    <message>
+        <source>scan: 問到這個站號為止 (預設 254)。</source>
+        <translation>scan: the last station number asked (default 254).</translation>
+    </message>
+    <message>
+        <source>day, check, history, verify, scan: 印出給程式讀的 JSON。</source>
+        <translation>day, check, history, verify, scan: print JSON for scripts.</translation>
+    </message>
+    <message>
+        <source>站號 %1: %2 ms 有回應, 但不像站台的回應: %3</source>
+        <translation>Number %1: answered in %2 ms, but not as a station answers: %3</translation>
+    </message>
+    <message>
+        <source>站台 %1: %2 ms 回應 (比等候時間晚, 在詢問下一個站號時才到)</source>
+        <translation>Station %1: answered in %2 ms (later than the wait, while the next number was asked)</translation>
+    </message>
+    <message>
+        <source>站台 %1: %2 ms 回應</source>
+        <translation>Station %1: answered in %2 ms</translation>
+    </message>
+    <message>
+        <source>站號 %1 到 %2 沒有找到站台: 請確認通訊埠、接線和站台的電源。</source>
+        <translation>No station found from number %1 to %2: check the port, the wiring and the stations&apos; power.</translation>
+    </message>
+    <message>
+        <source>站號 %1 到 %2 找到 %3 個站台: %4</source>
+        <translation>Numbers %1 to %2: %3 stations found: %4</translation>
+    </message>
+    <message>
+        <source>經由 %1 詢問站號 %2 到 %3, 每個站號最多等候 %4 ms; 不寫入任何站台。</source>
+        <translation>Asking station numbers %2 to %3 through %1, waiting at most %4 ms for each; nothing is written to any station.</translation>
+    </message>
+    <message>
+        <source>已詢問到站號 %1...</source>
+        <translation>Asked up to number %1...</translation>
     </message>
 </context>
 <context>
@@ -1547,6 +1591,10 @@ Qt %3</translation>
         <source>輸入西元年份</source>
         <translation>Enter the year</translation>
     </message>
+    <message>
+        <source>搜尋站台</source>
+        <translation>Find Stations</translation>
+    </message>
 </context>
 <context>
     <name>TNtpDialog</name>
@@ -2382,6 +2430,140 @@ Without its name they show the number %1, and the stations still play sound %1. 
     <message>
         <source>站台不存年份: 它的日期當作這一年的日期讀入。站台也不存備註、定時說明與音效名稱。</source>
         <translation>A station keeps no year: its dates are read as dates of this year. It keeps no remarks, alarm texts or sound names either.</translation>
+    </message>
+</context>
+<context>
+    <name>TStationScan</name>
+    <message>
+        <source>不是站台回應的格式</source>
+        <translation>not in the form of a station&apos;s answer</translation>
+    </message>
+    <message>
+        <source>回應的是站號 %1</source>
+        <translation>the answer is station number %1&apos;s</translation>
+    </message>
+    <message>
+        <source>回應的站號不符</source>
+        <translation>the answer names another station</translation>
+    </message>
+    <message>
+        <source>資料不是兩位大寫十六進位數字</source>
+        <translation>the data is not two upper-case hex digits</translation>
+    </message>
+    <message>
+        <source>線路在詢問站號 %1 時中斷</source>
+        <translation>The line failed while station number %1 was asked</translation>
+    </message>
+    <message>
+        <source>收到停止要求</source>
+        <translation>a stop was requested</translation>
+    </message>
+</context>
+<context>
+    <name>TStationScanDialog</name>
+    <message>
+        <source>還沒有選定通訊埠: 請先在「傳輸」視窗選擇通訊埠.</source>
+        <translation>No port chosen yet: choose the port in the Transmit window first.</translation>
+    </message>
+    <message>
+        <source>站台 %1</source>
+        <translation>Station %1</translation>
+    </message>
+    <message>
+        <source>搜尋站台</source>
+        <translation>Find Stations</translation>
+    </message>
+    <message>
+        <source>開始搜尋</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>站號</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>到</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>向每個站號讀取一個位元組, 有回應的就是線路上的站台。不會寫入任何站台。</source>
+        <translation>Reads one byte from each station number: those that answer are the stations on the line. Nothing is written to any station.</translation>
+    </message>
+    <message>
+        <source>回應時間</source>
+        <translation>Answer time</translation>
+    </message>
+    <message>
+        <source>結果</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>說明</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>加入站台清單</source>
+        <translation>Add to Station List</translation>
+    </message>
+    <message>
+        <source>把勾選的站台和它們的說明加入「選項」的站台清單</source>
+        <translation>Adds the ticked stations with their descriptions to the station list of Options</translation>
+    </message>
+    <message>
+        <source>選好站號的範圍後按「開始搜尋」。</source>
+        <translation>Choose the range of numbers, then press Start.</translation>
+    </message>
+    <message>
+        <source>經由 %1 詢問站號 %2 到 %3...</source>
+        <translation>Asking numbers %2 to %3 through %1...</translation>
+    </message>
+    <message>
+        <source>經由 %1 詢問站號 %2... 已找到 %3 個站台</source>
+        <translation>Asking number %2 through %1... %3 stations found</translation>
+    </message>
+    <message>
+        <source>已停止: 問過站號 %1 到 %2, 找到 %3 個站台。</source>
+        <translation>Stopped: numbers %1 to %2 asked, %3 stations found.</translation>
+    </message>
+    <message>
+        <source>站號 %1 到 %2 沒有找到站台: 請確認通訊埠、接線和站台的電源。</source>
+        <translation>No station found from number %1 to %2: check the port, the wiring and the stations&apos; power.</translation>
+    </message>
+    <message>
+        <source>搜尋完畢: 站號 %1 到 %2 找到 %3 個站台。勾選要加入站台清單的站台, 輸入說明, 再按「加入站台清單」。</source>
+        <translation>Search finished: %3 stations found from number %1 to %2. Tick the stations to add to the station list, type their descriptions, then press Add to Station List.</translation>
+    </message>
+    <message>
+        <source>%1 ms (晚到)</source>
+        <translation>%1 ms (late)</translation>
+    </message>
+    <message>
+        <source>%1 ms</source>
+        <translation>%1 ms</translation>
+    </message>
+    <message>
+        <source>站台</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>不像站台的回應: %1</source>
+        <translation>Not a station&apos;s answer: %1</translation>
+    </message>
+    <message>
+        <source>站台, 已在站台清單中</source>
+        <translation>Station, in the station list already</translation>
+    </message>
+    <message>
+        <source>站台清單無法寫入設定檔。</source>
+        <translation>The station list could not be written to the settings file.</translation>
+    </message>
+    <message>
+        <source>已把 %1 個站台加入「選項」的站台清單。</source>
+        <translation>%1 stations added to the station list of Options.</translation>
     </message>
 </context>
 <context>

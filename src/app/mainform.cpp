@@ -7,6 +7,7 @@
 #include "recentfiles.h"
 #include "soundnamespage.h"
 #include "stationreaddialog.h"
+#include "stationscandialog.h"
 #include "windowplace.h"
 
 #include "editor/dialogs.h"
@@ -151,6 +152,7 @@ void TMainForm::BuildMenus()
     add(m_toolMenu, "AdjustMenu", tr("調整系統時間"), &TMainForm::AdjustMenuClick);
     m_toolMenu->addSeparator();
     add(m_toolMenu, "XmitMenu", tr("傳輸"), &TMainForm::XmitMenuClick, QKeySequence(Qt::Key_F9));
+    add(m_toolMenu, "ScanMenu", tr("搜尋站台"), &TMainForm::ScanMenuClick);
 
     m_windowMenu = menuBar()->addMenu(tr("視窗 (&W)"));
     m_windowMenu->setObjectName(QStringLiteral("ChildListMenu"));
@@ -699,4 +701,10 @@ void TMainForm::XmitMenuClick()
         return Dialogs().AskGoOn(&window, window.windowTitle(), text, tr("仍要傳輸"));
     });
     window.exec();
+}
+
+void TMainForm::ScanMenuClick()
+{
+    TStationScanDialog dialog([this](const QString &message) { ShowError(message); }, this);
+    dialog.exec(); // the stations added reach 選項 and 傳輸 through the settings
 }

@@ -67,6 +67,8 @@ public slots:
     void ConfigMenuClick();
     void AdjustMenuClick();
     void XmitMenuClick();
+    // "搜尋站台": which stations answer on the line, to add to the station list.
+    void ScanMenuClick();
     void SntpMenuClick();
     // "使用說明" (F1): the user's guide in its own window.
     void GuideMenuClick();

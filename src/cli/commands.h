@@ -65,7 +65,7 @@ struct TStationOptions
     bool strict = false;      // send: what deserves a look before sending refuses the send
     bool requireNtp =
         false;         // sync-clock: send nothing unless this computer's clock is synchronised
-    bool json = false; // verify: the comparison as JSON on stdout
+    bool json = false; // verify, scan: the result as JSON on stdout
 };
 
 // The transmit run to the stations; writes DATA.LOG in the working directory like the window.
@@ -90,6 +90,11 @@ int ReadStation(const QString &output, int station, qint64 year, bool overwrite,
 // The clock frame, once. With requireNtp, first asks the time source: a clock not synchronised
 // by network time (or one whose state cannot be learned) sends nothing and fails, saying why.
 int SyncClock(const TStationOptions &options, QTextStream &out, QTextStream &err);
+
+// Asks each station number from from to to (1 to 254) for one byte, writing nothing, and lists the
+// numbers that answered (as JSON with json): 0 when a station was found, 1 when none was or the
+// line failed, 2 for bad input; a signal as for Send, after the numbers asked so far.
+int Scan(int from, int to, const TStationOptions &options, QTextStream &out, QTextStream &err);
 
 // The transmission history, newest first: the last records only when last > 0; as one JSON array
 // when json is set. Skipped lines are warned about on err; an unreadable history is bad input.

@@ -145,6 +145,34 @@ int RunSyncClock(const TCommandCall &call)
     return options ? SyncClock(*options, call.Out, call.Err) : BadInput;
 }
 
+// --from and --to of scan: a station number from 1 to 254; nothing, with the usage message, when
+// it is not one.
+std::optional<int> ScanBound(const TCommandCall &call, const char *name, int fallback)
+{
+    const QString option = QLatin1String(name);
+    if (!call.Parser.isSet(option))
+        return fallback;
+    const int station = StationNumber(call.Parser.value(option));
+    if (station == 0) {
+        BadUsage(call.Err,
+                 QCoreApplication::translate("Cli", "--%1 要給 1 到 254 的站號。").arg(option));
+        return std::nullopt;
+    }
+    return station;
+}
+
+int RunScan(const TCommandCall &call)
+{
+    const auto from = ScanBound(call, "from", 1);
+    const auto to = from ? ScanBound(call, "to", 254) : std::nullopt;
+    if (!from || !to)
+        return BadInput;
+    if (*from > *to)
+        return BadUsage(call.Err, QCoreApplication::translate("Cli", "--from 不能大於 --to。"));
+    const auto options = StationOptions(call);
+    return options ? Scan(*from, *to, *options, call.Out, call.Err) : BadInput;
+}
+
 constexpr TCommand CommandTable[] = {
     {"export", "PROFILE.xml", QT_TRANSLATE_NOOP("Cli", "以一個 JSON 物件印出計劃檔"), 1, 0,
      QT_TRANSLATE_NOOP("Cli", "正好一個檔案"), "", RunExport},
@@ -180,6 +208,10 @@ constexpr TCommand CommandTable[] = {
      QT_TRANSLATE_NOOP("Cli", "以這台電腦的時鐘設定各站的時鐘 [--port P] [--settings INI]"
                               " [--require-ntp]"),
      0, 0, QT_TRANSLATE_NOOP("Cli", "沒有檔案"), "port tcp settings require-ntp", RunSyncClock},
+    {"scan", "",
+     QT_TRANSLATE_NOOP("Cli", "找出線路上的站台, 不寫入任何站台 [--from A] [--to B] [--port P] "
+                              "[--json]"),
+     0, 0, QT_TRANSLATE_NOOP("Cli", "沒有檔案"), "from to port tcp settings json", RunScan},
     {"history", "", QT_TRANSLATE_NOOP("Cli", "印出傳輸歷史, 最新的在前 [--last N] [--json]"), 0, 0,
      QT_TRANSLATE_NOOP("Cli", "沒有檔案"), "last json", RunHistory},
 };
@@ -193,7 +225,11 @@ struct TOptionHelp
 
 constexpr TOptionHelp OptionTable[] = {
     {"year", QT_TRANSLATE_NOOP("Cli", "新的或讀回的計劃檔的年份 (預設: 今年)。"), "Y"},
-    {"from", QT_TRANSLATE_NOOP("Cli", "沿用這個計劃檔的定時表和整點報時。"), "PROFILE"},
+    {"from",
+     QT_TRANSLATE_NOOP("Cli", "new: 沿用這個計劃檔的定時表和整點報時; scan: 從這個站號問起 "
+                              "(預設 1)。"),
+     "PROFILE|A"},
+    {"to", QT_TRANSLATE_NOOP("Cli", "scan: 問到這個站號為止 (預設 254)。"), "B"},
     {"force", QT_TRANSLATE_NOOP("Cli", "取代已有的檔案。"), ""},
     {"port", QT_TRANSLATE_NOOP("Cli", "通訊埠: 裝置路徑、號碼或 COMn (預設: 記住的通訊埠)。"), "P"},
     {"station", QT_TRANSLATE_NOOP("Cli", "read: 要讀回的站號 (1 到 254)。"), "N"},
@@ -206,7 +242,8 @@ constexpr TOptionHelp OptionTable[] = {
      ""},
     {"changed", QT_TRANSLATE_NOOP("Cli", "send: 先讀回每個區塊, 只寫入站台沒有的區塊。"), ""},
     {"days", QT_TRANSLATE_NOOP("Cli", "day: 從 DATE 起的天數 (預設 1)。"), "N"},
-    {"json", QT_TRANSLATE_NOOP("Cli", "day, check, history, verify: 印出給程式讀的 JSON。"), ""},
+    {"json", QT_TRANSLATE_NOOP("Cli", "day, check, history, verify, scan: 印出給程式讀的 JSON。"),
+     ""},
     {"strict", QT_TRANSLATE_NOOP("Cli", "send: 有值得一看的地方就不傳輸 (見 check)。"), ""},
     {"require-ntp",
      QT_TRANSLATE_NOOP("Cli", "sync-clock: 這台電腦的時鐘未經網路對時就不送出任何訊號。"), ""},

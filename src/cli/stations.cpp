@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "comparison.h"
 #include "stoprequest.h"
+#include "stationline.h"
 
 #include "link/clocksync.h"
 #include "link/lineopener.h"
@@ -85,8 +86,8 @@ QList<TStation> ChooseStations(const TIniFile &ini, const QStringList &keys, QTe
     return chosen;
 }
 
-// The settings for a station command; nothing (with the message on err) when the file exists and
-// cannot be read.
+} // namespace
+
 std::optional<TIniFile> LoadSettings(const TStationOptions &options, QTextStream &err)
 {
     TIniFile ini = options.settings.isEmpty() ? AppSettings().Read() : TIniFile(options.settings);
@@ -96,6 +97,8 @@ std::optional<TIniFile> LoadSettings(const TStationOptions &options, QTextStream
     }
     return ini;
 }
+
+namespace {
 
 // Where the stations are: the gateway of --tcp, the port of --port, else what the settings say
 // (the gateway when their method is TCP/IP, the remembered port otherwise). Nothing, with the
@@ -127,7 +130,8 @@ std::optional<TLineAddress> ChooseLine(const TStationOptions &options, const TIn
     return address;
 }
 
-// Opens the line to the stations. Returns the exit code of a failure, or -1.
+} // namespace
+
 int OpenStationLine(std::unique_ptr<ILine> &line, const TStationOptions &options,
                     const TIniFile &ini, QTextStream &err)
 {
@@ -143,6 +147,8 @@ int OpenStationLine(std::unique_ptr<ILine> &line, const TStationOptions &options
     }
     return -1;
 }
+
+namespace {
 
 // A broadcast reaches every station on the line: with stations named, they must be all of
 // "Nodes". Empty when they are, else the message.

@@ -37,6 +37,14 @@ public:
     // receives the answer as it came, between SOH and EOT (header, STX and data); the caller judges
     // and reduces it (AnswerFitsRequest, AnswerData).
     virtual Reply RequestReply(const QByteArray &frame, QByteArray *answer) = 0;
+    // As RequestReply, but the wait for the answer ends after waitMs (at most ReplyWaitMs): for a
+    // search of the line, where a station that answers at all answers within milliseconds. A line
+    // with no wait of its own (a stand-in) answers as RequestReply does.
+    virtual Reply RequestReplyWithin(const QByteArray &frame, QByteArray *answer, int waitMs)
+    {
+        (void)waitMs;
+        return RequestReply(frame, answer);
+    }
     // Why the line failed, once RequestReply said PortFailed or the line closed by itself.
     virtual QString FailureText() const = 0;
     virtual TSerialTrace &Trace() = 0;

@@ -213,10 +213,16 @@ ILine::Sent TThreadedLine::SendFrame(const QByteArray &frame)
 
 ILine::Reply TThreadedLine::RequestReply(const QByteArray &frame, QByteArray *answer)
 {
+    return RequestReplyWithin(frame, answer, ReplyWaitMs);
+}
+
+ILine::Reply TThreadedLine::RequestReplyWithin(const QByteArray &frame, QByteArray *answer,
+                                               int waitMs)
+{
     // The wait is counted from before the collector is armed, so its 5000 ms always end before
     // the collector's 91 ticks: silence is an unanswered request even when this thread is slow
     // to wake, never an answer with empty data.
-    const QDeadlineTimer deadline(ReplyWaitMs);
+    const QDeadlineTimer deadline(qBound(0, waitMs, int(ReplyWaitMs)), Qt::PreciseTimer);
     m_reply.Reset();
     // Armed and sent in one call to the receiving thread: every hand-over between the threads
     // costs time on a loaded computer, and a run makes one request per block and station.

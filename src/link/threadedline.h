@@ -41,6 +41,7 @@ public:
     Sent SendFrame(const QByteArray &frame) final;
     // Also ends the wait early (as unanswered) once the stop flag is set: within 50 ms.
     Reply RequestReply(const QByteArray &frame, QByteArray *answer) final;
+    Reply RequestReplyWithin(const QByteArray &frame, QByteArray *answer, int waitMs) final;
     QString FailureText() const final;
     TSerialTrace &Trace() final { return m_trace; }
     void Flush(int timeoutMs = FlushWaitMs) final;

@@ -139,6 +139,9 @@ bool ParseArguments(const QCoreApplication &app, TStationArguments *arguments, Q
     const QCommandLineOption noiseOpt("noise", "Send stray bytes between frames.");
     const QCommandLineOption echoOpt(
         "echo", "Send every byte received straight back, as an echoing RS-485 adapter does.");
+    const QCommandLineOption garbageOpt(
+        "garbage", "Send bytes of the frames' alphabet all the time, as a far end that is no "
+                   "station does.");
     const QCommandLineOption answersAllOpt(
         "answers-all",
         "This station answers every read, whatever station it names, with its own header in "
@@ -158,7 +161,8 @@ bool ParseArguments(const QCoreApplication &app, TStationArguments *arguments, Q
     parser.addOptions({stationsOpt,   deviceOpt, linkOpt,    baudOpt,       noPacingOpt,
                        silentOpt,     lowerOpt,  corruptOpt, delayOpt,      dropOpt,
                        seedOpt,       headerOpt, noiseOpt,   logOpt,        tcpOpt,
-                       closeAfterOpt, missOpt,   echoOpt,    answersAllOpt, closeAtAcceptOpt});
+                       closeAfterOpt, missOpt,   echoOpt,    answersAllOpt, closeAtAcceptOpt,
+                       garbageOpt});
     parser.process(app);
 
     TSimOptions &options = arguments->Options;
@@ -211,6 +215,7 @@ bool ParseArguments(const QCoreApplication &app, TStationArguments *arguments, Q
     options.ExtraHeader = parser.value(headerOpt).toLatin1();
     options.Noise = parser.isSet(noiseOpt);
     options.Echo = parser.isSet(echoOpt);
+    options.Garbage = parser.isSet(garbageOpt);
     if (parser.isSet(answersAllOpt)) {
         options.AnswersAll = parser.value(answersAllOpt).toInt(&ok);
         if (!ok || !options.Stations.contains(options.AnswersAll)) {

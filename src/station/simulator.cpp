@@ -24,6 +24,23 @@ TStationSimulator::TStationSimulator(TSimOptions options, Writer writer, Logger 
     for (int number : m_options.Stations)
         m_stations[number & 0xFF] = Station{QByteArray(0x10000, char(0xFF)), QDateTime()};
     m_elapsed.start();
+    if (m_options.Garbage) {
+        auto *timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, &TStationSimulator::SendGarbage);
+        timer->start(5);
+    }
+}
+
+void TStationSimulator::SendGarbage()
+{
+    // A far end at another speed or a broken device: bytes drawn mostly from what frames are
+    // made of, so that packets (SOH ... EOT) with headers, STX and hex digits come all the time.
+    static const QByteArray alphabet =
+        QByteArrayLiteral("\x01\x01\x02\x04\x04RRW0123456789ABCDEFabcdef\xFF\x00");
+    QByteArray bytes;
+    for (int i = 0; i < 16; ++i)
+        bytes += alphabet[m_random.bounded(int(alphabet.size()))];
+    m_writer(bytes);
 }
 
 QByteArray TStationSimulator::Memory(int station, int address, int count) const

@@ -31,7 +31,8 @@ struct TSimOptions
     QByteArray ExtraHeader;             // characters sent between SOH and the usual header
     bool Noise = false;                 // stray bytes between frames
     bool Echo = false;                  // every byte received comes straight back
-    int AnswersAll = 0; // this station answers every read, in lower case (0: none does)
+    bool Garbage = false; // bytes of the frames' alphabet sent all the time, asked or not
+    int AnswersAll = 0;   // this station answers every read, in lower case (0: none does)
     quint32 Seed = 1;
 };
 
@@ -61,6 +62,7 @@ private:
     void Write(int station, int address, const QByteArray &hex);
     void Answer(int station, int address, int count, qint64 arrivedUs);
     void Send(const QByteArray &bytes, qint64 earliestUs, const QString &note = QString());
+    void SendGarbage();
     qint64 NowUs() const { return m_elapsed.nsecsElapsed() / 1000; }
     qint64 CharUs() const { return 10'000'000 / m_options.Baud; }
     void Log(const QString &text) const

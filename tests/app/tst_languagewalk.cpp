@@ -4,6 +4,7 @@
 // walked. After a deliberate change of the Chinese texts, refresh the list with
 //     ORVEL_UPDATE_INTERFACE_TEXTS=1 ctest --test-dir build -R tst_languagewalk
 
+#include "support/fakeline.h"
 #include "support/scripteddialogs.h"
 #include "support/testfiles.h"
 
@@ -11,6 +12,7 @@
 #include "app/mainform.h"
 #include "app/soundnamespage.h"
 #include "editor/calendarimportdialog.h"
+#include "app/stationscandialog.h"
 #include "editor/plangrid.h"
 #include "editor/profileform.h"
 #include "editor/screenfit.h"
@@ -31,8 +33,10 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -258,6 +262,26 @@ QStringList TestLanguageWalk::WalkWindows(const QString &language)
     chooser.show();
     walk.Walk(QStringLiteral("port chooser"), &chooser);
     chooser.reject();
+
+    // The search for the stations, after a search of 1 to 3 on a stand-in line where 1 (listed
+    // already) and 3 answer.
+    TStationScanDialog scan(showError, &frame, [](QString *) {
+        auto line = std::make_unique<TFakeLine>();
+        line->Answer = [](const QByteArray &question) -> std::optional<QByteArray> {
+            if (question.mid(1, 2) == "02")
+                return std::nullopt;
+            return question.mid(1, 7) + '\x02' + "FF";
+        };
+        return std::unique_ptr<ILine>(std::move(line));
+    });
+    scan.show();
+    walk.Walk(QStringLiteral("station search"), &scan);
+    scan.ToBox()->setValue(3);
+    scan.StartButton()->click();
+    if (!QTest::qWaitFor([&scan] { return !scan.Searching(); }))
+        qWarning("the search never ended");
+    walk.Walk(QStringLiteral("station search"), &scan);
+    scan.reject();
     // The note as a slow station shows it: a block read back and the wait for its answer, with
     // the longest count of seconds.
     TTransmitNote note(&frame);
@@ -291,7 +315,8 @@ void TestLanguageWalk::englishHasNoChinese()
     for (const char *expected :
          {"frame | &File", "frame | Year Plan", "frame | Daily Alarms", "frame | Hourly Chime",
           "options | Options", "options | Language", "transmit | Transmit",
-          "port chooser | Choose the Serial Port", "dialog | Information: About ORVEL: ORVEL "})
+          "port chooser | Choose the Serial Port", "station search | Find Stations",
+          "dialog | Information: About ORVEL: ORVEL "})
         QVERIFY2(std::any_of(texts.cbegin(), texts.cend(),
                              [expected](const QString &text) {
                                  return text.startsWith(QLatin1String(expected));

@@ -180,7 +180,8 @@ void TestCli::helpNamesEveryCommand()
 #ifdef ORVEL_CLI_PDF
     commands << "pdf";
 #endif
-    commands << QStringList{"import", "new", "send", "verify", "read", "sync-clock", "history"};
+    commands << QStringList{"import", "new",        "send", "verify",
+                            "read",   "sync-clock", "scan", "history"};
     for (const QString &command : commands)
         QVERIFY2(run.out.contains(QStringLiteral("\n  ") + command + QLatin1Char(' ')),
                  qPrintable(command));
@@ -258,7 +259,7 @@ void TestCli::dayText_data()
         << QStringList{"day", example, "2002-01-01", "--days", "0"} << 2 << ""
         << "--days 要給 1 到 366 的數字";
     QTest::newRow("json of another command") << QStringList{"stats", example, "--json"} << 2 << ""
-                                             << "是 day, check, verify 和 history 的選項";
+                                             << "是 day, check, verify, scan 和 history 的選項";
 }
 
 void TestCli::dayText()

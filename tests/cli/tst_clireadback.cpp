@@ -1,5 +1,5 @@
-// orvel-cli against the station simulator: verify in words and read back into a profile, over the
-// pseudo-terminal and through the gateway.
+// orvel-cli against the station simulator: verify in words, read back into a profile and search
+// for the stations, over the pseudo-terminal and through the gateway.
 
 #include "profile/profilefile.h"
 
@@ -10,8 +10,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 
 namespace {
 
@@ -41,6 +44,9 @@ private slots:
     void verifyAndReadBack_data();
     void verifyAndReadBack();
     void readRefuses();
+    void scan_data();
+    void scan();
+    void scanRefuses();
 #endif
 
 private:
@@ -167,6 +173,96 @@ void TestCliReadBack::readRefuses()
           QStringList{"read", example, "--station", "1", "--port", sim.Device()}}) {
         run = Cli(bad);
         QVERIFY2(run.code == 2, qPrintable(bad.join(' ') + run.err));
+    }
+}
+
+void TestCliReadBack::scan_data()
+{
+    QTest::addColumn<TSimLink>("link");
+    QTest::newRow("serial") << TSimLink::Pty;
+    QTest::newRow("gateway") << TSimLink::Tcp;
+}
+
+void TestCliReadBack::scan()
+{
+    QFETCH(TSimLink, link);
+    const TSimulatorProcess sim({"--stations", "2,5", "--no-pacing"}, QString(), link);
+    QVERIFY(!sim.Device().isEmpty());
+    const QString none = m_dir.filePath(QStringLiteral("none.ini"));
+    const QStringList where = link == TSimLink::Pty ? QStringList{"--port", sim.Device()}
+                                                    : QStringList{"--tcp", sim.Device()};
+    Run run = Cli(QStringList{"scan", "--from", "1", "--to", "6", "--settings", none} + where);
+    QVERIFY2(run.code == 0, qPrintable(run.err));
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(int(lines.size()), 3);
+    QVERIFY2(lines[0].startsWith(QStringLiteral("站台 2: ")) && lines[0].endsWith(" ms 回應"),
+             qPrintable(lines[0]));
+    QVERIFY2(lines[1].startsWith(QStringLiteral("站台 5: ")), qPrintable(lines[1]));
+    QCOMPARE(lines[2], QStringLiteral("站號 1 到 6 找到 2 個站台: 2, 5"));
+    QVERIFY2(run.err.contains(QStringLiteral("不寫入任何站台")), qPrintable(run.err));
+
+    run = Cli(QStringList{"scan", "--to", "6", "--json", "--settings", none} + where);
+    QCOMPARE(run.code, 0);
+    const QJsonObject json = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QCOMPARE(json["found"].toArray(), (QJsonArray{2, 5}));
+    QCOMPARE(json["asked"].toInt(), 6);
+    QCOMPARE(json["complete"].toBool(), true);
+    QCOMPARE(json["waitMs"].toInt(), link == TSimLink::Pty ? 128 : 198);
+    const QJsonObject first = json["answers"].toArray().first().toObject();
+    QCOMPARE(first["station"].toInt(), 2);
+    QCOMPARE(first["looksRight"].toBool(), true);
+    QCOMPARE(first["answer"].toString(), QStringLiteral("02R1000\u0002FF"));
+    QVERIFY(first["ms"].toInt() >= 0);
+}
+
+void TestCliReadBack::scanRefuses()
+{
+    const TSimulatorProcess sim({"--stations", "none", "--echo", "--no-pacing"});
+    QVERIFY(!sim.Device().isEmpty());
+    const QString none = m_dir.filePath(QStringLiteral("none.ini"));
+    // An echoing line without stations: nothing found, and said so.
+    Run run = Cli({"scan", "--to", "4", "--port", sim.Device(), "--settings", none});
+    QCOMPARE(run.code, 1);
+    QCOMPARE(run.out,
+             QStringLiteral("站號 1 到 4 沒有找到站台: 請確認通訊埠、接線和站台的電源。\n"));
+    // Stopped by a signal: the numbers asked so far, and the signal's exit code.
+    const TSimulatorProcess three({"--stations", "3"});
+    QProcess cli;
+    cli.start(QStringLiteral(ORVEL_CLI), {"scan", "--port", three.Device(), "--settings", none});
+    QByteArray out;
+    while (!out.contains("\n") && cli.waitForReadyRead(10000))
+        out += cli.readAllStandardOutput();
+    ::kill(pid_t(cli.processId()), SIGINT);
+    QVERIFY(cli.waitForFinished(10000));
+    QCOMPARE(cli.exitCode(), 130);
+    const QStringList lines =
+        QString::fromUtf8(out + cli.readAllStandardOutput()).trimmed().split(QLatin1Char('\n'));
+    QVERIFY2(lines.size() == 2 && lines[0].startsWith(QStringLiteral("站台 3: ")) &&
+                 lines[1].startsWith(QStringLiteral("站號 1 到 ")) &&
+                 lines[1].endsWith(QStringLiteral(" 找到 1 個站台: 3")) &&
+                 !lines[1].contains(QStringLiteral(" 254 ")),
+             qPrintable(lines.join('\n')));
+    QVERIFY(cli.readAllStandardError().contains("收到訊號 2"));
+
+    // Bad usage, before the line is opened.
+    const struct
+    {
+        QStringList Arguments;
+        const char *Message;
+    } bad[] = {
+        {{"scan", "--from", "0"}, "--from 要給 1 到 254 的站號"},
+        {{"scan", "--to", "255"}, "--to 要給 1 到 254 的站號"},
+        {{"scan", "--from", "x"}, "--from 要給 1 到 254 的站號"},
+        {{"scan", "--from", "9", "--to", "3"}, "--from 不能大於 --to"},
+        {{"scan", "--stations", "1"}, "--stations 是 send 和 verify 的選項"},
+        {{"scan", "out.xml"}, "scan 的引數應為: 沒有檔案"},
+        {{"scan", "--port", sim.Device(), "--tcp", "127.0.0.1:1"}, "只能給其中一個"},
+        {{"stats", FixturePath(QStringLiteral("example.xml")), "--to", "3"}, "--to 是 scan 的選項"},
+    };
+    for (const auto &[arguments, message] : bad) {
+        run = Cli(arguments + QStringList{"--settings", none});
+        QVERIFY2(run.code == 2 && run.err.contains(QString::fromUtf8(message)),
+                 qPrintable(arguments.join(' ') + ": " + run.err));
     }
 }
 #endif
