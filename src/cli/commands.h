@@ -90,6 +90,11 @@ int ReadStation(const QString &output, int station, qint64 year, bool overwrite,
 // by network time (or one whose state cannot be learned) sends nothing and fails, saying why.
 int SyncClock(const TStationOptions &options, QTextStream &out, QTextStream &err);
 
+// The serial ports of this computer, none opened: a line each with the device (what --port
+// takes), the port as the system names it and its hardware id; as one JSON array when json is
+// set. No port is no failure (said on err).
+int Ports(bool json, QTextStream &out, QTextStream &err);
+
 // The transmission history, newest first: the last records only when last > 0; as one JSON array
 // when json is set. Skipped lines are warned about on err; an unreadable history is bad input.
 int History(int last, bool json, QTextStream &out, QTextStream &err);
