@@ -7,6 +7,7 @@
 
 #include "link/clocksync.h"
 #include "link/lineopener.h"
+#include "link/portlist.h"
 #include "link/portnames.h"
 #include "link/transmithistory.h"
 #include "link/transmitrun.h"
@@ -32,6 +33,7 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QThread>
+#include <QTime>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -88,6 +90,23 @@ private:
     QListWidget *m_log;
 };
 
+// Reports made on the window's own thread (a run that sends nothing): straight into the log.
+class TLogReport : public ITransmitReport
+{
+public:
+    explicit TLogReport(QListWidget *log) : m_log(log) {}
+    void ShowStation(const QString &) override {}
+    void ShowProgress(const QString &) override {}
+    void ClearLog() override { m_log->clear(); }
+    void AddLogLine(const QString &line) override { m_log->addItem(line); }
+
+private:
+    QListWidget *m_log;
+};
+
+// Marks a log line of an earlier run.
+constexpr int EarlierRole = Qt::UserRole + 1;
+
 // The line as the run sees it, telling the note while the run waits for a station's answer.
 class TWaitShowingLine : public ILine
 {
@@ -135,6 +154,11 @@ TTransmitWindow::TTransmitWindow(const Profile *profile,
     m_info->setObjectName(QStringLiteral("InfoLabel"));
     m_info->setTextFormat(Qt::PlainText);
     m_info->setWordWrap(true);
+    m_portButton = new QPushButton(tr("選擇通訊埠..."), this);
+    m_portButton->setObjectName(QStringLiteral("PortButton"));
+    m_portButton->setAutoDefault(false);
+    m_portButton->setToolTip(tr("選擇要使用的串列通訊埠或 TCP/IP 閘道器"));
+    connect(m_portButton, &QPushButton::clicked, this, &TTransmitWindow::ChangePortClick);
     m_pages = new QTabWidget(this);
     m_stations = new QStandardItemModel(0, 2, this);
     m_stations->setHorizontalHeaderLabels({tr("說明"), tr("站號")});
@@ -195,7 +219,10 @@ TTransmitWindow::TTransmitWindow(const Profile *profile,
     connect(m_stations, &QStandardItemModel::itemChanged, this, &TTransmitWindow::UpdateControls);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(m_info);
+    auto *top = new QHBoxLayout;
+    top->addWidget(m_info, 1);
+    top->addWidget(m_portButton, 0, Qt::AlignTop);
+    layout->addLayout(top);
     layout->addWidget(m_pages, 1);
     layout->addWidget(m_broadcast);
     layout->addWidget(m_broadcastNote);
@@ -271,10 +298,13 @@ void TTransmitWindow::FormShow()
     m_broadcastWanted = Settings::ReadBroadcastWrite(ini);
     m_changedOnly->setChecked(Settings::ReadChangedOnly(ini));
     const TSettingsLine chosen = LineFromSettings(ini);
+    m_gatewayOffered = GatewayOfSettings(ini);
+    m_portNumber = chosen.PortNumber; // written back unchanged unless another port is chosen
     if (!chosen.OverGateway) {
-        OpenPort(chosen.PortNumber);
+        OpenPort(chosen.PortDevice);
     } else {
-        m_portNumber = chosen.PortNumber; // kept for the serial method
+        if (!chosen.PortDevice.isEmpty())
+            UsePort(chosen.PortDevice); // kept for the serial method
         OpenGateway(chosen);
     }
     for (int row = 0; row < m_stations->rowCount(); ++row)
@@ -305,10 +335,14 @@ bool TTransmitWindow::AnyTicked() const
 
 void TTransmitWindow::UpdateControls()
 {
-    // A gateway that dropped the connection is called again on the next 傳輸 or 對時.
-    const bool reachable = m_line->IsOpen() || m_overGateway;
+    // A line that failed on its own during an exchange is heard of here at the latest.
+    if (!m_line->IsOpen() && m_lineProblem.isEmpty())
+        m_lineProblem = m_line->FailureText();
+    // A line that is not open is opened again on the next 傳輸, 對時 or 比對.
+    const bool reachable = m_line->IsOpen() || m_overGateway || !m_portDevice.isEmpty();
     m_sync->setEnabled(!m_running && reachable);
     m_send->setEnabled(!m_running && reachable && m_profile.has_value());
+    m_portButton->setEnabled(!m_running);
     const bool all = AllTicked();
     {
         const QSignalBlocker block(m_broadcast);
@@ -319,59 +353,166 @@ void TTransmitWindow::UpdateControls()
     m_exit->setEnabled(!m_running);
     m_compare->CompareButton()->setEnabled(!m_running && reachable && m_profile.has_value());
     const QString profile = m_profile ? m_profile->Title : tr("(沒有開啟的計劃檔, 只能對時)");
-    const QString port = !m_line->IsOpen() ? tr("未開啟")
-                         : m_line->OverNetwork()
-                             ? tr("TCP/IP 閘道器 %1").arg(m_line->Name())
-                             : QStringLiteral("%1 (%2)").arg(PortCaption(m_portNumber),
-                                                             PortDeviceName(m_portNumber));
-    m_info->setText(tr("計劃檔: %1\n通訊埠: %2").arg(profile, port));
+    m_info->setText(tr("計劃檔: %1\n通訊埠: %2").arg(profile, LineText()));
     // The stations' page is named for the method in use.
     m_pages->setTabText(0, m_overGateway ? tr("TCP/IP 傳輸") : tr("串列傳輸"));
 }
 
-void TTransmitWindow::OpenPort(int number)
+QString TTransmitWindow::LineText() const
+{
+    QString where = m_portCaption;
+    if (m_overGateway)
+        where = tr("TCP/IP 閘道器 %1")
+                    .arg(m_line->IsOpen()    ? m_line->Name()
+                         : m_gateway.Address ? m_gateway.Address->Text()
+                                             : QString());
+    if (m_line->IsOpen())
+        return where;
+    if (where.isEmpty())
+        return tr("未開啟");
+    return m_lineProblem.isEmpty() ? tr("%1, 未開啟").arg(where)
+                                   : tr("%1, 沒有連線: %2").arg(where, m_lineProblem);
+}
+
+void TTransmitWindow::UsePort(const QString &device)
+{
+    m_portDevice = device;
+    m_portCaption = PortOfDevice(SystemSerialPorts(), device).Caption();
+    if (const int number = PortNumberOf(device); number > 0)
+        m_portNumber = number;
+}
+
+void TTransmitWindow::WatchLine()
+{
+    if (auto *line = dynamic_cast<TThreadedLine *>(m_line.get()))
+        connect(line, &TThreadedLine::PortFailed, this, [this](const QString &cause) {
+            m_lineProblem = cause;
+            UpdateControls();
+        });
+}
+
+bool TTransmitWindow::OpenCurrentLine(QString *error)
+{
+    m_line->Close();
+    QString message;
+    if (!m_overGateway)
+        m_line = OpenLine({m_portDevice, {}, 0}, &message);
+    else if (m_gateway.Address)
+        m_line = OpenLine(*m_gateway.Address, &message);
+    else
+        message = m_gateway.Error;
+    WatchLine();
+    m_lineProblem.clear();
+    if (!m_line->IsOpen())
+        m_lineProblem = message.isEmpty() ? m_line->FailureText() : message;
+    *error = m_lineProblem;
+    return m_line->IsOpen();
+}
+
+void TTransmitWindow::OpenPort(const QString &device)
 {
     m_line->Close();
     m_overGateway = false;
-    if (number >= 1) {
-        m_portNumber = number;
-        const QString device = PortDeviceName(number);
+    if (!device.isEmpty()) {
+        UsePort(device);
         QString error;
-        if (!device.isEmpty()) {
-            m_line = OpenLine({device, {}, 0}, &error);
-            if (!m_line->IsOpen()) // in use, no right to it: said before the chooser comes
-                m_showError(error.isEmpty() ? m_line->FailureText() : error);
-        }
-        if (m_line->IsOpen())
+        if (OpenCurrentLine(&error))
             return;
+        m_showError(error); // gone, in use, no right to it: said before the chooser comes
     }
-    TPortChooser chooser(m_showError, this);
-    if (chooser.exec() == TPortChooser::Ok)
-        OpenPort(chooser.ChosenPort()); // a chosen port that fails brings up a new chooser
+    ChoosePort();
 }
 
-void TTransmitWindow::OpenGateway(const TSettingsLine &gateway)
+bool TTransmitWindow::OpenGateway(const TSettingsLine &gateway)
 {
     m_line->Close();
     m_overGateway = true;
     m_gateway = gateway;
-    QString error = gateway.Error;
-    if (gateway.Address)
-        m_line = OpenLine(*gateway.Address, &error);
-    if (!m_line->IsOpen()) // refused, no such host, closed at once: said, nothing can be sent
-        m_showError(error.isEmpty() ? m_line->FailureText() : error);
+    QString error;
+    if (OpenCurrentLine(&error))
+        return true;
+    m_showError(error); // refused, no such host, closed at once: said
+    return false;
 }
 
-bool TTransmitWindow::Reconnect()
+void TTransmitWindow::ChoosePort()
+{
+    TPortChooser chooser(m_showError, this);
+    if (m_gatewayOffered)
+        chooser.OfferGateway(m_gatewayOffered->Text());
+    chooser.SetCurrent(m_overGateway ? QStringLiteral("gateway") : m_portDevice);
+    if (chooser.exec() != TPortChooser::Ok)
+        return;
+    m_methodChosen = true;
+    if (!chooser.GatewayChosen()) {
+        OpenPort(chooser.ChosenPort().Device); // a chosen port that fails brings it up again
+        return;
+    }
+    TSettingsLine gateway;
+    gateway.OverGateway = true;
+    gateway.Address = m_gatewayOffered;
+    if (!OpenGateway(gateway))
+        ChoosePort();
+}
+
+void TTransmitWindow::ChangePortClick()
+{
+    if (m_running)
+        return;
+    ChoosePort();
+    UpdateControls();
+}
+
+bool TTransmitWindow::Reconnect(QString *cause)
 {
     if (m_line->IsOpen())
         return true;
-    if (!m_overGateway)
-        return false;
-    const TSettingsLine gateway = m_gateway;
-    OpenGateway(gateway);
+    QString error = tr("沒有選擇通訊埠");
+    if (m_overGateway || !m_portDevice.isEmpty())
+        OpenCurrentLine(&error);
     UpdateControls();
-    return m_line->IsOpen();
+    if (m_line->IsOpen())
+        return true;
+    *cause = error;
+    m_showError(
+        tr("%1\n\n請確認連接線和轉換器已接上, 或按「選擇通訊埠...」改用其他通訊埠。").arg(error));
+    return false;
+}
+
+QList<TStation> TTransmitWindow::ListedStations() const
+{
+    QList<TStation> stations;
+    for (int row = 0; row < m_stations->rowCount(); ++row) {
+        const QStandardItem *item = m_stations->item(row, 0);
+        stations.append(
+            {item->data(Qt::UserRole).toString(), item->text(), item->checkState() == Qt::Checked});
+    }
+    return stations;
+}
+
+void TTransmitWindow::MarkLogAsEarlier()
+{
+    for (int row = 0; row < m_log->count(); ++row) {
+        QListWidgetItem *item = m_log->item(row);
+        if (item->data(EarlierRole).toBool())
+            continue;
+        item->setData(EarlierRole, true);
+        item->setText(tr("(先前) %1").arg(item->text()));
+        item->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
+    }
+}
+
+void TTransmitWindow::SendOnClosedLine(const QString &cause)
+{
+    MarkLogAsEarlier();
+    TLogReport report(m_log);
+    TTransmitRun run(*m_line, report);
+    run.SetBroadcast(m_broadcast->isChecked() && AllTicked());
+    run.SetChangedOnly(m_changedOnly->isChecked());
+    const QString lineName =
+        m_overGateway ? (m_gateway.Address ? m_gateway.Address->Text() : QString()) : m_portDevice;
+    RecordRun(run.NotOpened(ListedStations(), lineName, m_overGateway, cause));
+    m_pages->setCurrentWidget(m_log);
 }
 
 void TTransmitWindow::done(int result)
@@ -389,11 +530,25 @@ void TTransmitWindow::FormClose()
     QEventLoop settle;
     QTimer::singleShot(9 * 55, &settle, &QEventLoop::quit);
     settle.exec();
-    // A port number that cannot be remembered is said, and the window closes all the same: kept
-    // open it would hold every other window of the program with it.
+    RememberChoices();
+}
+
+void TTransmitWindow::RememberChoices()
+{
+    // A port that cannot be remembered is said, and the window closes all the same: kept open it
+    // would hold every other window of the program with it.
     QString error;
     if (!AppSettings().Change(
-            [this](TIniFile &ini) { return Settings::WriteComNumber(ini, m_portNumber); }, &error))
+            [this](TIniFile &ini) {
+                bool ok = Settings::WriteComNumber(ini, m_portNumber);
+                if (PortsRememberedByDevice && !m_portDevice.isEmpty())
+                    ok = ok && Settings::WritePortName(ini, m_portDevice);
+                // The method too, when the user chose between port and gateway here.
+                if (m_methodChosen)
+                    ok = ok && Settings::WriteSerialTransmit(ini, !m_overGateway);
+                return ok;
+            },
+            &error))
         m_showError(tr("無法記住通訊埠: %1").arg(error));
     if (!AppSettings().Change(
             [this](TIniFile &ini) {
@@ -424,14 +579,13 @@ void TTransmitWindow::SendButtonClick()
         m_showError(tr("沒有勾選的站台: 請勾選要傳輸的站台。"));
         return;
     }
-    if (!MaySend() || !Reconnect())
+    if (!MaySend())
         return;
-    QList<TStation> stations;
-    for (int row = 0; row < m_stations->rowCount(); ++row) {
-        const QStandardItem *item = m_stations->item(row, 0);
-        stations.append(
-            {item->data(Qt::UserRole).toString(), item->text(), item->checkState() == Qt::Checked});
+    if (QString cause; !Reconnect(&cause)) {
+        SendOnClosedLine(cause);
+        return;
     }
+    const QList<TStation> stations = ListedStations();
     const bool broadcast = m_broadcast->isChecked() && AllTicked();
     const bool changedOnly = m_changedOnly->isChecked();
     m_running = true;
@@ -468,14 +622,27 @@ void TTransmitWindow::SendButtonClick()
 
 void TTransmitWindow::CompareButtonClick()
 {
-    if (!m_profile || m_running || !Reconnect())
+    if (!m_profile || m_running)
         return;
     QList<TStation> stations;
-    for (int row = 0; row < m_stations->rowCount(); ++row) {
-        const QStandardItem *item = m_stations->item(row, 0);
-        if (item->checkState() == Qt::Checked &&
-            ValidStationKey(item->data(Qt::UserRole).toString()))
-            stations.append({item->data(Qt::UserRole).toString(), item->text(), true});
+    for (const TStation &station : ListedStations())
+        if (station.Ticked && ValidStationKey(station.Key))
+            stations << station;
+    // A station that cannot be read (the line cannot be opened, or failed before it) says why.
+    const auto unread = [](const TStation &station, const QString &cause) {
+        TStationComparison comparison;
+        comparison.Station = station;
+        comparison.Rooms.Failure = cause;
+        comparison.Rooms.PortFailed = true;
+        return comparison;
+    };
+    if (QString cause; !Reconnect(&cause)) {
+        QList<TStationComparison> compared;
+        for (const TStation &station : stations)
+            compared << unread(station, cause);
+        m_compare->ShowResults(compared);
+        m_pages->setCurrentWidget(m_compare);
+        return;
     }
     const QStringList soundNames = Settings::ReadSoundNames(AppSettings().Read());
     m_running = true;
@@ -505,6 +672,12 @@ void TTransmitWindow::CompareButtonClick()
     delete note;
     m_running = false;
     UpdateControls();
+    // The line failed: the stations after it get the line's own cause.
+    QString failure = m_line->FailureText();
+    if (failure.isEmpty() && !compared.isEmpty())
+        failure = compared.last().Rooms.Failure;
+    for (qsizetype i = compared.size(); i < stations.size(); ++i)
+        compared << unread(stations[i], failure);
     m_compare->ShowResults(compared);
     m_pages->setCurrentWidget(m_compare);
 }
@@ -531,8 +704,16 @@ void TTransmitWindow::RecordRun(const TTransmitResult &result)
 
 void TTransmitWindow::SyncButtonClick()
 {
-    if (m_running || !Reconnect())
+    if (m_running)
         return;
+    if (QString cause; !Reconnect(&cause)) {
+        MarkLogAsEarlier();
+        m_log->addItem(
+            QStringLiteral("[%1] ").arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))) +
+            tr("對時失敗: %1").arg(cause));
+        m_pages->setCurrentWidget(m_log);
+        return;
+    }
     const TClockSent sent = SendClockFrame(*m_line);
     const QDateTime now = sent.Time;
     const QString stamp = QStringLiteral("[%1] ").arg(now.toString(QStringLiteral("HH:mm:ss")));
