@@ -153,7 +153,7 @@ private:
     TSettingsLine m_gateway;
     // The gateway the settings name, offered in the chooser whatever the method.
     std::optional<TLineAddress> m_gatewayOffered;
-    // The user chose a port or the gateway here: the method is remembered too.
+    // The user chose a port or the gateway here: the method is remembered too, when it changed.
     bool m_methodChosen = false;
     bool m_shown = false;
     // A run is on: no second run, clock setting, key command or closing until it ends.

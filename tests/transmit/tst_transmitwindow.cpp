@@ -301,7 +301,10 @@ void TestTransmitWindow::chooserWithOnePortInUse()
     QCOMPARE(form.PortNumber(), 2);
     form.reject();
     const QByteArray ini = ReadAll(m_ini);
-    QVERIFY2(ini.contains("ComNumber=2") && ini.contains("PortName=" + second.Device().toLatin1()),
+    // The method stays as the settings had it: nothing written for it.
+    QVERIFY2(ini.contains("ComNumber=2") &&
+                 ini.contains("PortName=" + second.Device().toLatin1()) &&
+                 !ini.contains("SerialTransmit"),
              ini.constData());
 }
 
