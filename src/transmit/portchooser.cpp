@@ -67,9 +67,10 @@ void TPortChooser::OfferGateway(const QString &address)
     m_gateway = address;
 }
 
-void TPortChooser::SetCurrent(const QString &device)
+void TPortChooser::SetCurrent(const QString &device, bool gateway)
 {
     m_current = device;
+    m_currentGateway = gateway;
 }
 
 void TPortChooser::List()
@@ -85,14 +86,14 @@ void TPortChooser::List()
             tip += QLatin1Char('\n') + tr("硬體識別碼: %1").arg(port.HardwareId);
         item->setToolTip(tip);
         item->setData(Qt::UserRole, i);
-        if (port.Device == current.Device)
+        if (!m_currentGateway && port.Device == current.Device)
             m_list->setCurrentItem(item);
     }
     if (!m_gateway.isEmpty()) {
         auto *item =
             new QListWidgetItem(PortIcon(2), tr("TCP/IP 閘道器 %1").arg(m_gateway), m_list);
         item->setData(Qt::UserRole, -1);
-        if (m_current == QLatin1String("gateway"))
+        if (m_currentGateway)
             m_list->setCurrentItem(item);
     }
 }

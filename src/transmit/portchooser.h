@@ -29,8 +29,8 @@ public:
 
     // Offers the gateway (host:port) after the ports.
     void OfferGateway(const QString &address);
-    // The entry shown selected when the list is filled: the device (or "gateway") in use.
-    void SetCurrent(const QString &device);
+    // The entry shown selected when the list is filled: the gateway, or the port of the device.
+    void SetCurrent(const QString &device, bool gateway);
     // Fills the list from the system's ports; opens none.
     void List();
 
@@ -50,6 +50,7 @@ private:
     QList<TPortInfo> m_ports;
     QString m_gateway;
     QString m_current;
+    bool m_currentGateway = false;
     TPortInfo m_chosen;
     bool m_gatewayChosen = false;
 };

@@ -117,7 +117,7 @@ void TTransmitWindow::ChoosePort()
     TPortChooser chooser(m_showError, this);
     if (m_gatewayOffered)
         chooser.OfferGateway(m_gatewayOffered->Text());
-    chooser.SetCurrent(m_overGateway ? QStringLiteral("gateway") : m_portDevice);
+    chooser.SetCurrent(m_portDevice, m_overGateway);
     if (chooser.exec() != TPortChooser::Ok)
         return;
     m_methodChosen = true;

@@ -354,6 +354,11 @@ void TestTransmitWindow::portChangedInTheWindow()
     }
     QVERIFY(form.Line().OverNetwork());
     QCOMPARE(form.PageControl()->tabText(0), QStringLiteral("TCP/IP 傳輸"));
+    {
+        TChooserAnswers answers({-1}); // the chooser shows what is in use
+        form.ChangePortClick();
+        QCOMPARE(answers.Selected, QStringList{answers.Lists[0].last()});
+    }
     form.SyncButtonClick();
     QTRY_VERIFY(ReadAll(gatewayLog).contains("FF W 0010"));
     QVERIFY(m_errors.isEmpty());
