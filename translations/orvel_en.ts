@@ -304,8 +304,8 @@
         <translation>scan: the last station number asked (default 254).</translation>
     </message>
     <message>
-        <source>day, check, history, verify, scan: 印出給程式讀的 JSON。</source>
-        <translation>day, check, history, verify, scan: print JSON for scripts.</translation>
+        <source>day, check, history, verify, scan, ports: 印出給程式讀的 JSON。</source>
+        <translation>day, check, history, verify, scan, ports: print JSON for scripts.</translation>
     </message>
     <message>
         <source>站號 %1: %2 ms 有回應, 但不像站台的回應: %3</source>
@@ -334,6 +334,14 @@
     <message>
         <source>已詢問到站號 %1...</source>
         <translation>Asked up to number %1...</translation>
+    </message>
+    <message>
+        <source>列出這台電腦的串列埠 (不開啟) [--json]</source>
+        <translation>List the serial ports of this computer (none is opened) [--json]</translation>
+    </message>
+    <message>
+        <source>這台電腦沒有串列埠。</source>
+        <translation>This computer has no serial port.</translation>
     </message>
 </context>
 <context>
@@ -1003,6 +1011,10 @@
     <message>
         <source>沒有勾選的站台</source>
         <translation>No station is ticked</translation>
+    </message>
+    <message>
+        <source>未讀取: %1</source>
+        <translation>Not read: %1</translation>
     </message>
 </context>
 <context>
@@ -1706,6 +1718,29 @@ Week : %3</translation>
     <message>
         <source>選擇串列通訊埠</source>
         <translation>Choose the Serial Port</translation>
+    </message>
+    <message>
+        <source>按一下要使用的通訊埠。</source>
+        <translation>Click the port to use.</translation>
+    </message>
+    <message>
+        <source>硬體識別碼: %1</source>
+        <translation>Hardware ID: %1</translation>
+    </message>
+    <message>
+        <source>TCP/IP 閘道器 %1</source>
+        <translation>TCP/IP gateway %1</translation>
+    </message>
+</context>
+<context>
+    <name>TPortList</name>
+    <message>
+        <source>USB 串列埠</source>
+        <translation>USB serial port</translation>
+    </message>
+    <message>
+        <source>內建串列埠</source>
+        <translation>Built-in serial port</translation>
     </message>
 </context>
 <context>
@@ -2973,6 +3008,38 @@ Port: %2</translation>
     <message>
         <source>沒有勾選的站台: 請勾選要傳輸的站台。</source>
         <translation>No station is ticked: tick the stations to transmit to.</translation>
+    </message>
+    <message>
+        <source>選擇通訊埠...</source>
+        <translation>Choose Port...</translation>
+    </message>
+    <message>
+        <source>選擇要使用的串列通訊埠或 TCP/IP 閘道器</source>
+        <translation>Choose the serial port or the TCP/IP gateway to use</translation>
+    </message>
+    <message>
+        <source>%1, 未開啟</source>
+        <translation>%1, not open</translation>
+    </message>
+    <message>
+        <source>%1, 沒有連線: %2</source>
+        <translation>%1, not connected: %2</translation>
+    </message>
+    <message>
+        <source>沒有選擇通訊埠</source>
+        <translation>No port was chosen</translation>
+    </message>
+    <message>
+        <source>%1
+
+請確認連接線和轉換器已接上, 或按「選擇通訊埠...」改用其他通訊埠。</source>
+        <translation>%1
+
+Check that the cable and the converter are connected, or press &quot;Choose Port...&quot; to use another port.</translation>
+    </message>
+    <message>
+        <source>(先前) %1</source>
+        <translation>(earlier) %1</translation>
     </message>
 </context>
 </TS>

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the Windows programs under Wine from end to end, against the Linux build: the same export,
 # a load over a COM port (Wine's COM1 mapped to the Linux simulator's pseudo-terminal) and over the
-# gateway, each read back by the Linux orvel-cli, a missing and a held port named, a profile in
+# gateway, each read back by the Linux orvel-cli, the ports listed from the registry without
+# opening them, a missing and a held port named, a profile in
 # Big5, the PDF's text, the frame window on an X display, and the installer installing silently,
 # its orvel-cli running, and its uninstaller removing it; the installed copy started from its
 # Start-menu shortcut keeping its settings per user, an installation over it keeping them and the
@@ -70,6 +71,16 @@ serial_load() {
     "$lcli" verify "$example" --port "$device" --settings "$tmp/ORVEL.INI"
 }
 check "send --port COM1, verified from Linux" serial_load
+
+# The ports as Windows lists them without opening any: Wine enters its mapped COM1 in the
+# registry's SERIALCOMM (the device manager knows no Wine port).
+ports_listed() {
+    local listed
+    listed=$(wcli ports | tr -d '\r')
+    echo "$listed"
+    grep -qx 'COM1' <<<"$listed" && wcli ports --json | grep -q '"device": "COM1"'
+}
+check "ports lists COM1 from the registry" ports_listed
 
 # A port that does not exist is named.
 missing_port() {

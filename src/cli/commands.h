@@ -95,6 +95,10 @@ int SyncClock(const TStationOptions &options, QTextStream &out, QTextStream &err
 // numbers that answered (as JSON with json): 0 when a station was found, 1 when none was or the
 // line failed, 2 for bad input; a signal as for Send, after the numbers asked so far.
 int Scan(int from, int to, const TStationOptions &options, QTextStream &out, QTextStream &err);
+// The serial ports of this computer, none opened: a line each with the device (what --port
+// takes), the port as the system names it and its hardware id; as one JSON array when json is
+// set. No port is no failure (said on err).
+int Ports(bool json, QTextStream &out, QTextStream &err);
 
 // The transmission history, newest first: the last records only when last > 0; as one JSON array
 // when json is set. Skipped lines are warned about on err; an unreadable history is bad input.

@@ -76,6 +76,11 @@ int RunNew(const TCommandCall &call)
                call.Parser.isSet(QStringLiteral("force")), call.Err);
 }
 
+int RunPorts(const TCommandCall &call)
+{
+    return Ports(call.Parser.isSet(QStringLiteral("json")), call.Out, call.Err);
+}
+
 int RunHistory(const TCommandCall &call)
 {
     const auto last = NumberOption(call.Parser, QStringLiteral("last"), 0);
@@ -212,6 +217,8 @@ constexpr TCommand CommandTable[] = {
      QT_TRANSLATE_NOOP("Cli", "找出線路上的站台, 不寫入任何站台 [--from A] [--to B] [--port P] "
                               "[--json]"),
      0, 0, QT_TRANSLATE_NOOP("Cli", "沒有檔案"), "from to port tcp settings json", RunScan},
+    {"ports", "", QT_TRANSLATE_NOOP("Cli", "列出這台電腦的串列埠 (不開啟) [--json]"), 0, 0,
+     QT_TRANSLATE_NOOP("Cli", "沒有檔案"), "json", RunPorts},
     {"history", "", QT_TRANSLATE_NOOP("Cli", "印出傳輸歷史, 最新的在前 [--last N] [--json]"), 0, 0,
      QT_TRANSLATE_NOOP("Cli", "沒有檔案"), "last json", RunHistory},
 };
@@ -242,7 +249,8 @@ constexpr TOptionHelp OptionTable[] = {
      ""},
     {"changed", QT_TRANSLATE_NOOP("Cli", "send: 先讀回每個區塊, 只寫入站台沒有的區塊。"), ""},
     {"days", QT_TRANSLATE_NOOP("Cli", "day: 從 DATE 起的天數 (預設 1)。"), "N"},
-    {"json", QT_TRANSLATE_NOOP("Cli", "day, check, history, verify, scan: 印出給程式讀的 JSON。"),
+    {"json",
+     QT_TRANSLATE_NOOP("Cli", "day, check, history, verify, scan, ports: 印出給程式讀的 JSON。"),
      ""},
     {"strict", QT_TRANSLATE_NOOP("Cli", "send: 有值得一看的地方就不傳輸 (見 check)。"), ""},
     {"require-ntp",

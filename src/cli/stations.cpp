@@ -116,7 +116,7 @@ std::optional<TLineAddress> ChooseLine(const TStationOptions &options, const TIn
             address = TLineAddress{device, {}, 0};
     } else {
         const TSettingsLine chosen = LineFromSettings(ini);
-        if (!chosen.OverGateway && chosen.PortNumber < 1) {
+        if (!chosen.OverGateway && chosen.PortNumber < 1 && chosen.PortDevice.isEmpty()) {
             err << QCoreApplication::translate("Cli", "%1 沒有記住通訊埠: 請用 --port 指定。")
                        .arg(QDir::toNativeSeparators(ini.FileName()))
                 << Qt::endl;

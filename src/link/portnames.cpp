@@ -1,13 +1,9 @@
 #include "portnames.h"
 
+#include "portlist.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
-#ifndef Q_OS_WIN
-#include <QSerialPortInfo>
-#endif
-
-#include <algorithm>
 
 QStringList NumberedSerialDevices()
 {
@@ -15,29 +11,20 @@ QStringList NumberedSerialDevices()
     const QString listed = qEnvironmentVariable("ORVEL_SERIAL_PORTS");
     if (!listed.isEmpty())
         return listed.split(QDir::listSeparator(), Qt::SkipEmptyParts);
-#ifdef Q_OS_WIN
     QStringList devices;
+#ifdef Q_OS_WIN
     for (int n = 1; n <= 256; ++n)
         devices << QStringLiteral("COM%1").arg(n);
-    return devices;
 #else
-    QStringList devices;
-    const QDir byId(QStringLiteral("/dev/serial/by-id"));
-    QStringList adapters =
-        byId.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString &name : adapters)
-        devices << byId.filePath(name);
-    QStringList builtIn;
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
-        const QString path = info.systemLocation();
-        if (QFileInfo(path).fileName().startsWith(QLatin1String("ttyS")))
-            builtIn << path;
-    }
-    std::sort(builtIn.begin(), builtIn.end(), [](const QString &a, const QString &b) {
-        return a.size() != b.size() ? a.size() < b.size() : a < b;
-    });
-    return devices + builtIn;
+    for (const TPortInfo &port : SystemSerialPorts())
+        devices << port.Device;
 #endif
+    return devices;
+}
+
+int PortNumberOf(const QString &device)
+{
+    return int(NumberedSerialDevices().indexOf(device, 0)) + 1;
 }
 
 QString PortDeviceName(int number)

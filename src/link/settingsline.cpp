@@ -9,13 +9,24 @@ TSettingsLine LineFromSettings(const TIniFile &ini)
     TSettingsLine line;
     line.OverGateway = !Settings::ReadSerialTransmit(ini);
     line.PortNumber = Settings::ReadComNumber(ini);
+    if (PortsRememberedByDevice)
+        line.PortDevice = Settings::ReadPortName(ini);
+    // A number names a device only where none is remembered; the error is for the serial method.
+    QString numberError;
+    if (line.PortDevice.isEmpty() && line.PortNumber >= 1)
+        line.PortDevice = ResolvePort(QString::number(line.PortNumber), &numberError);
     if (line.OverGateway) {
         line.Address = GatewayFromSettings(Settings::ReadTcpHost(ini),
                                            Settings::ReadTcpPortText(ini), &line.Error);
-    } else if (line.PortNumber >= 1) {
-        const QString device = ResolvePort(QString::number(line.PortNumber), &line.Error);
-        if (!device.isEmpty())
-            line.Address = TLineAddress{device, {}, 0};
+    } else if (!line.PortDevice.isEmpty()) {
+        line.Address = TLineAddress{line.PortDevice, {}, 0};
+    } else {
+        line.Error = numberError;
     }
     return line;
+}
+
+std::optional<TLineAddress> GatewayOfSettings(const TIniFile &ini)
+{
+    return GatewayFromSettings(Settings::ReadTcpHost(ini), Settings::ReadTcpPortText(ini), nullptr);
 }

@@ -2,7 +2,8 @@
 
 // Where the settings say the stations are, for every window and command that opens the line
 // without being told: behind the network gateway ("TCPIP") when the method is TCP/IP, else on the
-// serial port remembered by the transmit window ("ComNumber").
+// serial port remembered by the transmit window ("PortName" where ports are remembered by device,
+// else "ComNumber").
 
 #include "lineopener.h"
 
@@ -16,6 +17,7 @@ struct TSettingsLine
 {
     bool OverGateway = false; // the method is TCP/IP
     int PortNumber = 0;       // the remembered port, with either method; below 1 when none is
+    QString PortDevice;       // the remembered port's device, with either method; empty: none
     // The gateway, or the remembered port's device; nothing when there is none.
     std::optional<TLineAddress> Address;
     // Why there is no address: the gateway's settings cannot be used, or the remembered port
@@ -25,3 +27,7 @@ struct TSettingsLine
 };
 
 TSettingsLine LineFromSettings(const TIniFile &ini);
+
+// The gateway of the settings whatever the method, for offering it beside the serial ports;
+// nothing when no usable one is set.
+std::optional<TLineAddress> GatewayOfSettings(const TIniFile &ini);

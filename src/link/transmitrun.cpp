@@ -228,6 +228,22 @@ TTransmitResult TTransmitRun::Send(const Profile &profile, const QList<TStation>
     return result;
 }
 
+TTransmitResult TTransmitRun::NotOpened(const QList<TStation> &stations, const QString &lineName,
+                                        bool overNetwork, const QString &cause)
+{
+    TTransmitResult result;
+    result.Broadcast = m_broadcast;
+    result.ChangedOnly = m_changedOnly;
+    result.OverNetwork = overNetwork;
+    result.LineName = lineName;
+    result.PortError = cause;
+    LogRunEnded(cause);
+    for (const TStation &station : stations)
+        if (station.Ticked)
+            NotSent(station, cause, result);
+    return result;
+}
+
 void TTransmitRun::PortFailed(TTransmitResult &result)
 {
     result.PortError = m_line.FailureText();

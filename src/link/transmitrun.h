@@ -149,6 +149,11 @@ public:
     // reads back those blocks (and any it did not answer before) with the per-block repair.
     TTransmitResult Send(const Profile &profile, const QList<TStation> &stations,
                          const QString &tracePath = TraceFileName);
+    // The run on a line that could not be opened (lineName: the device or the gateway it was to
+    // use): nothing is sent and the log is not cleared; "... 傳輸中止: cause" once, then every
+    // ticked station "... 未傳輸" with the cause in its outcome.
+    TTransmitResult NotOpened(const QList<TStation> &stations, const QString &lineName,
+                              bool overNetwork, const QString &cause);
     void SetBroadcast(bool on) { m_broadcast = on; }
     void SetChangedOnly(bool on) { m_changedOnly = on; }
 

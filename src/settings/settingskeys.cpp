@@ -111,6 +111,16 @@ bool WriteComNumber(TIniFile &ini, int number)
     return ini.WriteInteger(S(ComNumber.Section), S(ComNumber.Name), number);
 }
 
+QString ReadPortName(const TIniFile &ini)
+{
+    return ReadText(ini, PortName).trimmed();
+}
+
+bool WritePortName(TIniFile &ini, const QString &device)
+{
+    return WriteText(ini, PortName, device.trimmed());
+}
+
 QStringList ReadNodeLines(const TIniFile &ini)
 {
     return ini.ReadSectionValues(S(NodesSection));

@@ -31,6 +31,10 @@ inline constexpr TKey BroadcastWrite{"Transmit", "Broadcast", "0"};
 // The transmit window's "load only what changed": "1" on, anything else off.
 inline constexpr TKey ChangedOnly{"Transmit", "ChangedOnly", "0"};
 inline constexpr TKey ComNumber{"SerialComm", "ComNumber", "0"};
+// The device of the port last used, where ports are remembered by device (Linux: the
+// /dev/serial/by-id link of a USB adapter, so it is found again in another socket); it wins over
+// "ComNumber". Empty: "ComNumber" names the port.
+inline constexpr TKey PortName{"SerialComm", "PortName", ""};
 // Whether the profile windows show the day view beside the year plan: "1" shown, "0" hidden.
 inline constexpr TKey DayViewShown{"Window", "DayView", "1"};
 // The day view's width beside the year plan, for a plan page too narrow to give the plan its
@@ -65,6 +69,8 @@ bool ReadChangedOnly(const TIniFile &ini);
 [[nodiscard]] bool WriteChangedOnly(TIniFile &ini, bool on);
 int ReadComNumber(const TIniFile &ini);
 [[nodiscard]] bool WriteComNumber(TIniFile &ini, int number);
+QString ReadPortName(const TIniFile &ini);
+[[nodiscard]] bool WritePortName(TIniFile &ini, const QString &device);
 
 // "key=value" of each station, the first occurrence of a repeated key winning.
 QStringList ReadNodeLines(const TIniFile &ini);

@@ -35,7 +35,9 @@ void TComparePage::ShowResults(const QList<TStationComparison> &stations)
     m_results->clear();
     for (const TStationComparison &station : stations) {
         QString verdict;
-        if (!station.Rooms.Complete())
+        if (station.Rooms.Blocks.isEmpty() && station.Rooms.PortFailed)
+            verdict = tr("未讀取: %1").arg(station.Rooms.Failure);
+        else if (!station.Rooms.Complete())
             verdict = tr("沒有讀完: %1").arg(station.Rooms.Failure);
         else if (station.Holds)
             verdict = tr("存有這個計劃檔");

@@ -1,10 +1,6 @@
 #include "portchooser.h"
 
-#include "link/portnames.h"
-#include "link/serialport.h"
-
-#include <QApplication>
-#include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QTimer>
@@ -16,8 +12,19 @@ QIcon PortIcon(int index)
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    // A D-sub connector: green when usable, grey with a red cross when not.
     p.setPen(QPen(Qt::black, 1.5));
+    if (index == 2) {
+        // A gateway: a box on the network, its cable and two lights.
+        p.setBrush(QColor(0x40, 0x70, 0xC0));
+        p.drawRoundedRect(QRectF(4, 8, 24, 12), 2, 2);
+        p.setBrush(QColor(0x60, 0xE0, 0x60));
+        p.drawEllipse(QPointF(9, 14), 1.5, 1.5);
+        p.drawEllipse(QPointF(14, 14), 1.5, 1.5);
+        p.drawLine(QPointF(16, 20), QPointF(16, 28));
+        p.drawLine(QPointF(8, 28), QPointF(24, 28));
+        return QIcon(pixmap);
+    }
+    // A D-sub connector: green when usable, grey with a red cross when not.
     p.setBrush(index == 0 ? QColor(0x40, 0xA0, 0x40) : QColor(0xA0, 0xA0, 0xA0));
     QPolygonF shell({QPointF(3, 9), QPointF(29, 9), QPointF(25, 23), QPointF(7, 23)});
     p.drawPolygon(shell);
@@ -38,62 +45,66 @@ TPortChooser::TPortChooser(std::function<void(const QString &)> showError, QWidg
     : QDialog(parent), m_showError(std::move(showError))
 {
     setWindowTitle(tr("選擇串列通訊埠"));
-    resize(300, 300);
+    // Wide enough for "Prolific Technology Inc. USB-Serial Controller (ttyUSB0)".
+    resize(420, 300);
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("PortListView"));
-    m_list->setViewMode(QListView::IconMode);
     m_list->setIconSize(QSize(32, 32));
-    m_list->setMovement(QListView::Static);
-    m_list->setResizeMode(QListView::Adjust);
-    m_list->setGridSize(QSize(96, 72));
+    m_list->setSpacing(2);
+    m_list->setWordWrap(true);
+    auto *hint = new QLabel(tr("按一下要使用的通訊埠。"), this);
+    hint->setObjectName(QStringLiteral("PortHint"));
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_list);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(hint);
+    layout->addWidget(m_list, 1);
     connect(m_list, &QListWidget::itemClicked, this, &TPortChooser::PortListViewSelectItem);
+    connect(m_list, &QListWidget::itemActivated, this, &TPortChooser::PortListViewSelectItem);
 }
 
-void TPortChooser::Probe()
+void TPortChooser::OfferGateway(const QString &address)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_gateway = address;
+}
+
+void TPortChooser::SetCurrent(const QString &device, bool gateway)
+{
+    m_current = device;
+    m_currentGateway = gateway;
+}
+
+void TPortChooser::List()
+{
     m_list->clear();
-    m_usable = 0;
-    for (int number = 1; number <= PortCount; ++number) {
-        const QString device = PortDeviceName(number);
-        if (device.isEmpty())
-            continue;
-        TSerialPort port(device);
-        const bool opened = port.open(QIODevice::ReadWrite);
-        if (!opened && port.error() == TSerialPort::DeviceNotFoundError)
-            continue;
-        port.close();
-        // The device under the number, by its name below /dev ("ttyUSB0", "pts/3"); a by-id link
-        // shows its target.
-        const QFileInfo info(device);
-        const QString target = info.isSymLink() ? info.symLinkTarget() : device;
-        const QString shown = target.startsWith(QLatin1String("/dev/"))
-                                  ? target.mid(5)
-                                  : QFileInfo(target).fileName();
-        auto *item = new QListWidgetItem(PortIcon(opened ? 0 : 1),
-                                         PortCaption(number) + (shown == PortCaption(number)
-                                                                    ? QString()
-                                                                    : QLatin1Char('\n') + shown),
-                                         m_list);
-        item->setToolTip(device);
-        if (opened) {
-            item->setData(Qt::UserRole, number);
-            ++m_usable;
-        }
+    m_ports = SystemSerialPorts();
+    const TPortInfo current = PortOfDevice(m_ports, m_current);
+    for (int i = 0; i < m_ports.size(); ++i) {
+        const TPortInfo &port = m_ports[i];
+        auto *item = new QListWidgetItem(PortIcon(0), port.Caption(), m_list);
+        QString tip = port.Device;
+        if (!port.HardwareId.isEmpty())
+            tip += QLatin1Char('\n') + tr("硬體識別碼: %1").arg(port.HardwareId);
+        item->setToolTip(tip);
+        item->setData(Qt::UserRole, i);
+        if (!m_currentGateway && port.Device == current.Device)
+            m_list->setCurrentItem(item);
     }
-    QApplication::restoreOverrideCursor();
+    if (!m_gateway.isEmpty()) {
+        auto *item =
+            new QListWidgetItem(PortIcon(2), tr("TCP/IP 閘道器 %1").arg(m_gateway), m_list);
+        item->setData(Qt::UserRole, -1);
+        if (m_currentGateway)
+            m_list->setCurrentItem(item);
+    }
 }
 
 void TPortChooser::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    Probe();
+    List();
     // With nothing to choose the dialog says so and ends at once.
     QTimer::singleShot(0, this, [this] {
-        if (m_usable == 0) {
+        if (m_list->count() == 0) {
             m_showError(QStringLiteral("No available port for open."));
             done(Abort);
         }
@@ -102,9 +113,8 @@ void TPortChooser::showEvent(QShowEvent *event)
 
 void TPortChooser::PortListViewSelectItem(QListWidgetItem *item)
 {
-    const QVariant number = item->data(Qt::UserRole);
-    if (!number.isValid())
-        return; // a port that cannot be opened: nothing happens
-    m_chosen = number.toInt();
+    const int index = item->data(Qt::UserRole).toInt();
+    m_gatewayChosen = index < 0;
+    m_chosen = index >= 0 && index < m_ports.size() ? m_ports[index] : TPortInfo();
     done(Ok);
 }

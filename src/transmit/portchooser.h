@@ -1,10 +1,12 @@
 #pragma once
 
-// The serial port chooser: lists the ports 1 to 8 (on Windows COM1 to COM256, where USB adapters
-// get high numbers) after a trial opening of each, usable ones
-// (icon 0) and ones that exist but cannot be opened (icon 1), with the device behind each number
-// so adapters can be told apart. Clicking a usable port chooses it; with none usable it says so
-// and ends with Abort.
+// The serial port chooser: the ports of this computer as its system names them ("USB Serial Port
+// (COM5)", "FTDI FT232R USB UART (ttyUSB0)"), listed at once without opening any (portlist.h),
+// and the network gateway of the settings where one is set. Clicking an entry (or Enter on it)
+// chooses it; a port that cannot be opened says so when the transmit window opens it. With
+// nothing to list it says so and ends with Abort.
+
+#include "link/portlist.h"
 
 #include <QDialog>
 
@@ -13,7 +15,7 @@
 class QListWidget;
 class QListWidgetItem;
 
-// Port icons, 32 x 32: 0 a usable port, 1 a port that cannot be opened.
+// Icons, 32 x 32: 0 a serial port, 1 a port that cannot be opened, 2 a network gateway.
 QIcon PortIcon(int index);
 
 class TPortChooser : public QDialog
@@ -21,29 +23,21 @@ class TPortChooser : public QDialog
     Q_OBJECT
 public:
     enum Result { Cancel = QDialog::Rejected, Ok = QDialog::Accepted, Abort = 2 };
-#ifdef Q_OS_WIN
-    static constexpr int PortCount = 256;
-#else
-    static constexpr int PortCount = 8;
-#endif
 
     // showError shows "No available port for open." (the application's error box).
     TPortChooser(std::function<void(const QString &)> showError, QWidget *parent = nullptr);
 
-    // Tries ports 1 to PortCount and fills the list.
-    void Probe();
-    int UsablePortCount() const
-    {
-        return m_usable;
-    }
-    int ChosenPort() const
-    {
-        return m_chosen;
-    }
-    QListWidget *PortListView() const
-    {
-        return m_list;
-    }
+    // Offers the gateway (host:port) after the ports.
+    void OfferGateway(const QString &address);
+    // The entry shown selected when the list is filled: the gateway, or the port of the device.
+    void SetCurrent(const QString &device, bool gateway);
+    // Fills the list from the system's ports; opens none.
+    void List();
+
+    // The port chosen, with its system's names; empty when the gateway was chosen.
+    const TPortInfo &ChosenPort() const { return m_chosen; }
+    bool GatewayChosen() const { return m_gatewayChosen; }
+    QListWidget *PortListView() const { return m_list; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -53,6 +47,10 @@ private:
 
     std::function<void(const QString &)> m_showError;
     QListWidget *m_list;
-    int m_usable = 0;
-    int m_chosen = 0;
+    QList<TPortInfo> m_ports;
+    QString m_gateway;
+    QString m_current;
+    bool m_currentGateway = false;
+    TPortInfo m_chosen;
+    bool m_gatewayChosen = false;
 };

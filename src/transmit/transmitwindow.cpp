@@ -2,7 +2,6 @@
 
 #include "comparepage.h"
 #include "historypage.h"
-#include "portchooser.h"
 #include "transmitnote.h"
 
 #include "link/clocksync.h"
@@ -32,6 +31,7 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QThread>
+#include <QTime>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -135,6 +135,11 @@ TTransmitWindow::TTransmitWindow(const Profile *profile,
     m_info->setObjectName(QStringLiteral("InfoLabel"));
     m_info->setTextFormat(Qt::PlainText);
     m_info->setWordWrap(true);
+    m_portButton = new QPushButton(tr("選擇通訊埠..."), this);
+    m_portButton->setObjectName(QStringLiteral("PortButton"));
+    m_portButton->setAutoDefault(false);
+    m_portButton->setToolTip(tr("選擇要使用的串列通訊埠或 TCP/IP 閘道器"));
+    connect(m_portButton, &QPushButton::clicked, this, &TTransmitWindow::ChangePortClick);
     m_pages = new QTabWidget(this);
     m_stations = new QStandardItemModel(0, 2, this);
     m_stations->setHorizontalHeaderLabels({tr("說明"), tr("站號")});
@@ -195,7 +200,10 @@ TTransmitWindow::TTransmitWindow(const Profile *profile,
     connect(m_stations, &QStandardItemModel::itemChanged, this, &TTransmitWindow::UpdateControls);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(m_info);
+    auto *top = new QHBoxLayout;
+    top->addWidget(m_info, 1);
+    top->addWidget(m_portButton, 0, Qt::AlignTop);
+    layout->addLayout(top);
     layout->addWidget(m_pages, 1);
     layout->addWidget(m_broadcast);
     layout->addWidget(m_broadcastNote);
@@ -271,10 +279,13 @@ void TTransmitWindow::FormShow()
     m_broadcastWanted = Settings::ReadBroadcastWrite(ini);
     m_changedOnly->setChecked(Settings::ReadChangedOnly(ini));
     const TSettingsLine chosen = LineFromSettings(ini);
+    m_gatewayOffered = GatewayOfSettings(ini);
+    m_portNumber = chosen.PortNumber; // written back unchanged unless another port is chosen
     if (!chosen.OverGateway) {
-        OpenPort(chosen.PortNumber);
+        OpenPort(chosen.PortDevice);
     } else {
-        m_portNumber = chosen.PortNumber; // kept for the serial method
+        if (!chosen.PortDevice.isEmpty())
+            UsePort(chosen.PortDevice); // kept for the serial method
         OpenGateway(chosen);
     }
     for (int row = 0; row < m_stations->rowCount(); ++row)
@@ -305,10 +316,14 @@ bool TTransmitWindow::AnyTicked() const
 
 void TTransmitWindow::UpdateControls()
 {
-    // A gateway that dropped the connection is called again on the next 傳輸 or 對時.
-    const bool reachable = m_line->IsOpen() || m_overGateway;
+    // A line that failed on its own during an exchange is heard of here at the latest.
+    if (!m_line->IsOpen() && m_lineProblem.isEmpty())
+        m_lineProblem = m_line->FailureText();
+    // A line that is not open is opened again on the next 傳輸, 對時 or 比對.
+    const bool reachable = m_line->IsOpen() || m_overGateway || !m_portDevice.isEmpty();
     m_sync->setEnabled(!m_running && reachable);
     m_send->setEnabled(!m_running && reachable && m_profile.has_value());
+    m_portButton->setEnabled(!m_running);
     const bool all = AllTicked();
     {
         const QSignalBlocker block(m_broadcast);
@@ -319,61 +334,20 @@ void TTransmitWindow::UpdateControls()
     m_exit->setEnabled(!m_running);
     m_compare->CompareButton()->setEnabled(!m_running && reachable && m_profile.has_value());
     const QString profile = m_profile ? m_profile->Title : tr("(沒有開啟的計劃檔, 只能對時)");
-    const QString port = !m_line->IsOpen() ? tr("未開啟")
-                         : m_line->OverNetwork()
-                             ? tr("TCP/IP 閘道器 %1").arg(m_line->Name())
-                             : QStringLiteral("%1 (%2)").arg(PortCaption(m_portNumber),
-                                                             PortDeviceName(m_portNumber));
-    m_info->setText(tr("計劃檔: %1\n通訊埠: %2").arg(profile, port));
+    m_info->setText(tr("計劃檔: %1\n通訊埠: %2").arg(profile, LineText()));
     // The stations' page is named for the method in use.
     m_pages->setTabText(0, m_overGateway ? tr("TCP/IP 傳輸") : tr("串列傳輸"));
 }
-
-void TTransmitWindow::OpenPort(int number)
+QList<TStation> TTransmitWindow::ListedStations() const
 {
-    m_line->Close();
-    m_overGateway = false;
-    if (number >= 1) {
-        m_portNumber = number;
-        const QString device = PortDeviceName(number);
-        QString error;
-        if (!device.isEmpty()) {
-            m_line = OpenLine({device, {}, 0}, &error);
-            if (!m_line->IsOpen()) // in use, no right to it: said before the chooser comes
-                m_showError(error.isEmpty() ? m_line->FailureText() : error);
-        }
-        if (m_line->IsOpen())
-            return;
+    QList<TStation> stations;
+    for (int row = 0; row < m_stations->rowCount(); ++row) {
+        const QStandardItem *item = m_stations->item(row, 0);
+        stations.append(
+            {item->data(Qt::UserRole).toString(), item->text(), item->checkState() == Qt::Checked});
     }
-    TPortChooser chooser(m_showError, this);
-    if (chooser.exec() == TPortChooser::Ok)
-        OpenPort(chooser.ChosenPort()); // a chosen port that fails brings up a new chooser
+    return stations;
 }
-
-void TTransmitWindow::OpenGateway(const TSettingsLine &gateway)
-{
-    m_line->Close();
-    m_overGateway = true;
-    m_gateway = gateway;
-    QString error = gateway.Error;
-    if (gateway.Address)
-        m_line = OpenLine(*gateway.Address, &error);
-    if (!m_line->IsOpen()) // refused, no such host, closed at once: said, nothing can be sent
-        m_showError(error.isEmpty() ? m_line->FailureText() : error);
-}
-
-bool TTransmitWindow::Reconnect()
-{
-    if (m_line->IsOpen())
-        return true;
-    if (!m_overGateway)
-        return false;
-    const TSettingsLine gateway = m_gateway;
-    OpenGateway(gateway);
-    UpdateControls();
-    return m_line->IsOpen();
-}
-
 void TTransmitWindow::done(int result)
 {
     if (m_running)
@@ -389,11 +363,25 @@ void TTransmitWindow::FormClose()
     QEventLoop settle;
     QTimer::singleShot(9 * 55, &settle, &QEventLoop::quit);
     settle.exec();
-    // A port number that cannot be remembered is said, and the window closes all the same: kept
-    // open it would hold every other window of the program with it.
+    RememberChoices();
+}
+
+void TTransmitWindow::RememberChoices()
+{
+    // A port that cannot be remembered is said, and the window closes all the same: kept open it
+    // would hold every other window of the program with it.
     QString error;
     if (!AppSettings().Change(
-            [this](TIniFile &ini) { return Settings::WriteComNumber(ini, m_portNumber); }, &error))
+            [this](TIniFile &ini) {
+                bool ok = Settings::WriteComNumber(ini, m_portNumber);
+                if (PortsRememberedByDevice && !m_portDevice.isEmpty())
+                    ok = ok && Settings::WritePortName(ini, m_portDevice);
+                // The method too, when the user chose here the one the settings do not name.
+                if (m_methodChosen && Settings::ReadSerialTransmit(ini) == m_overGateway)
+                    ok = ok && Settings::WriteSerialTransmit(ini, !m_overGateway);
+                return ok;
+            },
+            &error))
         m_showError(tr("無法記住通訊埠: %1").arg(error));
     if (!AppSettings().Change(
             [this](TIniFile &ini) {
@@ -424,14 +412,13 @@ void TTransmitWindow::SendButtonClick()
         m_showError(tr("沒有勾選的站台: 請勾選要傳輸的站台。"));
         return;
     }
-    if (!MaySend() || !Reconnect())
+    if (!MaySend())
         return;
-    QList<TStation> stations;
-    for (int row = 0; row < m_stations->rowCount(); ++row) {
-        const QStandardItem *item = m_stations->item(row, 0);
-        stations.append(
-            {item->data(Qt::UserRole).toString(), item->text(), item->checkState() == Qt::Checked});
+    if (QString cause; !Reconnect(&cause)) {
+        SendOnClosedLine(cause);
+        return;
     }
+    const QList<TStation> stations = ListedStations();
     const bool broadcast = m_broadcast->isChecked() && AllTicked();
     const bool changedOnly = m_changedOnly->isChecked();
     m_running = true;
@@ -468,14 +455,27 @@ void TTransmitWindow::SendButtonClick()
 
 void TTransmitWindow::CompareButtonClick()
 {
-    if (!m_profile || m_running || !Reconnect())
+    if (!m_profile || m_running)
         return;
     QList<TStation> stations;
-    for (int row = 0; row < m_stations->rowCount(); ++row) {
-        const QStandardItem *item = m_stations->item(row, 0);
-        if (item->checkState() == Qt::Checked &&
-            ValidStationKey(item->data(Qt::UserRole).toString()))
-            stations.append({item->data(Qt::UserRole).toString(), item->text(), true});
+    for (const TStation &station : ListedStations())
+        if (station.Ticked && ValidStationKey(station.Key))
+            stations << station;
+    // A station that cannot be read (the line cannot be opened, or failed before it) says why.
+    const auto unread = [](const TStation &station, const QString &cause) {
+        TStationComparison comparison;
+        comparison.Station = station;
+        comparison.Rooms.Failure = cause;
+        comparison.Rooms.PortFailed = true;
+        return comparison;
+    };
+    if (QString cause; !Reconnect(&cause)) {
+        QList<TStationComparison> compared;
+        for (const TStation &station : stations)
+            compared << unread(station, cause);
+        m_compare->ShowResults(compared);
+        m_pages->setCurrentWidget(m_compare);
+        return;
     }
     const QStringList soundNames = Settings::ReadSoundNames(AppSettings().Read());
     m_running = true;
@@ -505,6 +505,12 @@ void TTransmitWindow::CompareButtonClick()
     delete note;
     m_running = false;
     UpdateControls();
+    // The line failed: the stations after it get the line's own cause.
+    QString failure = m_line->FailureText();
+    if (failure.isEmpty() && !compared.isEmpty())
+        failure = compared.last().Rooms.Failure;
+    for (qsizetype i = compared.size(); i < stations.size(); ++i)
+        compared << unread(stations[i], failure);
     m_compare->ShowResults(compared);
     m_pages->setCurrentWidget(m_compare);
 }
@@ -531,8 +537,16 @@ void TTransmitWindow::RecordRun(const TTransmitResult &result)
 
 void TTransmitWindow::SyncButtonClick()
 {
-    if (m_running || !Reconnect())
+    if (m_running)
         return;
+    if (QString cause; !Reconnect(&cause)) {
+        MarkLogAsEarlier();
+        m_log->addItem(
+            QStringLiteral("[%1] ").arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))) +
+            tr("對時失敗: %1").arg(cause));
+        m_pages->setCurrentWidget(m_log);
+        return;
+    }
     const TClockSent sent = SendClockFrame(*m_line);
     const QDateTime now = sent.Time;
     const QString stamp = QStringLiteral("[%1] ").arg(now.toString(QStringLiteral("HH:mm:ss")));

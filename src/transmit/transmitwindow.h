@@ -5,8 +5,11 @@
 // page. The run itself is the link's TTransmitRun: it runs on a thread of its own while this
 // window shows the progress note, so the program keeps painting and no other window takes input;
 // until the run has ended nothing here starts another one or closes the window. A line above the
-// pages names the profile and the port. Errors are handed to showError (the application's
-// exception display).
+// pages names the profile and the port in use (or why the line is not open, as soon as the line
+// knows it), beside a button to choose another port, or the gateway of the settings, at any time
+// outside a run. A click on 傳輸, 對時 or 比對 on a line that is not open opens it again first;
+// when that fails it says which port and why, and every ticked station gets its verdict with the
+// cause. Errors are handed to showError (the application's exception display).
 
 #include "link/serialline.h"
 #include "link/settingsline.h"
@@ -45,11 +48,17 @@ public:
                     QWidget *parent = nullptr);
     ~TTransmitWindow() override;
 
-    // Leaves the port open on the given port number, on one the user picks, or closed.
-    void OpenPort(int number);
-    // Leaves the line open to the gateway of the settings, or closed after saying why.
-    void OpenGateway(const TSettingsLine &gateway);
+    // Leaves the line open on the given device, on one the user picks (the chooser comes again
+    // after a port that fails to open has said why), or closed when the user gives up.
+    void OpenPort(const QString &device);
+    // Leaves the line open to the gateway, or closed after saying why; false then.
+    bool OpenGateway(const TSettingsLine &gateway);
+    // The chooser, from the button beside the port: the port or gateway chosen is opened; given
+    // up, everything stays as it was. Nothing during a run.
+    void ChangePortClick();
+    // The number remembered as "ComNumber" and the device of the port in use (empty: none).
     int PortNumber() const { return m_portNumber; }
+    const QString &PortDevice() const { return m_portDevice; }
     // The window's copy of the profile handed in, or nullptr.
     const Profile *HandedProfile() const { return m_profile ? &*m_profile : nullptr; }
     ILine &Line() { return *m_line; }
@@ -80,6 +89,7 @@ public:
     QTabWidget *PageControl() const { return m_pages; }
     QPushButton *SendButton() const { return m_send; }
     QPushButton *SyncButton() const { return m_sync; }
+    QPushButton *PortButton() const { return m_portButton; }
     QMenu *PopupMenu() const { return m_popup; }
     QAction *ByIconMenu() const { return m_byIcon; }
     QAction *ByReportMenu() const { return m_byReport; }
@@ -104,9 +114,27 @@ private:
     // Whether every station of the list is ticked: only then can the broadcast be chosen.
     bool AnyTicked() const;
     bool AllTicked() const;
-    // The line open, or opened again to the gateway that dropped it; false (having said why) when
-    // it cannot be.
-    bool Reconnect();
+    // The port in use, with its system's caption and its number.
+    void UsePort(const QString &device);
+    // Opens the line to the port or gateway in use; false with *error (which one and why).
+    bool OpenCurrentLine(QString *error);
+    // The window hears at once of a line that fails by itself.
+    void WatchLine();
+    // The chooser; what is chosen is opened.
+    void ChoosePort();
+    // What the port line says of the line.
+    QString LineText() const;
+    // The line open, or opened again; false when it cannot be, having said which and why (also
+    // in *cause).
+    bool Reconnect(QString *cause);
+    // The stations of the list, each ticked or not.
+    QList<TStation> ListedStations() const;
+    // 傳輸 on a line that cannot be opened: the verdicts in the log and the history.
+    void SendOnClosedLine(const QString &cause);
+    // The log's lines as the earlier run's: greyed and marked, kept above the new ones.
+    void MarkLogAsEarlier();
+    // Remembers the port, the method when chosen here, and the two boxes.
+    void RememberChoices();
     // Whether the user, told what deserves a look, still wants to send.
     bool MaySend();
     // Appends the run to the transmission history; a failure is said, the run stays as it ended.
@@ -116,9 +144,17 @@ private:
     std::function<void(const QString &)> m_showError;
     std::unique_ptr<ILine> m_line;
     int m_portNumber = 0;
+    QString m_portDevice;  // the port in use, open or not; empty: none chosen
+    QString m_portCaption; // as the system names it: "USB Serial Port (COM5)"
+    // Why the line is not open (it failed, or could not be opened); empty while it is.
+    QString m_lineProblem;
     // The stations are behind the gateway of the settings (as the file held it at the start).
     bool m_overGateway = false;
     TSettingsLine m_gateway;
+    // The gateway the settings name, offered in the chooser whatever the method.
+    std::optional<TLineAddress> m_gatewayOffered;
+    // The user chose a port or the gateway here: the method is remembered too, when it changed.
+    bool m_methodChosen = false;
     bool m_shown = false;
     // A run is on: no second run, clock setting, key command or closing until it ends.
     bool m_running = false;
@@ -128,7 +164,7 @@ private:
     QListView *m_iconView;
     QTreeView *m_detailsView;
     QListWidget *m_log;
-    QPushButton *m_send, *m_sync, *m_exit;
+    QPushButton *m_send, *m_sync, *m_exit, *m_portButton;
     QMenu *m_popup;
     QAction *m_byIcon, *m_byReport;
     QCheckBox *m_broadcast;

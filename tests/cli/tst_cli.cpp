@@ -56,6 +56,7 @@ private slots:
     void commands();
     void helpNamesEveryCommand();
     void exportJson();
+    void portsListedUnopened();
     void dayText_data();
     void dayText();
     void dayJson();
@@ -180,8 +181,8 @@ void TestCli::helpNamesEveryCommand()
 #ifdef ORVEL_CLI_PDF
     commands << "pdf";
 #endif
-    commands << QStringList{"import", "new",        "send", "verify",
-                            "read",   "sync-clock", "scan", "history"};
+    commands << QStringList{"import",     "new",  "send",  "verify", "read",
+                            "sync-clock", "scan", "ports", "history"};
     for (const QString &command : commands)
         QVERIFY2(run.out.contains(QStringLiteral("\n  ") + command + QLatin1Char(' ')),
                  qPrintable(command));
@@ -190,6 +191,36 @@ void TestCli::helpNamesEveryCommand()
                  commands.mid(0, commands.size() - 1).join(QStringLiteral(", ")) +
                  QStringLiteral(" 或 history")),
              qPrintable(run.out));
+}
+
+void TestCli::portsListedUnopened()
+{
+    // The ports as the system lists them (here: as named, those that exist), none opened: a port
+    // nobody may open is listed all the same.
+#ifdef Q_OS_WIN
+    QSKIP("Windows takes the ports named as they are (COMn is no file)");
+#endif
+    const QString port = m_dir.filePath(QStringLiteral("ttyHELD"));
+    QVERIFY(WriteAll(port, {}));
+    QVERIFY(QFile::setPermissions(port, {}));
+    qputenv(
+        "ORVEL_SERIAL_PORTS",
+        (m_dir.filePath(QStringLiteral("ttyNONE")) + QDir::listSeparator() + port).toLocal8Bit());
+    Run run = Cli({QStringLiteral("ports")});
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.out, port + QStringLiteral("\tttyHELD\n"));
+    run = Cli({QStringLiteral("ports"), QStringLiteral("--json")});
+    QCOMPARE(run.code, 0);
+    const QJsonArray ports = QJsonDocument::fromJson(run.out.toUtf8()).array();
+    QCOMPARE(ports.size(), 1);
+    QCOMPARE(ports[0].toObject().value("device").toString(), port);
+    QCOMPARE(ports[0].toObject().value("caption").toString(), QStringLiteral("ttyHELD"));
+    qputenv("ORVEL_SERIAL_PORTS", m_dir.filePath(QStringLiteral("ttyNONE")).toLocal8Bit());
+    run = Cli({QStringLiteral("ports")});
+    QCOMPARE(run.code, 0);
+    QVERIFY2(run.out.isEmpty() && run.err.contains(QStringLiteral("沒有串列埠")),
+             qPrintable(run.err));
+    qunsetenv("ORVEL_SERIAL_PORTS");
 }
 
 void TestCli::exportJson()
@@ -258,8 +289,9 @@ void TestCli::dayText_data()
     QTest::newRow("no count of days")
         << QStringList{"day", example, "2002-01-01", "--days", "0"} << 2 << ""
         << "--days 要給 1 到 366 的數字";
-    QTest::newRow("json of another command") << QStringList{"stats", example, "--json"} << 2 << ""
-                                             << "是 day, check, verify, scan 和 history 的選項";
+    QTest::newRow("json of another command")
+        << QStringList{"stats", example, "--json"} << 2 << ""
+        << "是 day, check, verify, scan, ports 和 history 的選項";
 }
 
 void TestCli::dayText()

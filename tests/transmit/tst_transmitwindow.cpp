@@ -4,6 +4,7 @@
 #include "link/transmitrun.h"
 #include "support/simulatorprocess.h"
 #include "support/testfiles.h"
+#include "transmit/comparepage.h"
 #include "transmit/historypage.h"
 #include "transmit/portchooser.h"
 #include "transmit/transmitnote.h"
@@ -33,6 +34,51 @@
 
 namespace {
 
+// Answers each port chooser that comes up with the next answer: the entry to click, or -1 to
+// close it (Escape); keeps what each one listed.
+class TChooserAnswers
+{
+public:
+    explicit TChooserAnswers(QList<int> answers) : m_answers(std::move(answers))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Answer(); });
+        m_timer.start(20);
+    }
+    QList<QStringList> Lists; // each chooser's captions, in order
+    QList<QString> Selected;  // the entry each showed selected at first
+
+private:
+    void Answer()
+    {
+        auto *chooser = qobject_cast<TPortChooser *>(QApplication::activeModalWidget());
+        if (!chooser || chooser->property("answered").toBool())
+            return;
+        chooser->setProperty("answered", true);
+        QListWidget *list = chooser->PortListView();
+        QStringList captions;
+        for (int i = 0; i < list->count(); ++i)
+            captions << list->item(i)->text();
+        Lists << captions;
+        Selected << (list->currentItem() ? list->currentItem()->text() : QString());
+        const int answer = m_answers.isEmpty() ? -1 : m_answers.takeFirst();
+        if (answer < 0 || answer >= list->count())
+            chooser->reject();
+        else
+            emit list->itemClicked(list->item(answer));
+    }
+
+    QList<int> m_answers;
+    QTimer m_timer;
+};
+
+QStringList LogLines(const QListWidget *log)
+{
+    QStringList lines;
+    for (int i = 0; i < log->count(); ++i)
+        lines << log->item(i)->text();
+    return lines;
+}
+
 } // namespace
 
 class TestTransmitWindow : public QObject
@@ -46,6 +92,9 @@ private slots:
     void zeroWriteKey();
     void noProfile();
     void chooserWithOnePortInUse();
+    void portChangedInTheWindow();
+    void lostLineIsNeverSilent_data();
+    void lostLineIsNeverSilent();
     void noUsablePort();
     void portFailsDuringRun();
     void nothingInterruptsARun();
@@ -226,6 +275,9 @@ void TestTransmitWindow::noProfile()
 
 void TestTransmitWindow::chooserWithOnePortInUse()
 {
+    // Port 1 is remembered and held by another program: said when it is opened, and the chooser
+    // lists both ports at once (none opened to list it); port 1 chosen again says so again, and
+    // the chooser comes back until a port that opens is chosen.
     TSimulatorProcess first({"--stations", "1", "--no-pacing"}, Log());
     TSimulatorProcess second({"--stations", "1", "--no-pacing"},
                              m_dir.filePath(QStringLiteral("second.log")));
@@ -233,37 +285,156 @@ void TestTransmitWindow::chooserWithOnePortInUse()
             (first.Device() + QDir::listSeparator() + second.Device()).toLocal8Bit());
     TSerialPort busy(first.Device());
     QVERIFY(busy.open(QIODevice::ReadWrite)); // port 1 is in use elsewhere
-    WriteSettings("[SerialComm]\r\nComNumber=0\r\n");
+    WriteSettings("[SerialComm]\r\nComNumber=1\r\n");
     TTransmitWindow form(&m_profile, [this](const QString &m) { m_errors << m; });
-    QStringList captions;
-    bool clickedBusy = false;
-    QTimer driver;
-    connect(&driver, &QTimer::timeout, [&] {
-        auto *chooser = qobject_cast<TPortChooser *>(QApplication::activeModalWidget());
-        if (!chooser || chooser->PortListView()->count() == 0)
-            return;
-        QListWidget *list = chooser->PortListView();
-        captions.clear();
-        for (int i = 0; i < list->count(); ++i)
-            captions << list->item(i)->text().section(QLatin1Char('\n'), 0, 0) +
-                            (list->item(i)->data(Qt::UserRole).isValid() ? QStringLiteral(" usable")
-                                                                         : QString());
-        if (!clickedBusy) {
-            clickedBusy = true;
-            emit list->itemClicked(list->item(0)); // in use: nothing happens
-            QVERIFY(chooser->isVisible());
-        }
-        emit list->itemClicked(list->item(1));
-    });
-    driver.start(20);
+    TChooserAnswers answers({0, 1});
     form.show();
-    driver.stop();
-    QCOMPARE(captions, (QStringList{"COM1", "COM2 usable"}));
+    const QStringList both{first.Device().mid(5), second.Device().mid(5)};
+    QCOMPARE(answers.Lists, (QList<QStringList>{both, both}));
+    QCOMPARE(answers.Selected, (QStringList{both[0], both[0]}));
+    QCOMPARE(m_errors.size(), 2);
+    for (const QString &error : m_errors)
+        QVERIFY2(error.startsWith(QStringLiteral("通訊埠 %1 正被其他程式使用").arg(first.Device())),
+                 qPrintable(error));
     QVERIFY(form.Line().IsOpen());
-    QVERIFY2(second.Device().endsWith(form.Line().Name()), qPrintable(form.Line().Name()));
+    QCOMPARE(form.Line().Name(), second.Device());
     QCOMPARE(form.PortNumber(), 2);
     form.reject();
-    QVERIFY(ReadAll(m_ini).contains("ComNumber=2"));
+    const QByteArray ini = ReadAll(m_ini);
+    // The method stays as the settings had it: nothing written for it.
+    QVERIFY2(ini.contains("ComNumber=2") &&
+                 ini.contains("PortName=" + second.Device().toLatin1()) &&
+                 !ini.contains("SerialTransmit"),
+             ini.constData());
+}
+
+void TestTransmitWindow::portChangedInTheWindow()
+{
+    // Two ports and a gateway in the settings: the window opens the remembered port, and the
+    // button beside it changes to the other port or the gateway at any time, Escape changing
+    // nothing; what is chosen is remembered with the method.
+    TSimulatorProcess first({"--stations", "1", "--no-pacing"}, Log());
+    const QString secondLog = m_dir.filePath(QStringLiteral("second.log"));
+    const QString gatewayLog = m_dir.filePath(QStringLiteral("gateway.log"));
+    QFile::remove(secondLog);
+    QFile::remove(gatewayLog);
+    TSimulatorProcess second({"--stations", "1", "--no-pacing"}, secondLog);
+    TSimulatorProcess gateway({"--stations", "1", "--no-pacing"}, gatewayLog, TSimLink::Tcp);
+    qputenv("ORVEL_SERIAL_PORTS",
+            (first.Device() + QDir::listSeparator() + second.Device()).toLocal8Bit());
+    WriteSettings("[Nodes]\r\n1=A\r\n[TCPIP]\r\nTcpHost=127.0.0.1\r\nTcpPort=" +
+                  gateway.Device().section(QLatin1Char(':'), 1).toLatin1() +
+                  "\r\n[SerialComm]\r\nComNumber=1\r\n");
+    TTransmitWindow form(&m_profile, [this](const QString &m) { m_errors << m; });
+    form.show();
+    QCOMPARE(form.Line().Name(), first.Device());
+    QVERIFY(form.PortButton()->isEnabled());
+    {
+        TChooserAnswers answers({-1});
+        form.ChangePortClick();
+        QCOMPARE(answers.Lists.size(), 1);
+        QCOMPARE(answers.Lists[0].last(), QStringLiteral("TCP/IP 閘道器 %1").arg(gateway.Device()));
+    }
+    QCOMPARE(form.Line().Name(), first.Device()); // given up: as it was
+    QVERIFY(form.Line().IsOpen());
+    {
+        TChooserAnswers answers({1});
+        form.ChangePortClick();
+    }
+    QCOMPARE(form.Line().Name(), second.Device());
+    QVERIFY(form.InfoLabel()->text().endsWith(
+        QStringLiteral("通訊埠: %1").arg(second.Device().mid(5))));
+    form.SendButtonClick();
+    QVERIFY(form.LogListBox()->item(0)->text().endsWith(QStringLiteral("A 傳輸成功")));
+    QVERIFY(ReadAll(secondLog).contains("01 W 1800"));
+    QVERIFY(!ReadAll(Log()).contains(" W "));
+    {
+        TChooserAnswers answers({2});
+        form.ChangePortClick();
+    }
+    QVERIFY(form.Line().OverNetwork());
+    QCOMPARE(form.PageControl()->tabText(0), QStringLiteral("TCP/IP 傳輸"));
+    {
+        TChooserAnswers answers({-1}); // the chooser shows what is in use
+        form.ChangePortClick();
+        QCOMPARE(answers.Selected, QStringList{answers.Lists[0].last()});
+    }
+    form.SyncButtonClick();
+    QTRY_VERIFY(ReadAll(gatewayLog).contains("FF W 0010"));
+    QVERIFY(m_errors.isEmpty());
+    form.reject();
+    const QByteArray ini = ReadAll(m_ini);
+    QVERIFY2(ini.contains("SerialTransmit=0") && ini.contains("ComNumber=2") &&
+                 ini.contains("PortName=" + second.Device().toLatin1()),
+             ini.constData());
+}
+
+void TestTransmitWindow::lostLineIsNeverSilent_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("傳輸") << QStringLiteral("send");
+    QTest::newRow("對時") << QStringLiteral("sync");
+    QTest::newRow("比對") << QStringLiteral("compare");
+}
+
+void TestTransmitWindow::lostLineIsNeverSilent()
+{
+    // The adapter is pulled (the simulator ends) with the window open after a good run: the port
+    // line says so at once; each button then tries the port again, says which port and why, and
+    // every ticked station gets its verdict.
+    QFETCH(QString, button);
+    auto sim = std::make_unique<TSimulatorProcess>(
+        QStringList{"--stations", "1,2,3", "--no-pacing"}, Log());
+    const QString device = sim->Device();
+    qputenv("ORVEL_SERIAL_PORTS", device.toLocal8Bit());
+    qputenv("ORVEL_DATA_DIR", m_dir.filePath(QStringLiteral("lost-") + button).toLocal8Bit());
+    WriteSettings("[Nodes]\r\n1=A\r\n2=B\r\n3=C\r\n[SerialComm]\r\nComNumber=1\r\n");
+    TTransmitWindow form(&m_profile, [this](const QString &m) { m_errors << m; });
+    form.show();
+    form.Stations()->item(2, 0)->setCheckState(Qt::Unchecked); // C is not ticked
+    form.SendButtonClick();
+    QCOMPARE(LogLines(form.LogListBox()).filter(QStringLiteral("傳輸成功")).size(), 2);
+    sim->Kill();
+    QTRY_VERIFY2(form.InfoLabel()->text().contains(QStringLiteral("沒有連線")),
+                 qPrintable(form.InfoLabel()->text()));
+    QVERIFY(form.SendButton()->isEnabled() && form.SyncButton()->isEnabled());
+
+    if (button == QLatin1String("send"))
+        form.SendButtonClick();
+    else if (button == QLatin1String("sync"))
+        form.SyncButtonClick();
+    else
+        form.CompareButtonClick();
+    QCOMPARE(m_errors.size(), 1);
+    QVERIFY2(m_errors[0].contains(device), qPrintable(m_errors[0]));
+    const QStringList log = LogLines(form.LogListBox());
+    if (button == QLatin1String("send")) {
+        // The earlier run's lines stay, marked; the new ones say the cause and each verdict.
+        QVERIFY2(log.size() == 5 && log[0].startsWith(QStringLiteral("(先前) [")) &&
+                     log[1].startsWith(QStringLiteral("(先前) [")) &&
+                     log[2].contains(QStringLiteral("傳輸中止: ")) && log[2].contains(device) &&
+                     log[3].endsWith(QStringLiteral("] A 未傳輸")) &&
+                     log[4].endsWith(QStringLiteral("] B 未傳輸")),
+                 qPrintable(log.join('\n')));
+        const QTreeWidgetItem *run = form.HistoryPage()->Runs()->topLevelItem(0);
+        QCOMPARE(run->childCount(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(run->child(i)->text(1), QStringLiteral("未傳輸"));
+            QVERIFY2(run->child(i)->text(2).contains(device), qPrintable(run->child(i)->text(2)));
+        }
+    } else if (button == QLatin1String("sync")) {
+        QVERIFY2(log.size() == 3 && log[0].startsWith(QStringLiteral("(先前) ")) &&
+                     log[2].contains(QStringLiteral("對時失敗: ")) && log[2].contains(device),
+                 qPrintable(log.join('\n')));
+    } else {
+        const QTreeWidget *results = form.ComparePage()->Results();
+        QCOMPARE(results->topLevelItemCount(), 2);
+        for (int i = 0; i < 2; ++i)
+            QVERIFY2(results->topLevelItem(i)->text(0).contains(QStringLiteral("未讀取: ")),
+                     qPrintable(results->topLevelItem(i)->text(0)));
+    }
+    form.reject();
+    qputenv("ORVEL_DATA_DIR", m_dir.filePath(QStringLiteral("data")).toLocal8Bit());
 }
 
 void TestTransmitWindow::noUsablePort()
@@ -314,7 +485,7 @@ void TestTransmitWindow::nothingInterruptsARun()
     TTransmitWindow form(&m_profile, [this](const QString &m) { m_errors << m; });
     form.show();
     QCOMPARE(form.InfoLabel()->text(),
-             QStringLiteral("計劃檔: 新計劃檔\n通訊埠: COM1 (%1)").arg(sim.Device()));
+             QStringLiteral("計劃檔: 新計劃檔\n通訊埠: %1").arg(sim.Device().mid(5)));
     QStringList tried, waits;
     bool stayed = true;
     QTimer poke;
@@ -472,7 +643,8 @@ void TestTransmitWindow::gatewayRefused()
     form.SyncButtonClick();
     QCOMPARE(m_errors.size(), 2);
     QVERIFY(m_errors[1].startsWith(QStringLiteral("閘道器 127.0.0.1:%1 拒絕連線 (").arg(port)));
-    QCOMPARE(form.LogListBox()->count(), 0);
+    QCOMPARE(form.LogListBox()->count(), 1);
+    QVERIFY(form.LogListBox()->item(0)->text().contains(QStringLiteral("對時失敗: 閘道器")));
     QVERIFY(!form.BroadcastBox()->isEnabled()); // no station listed
     form.reject();
     QVERIFY(!ReadAll(m_ini).contains("Broadcast"));
