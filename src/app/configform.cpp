@@ -8,6 +8,7 @@
 #include "settings/settingskeys.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -173,7 +174,8 @@ TConfigForm::TConfigForm(std::function<void(const QString &)> showError, QWidget
     systemLayout->addStretch();
     m_pages->addTab(system, tr("系統"));
 
-    m_nodes = new QTableWidget(0, 2, m_pages);
+    auto *transmit = new QWidget(m_pages);
+    m_nodes = new QTableWidget(0, 2, transmit);
     m_nodes->setObjectName(QStringLiteral("NodesValueListEditor"));
     m_nodes->setHorizontalHeaderLabels({tr("站號"), tr("說明")});
     m_nodes->verticalHeader()->hide();
@@ -193,7 +195,15 @@ TConfigForm::TConfigForm(std::function<void(const QString &)> showError, QWidget
         });
     });
     connect(m_nodes, &QTableWidget::itemChanged, this, &TConfigForm::MarkRepeats);
-    m_pages->addTab(m_nodes, tr("傳輸"));
+    // Most converters turn the line round when RTS says so; some adapters do it by themselves,
+    // and then RTS is left alone.
+    m_rtsDirection = new QCheckBox(tr("以 RTS 切換 RS-485 收發方向"), transmit);
+    m_rtsDirection->setObjectName(QStringLiteral("RtsDirectionCheck"));
+    m_rtsDirection->setToolTip(tr("轉換器會自動切換收發方向時，請取消勾選"));
+    auto *transmitLayout = new QVBoxLayout(transmit);
+    transmitLayout->addWidget(m_nodes, 1);
+    transmitLayout->addWidget(m_rtsDirection);
+    m_pages->addTab(transmit, tr("傳輸"));
     m_sounds = new TSoundNamesPage(m_showError, m_pages);
     m_pages->addTab(m_sounds, tr("音效"));
 
@@ -238,6 +248,7 @@ void TConfigForm::FormShow()
     m_siteName->setText(m_siteRead);
     m_hostRead = Settings::ReadTcpHost(ini);
     m_host->setText(m_hostRead);
+    m_rtsDirection->setChecked(Settings::ReadRtsDirection(ini));
     m_method->button(Settings::ReadSerialTransmit(ini) ? 0 : 1)->setChecked(true);
     m_format->button(Settings::ReadTimeMode(ini))->setChecked(true);
     m_sounds->SetNames(Settings::ReadSoundNames(ini));
@@ -421,6 +432,8 @@ bool TConfigForm::StoreSettings()
                    (m_siteName->text().simplified() == m_siteRead ||
                     Settings::WriteSiteName(ini, m_siteName->text())) &&
                    Settings::WriteNodes(ini, nodes) &&
+                   (m_rtsDirection->isChecked() == Settings::ReadRtsDirection(ini) ||
+                    Settings::WriteRtsDirection(ini, m_rtsDirection->isChecked())) &&
                    (!m_sounds->Changed() || Settings::WriteSoundNames(ini, m_sounds->Names())) &&
                    (m_language->Language() == m_loadedLanguage ||
                     Settings::WriteLanguage(ini, m_language->Language()));

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -43,6 +44,7 @@ private slots:
     void ports_data();
     void ports();
     void gatewayHost();
+    void rtsDirection();
     void missingDescription();
     void repeatedKeyInFile();
     void typedKeys();
@@ -183,6 +185,23 @@ void TestConfigForm::gatewayHost()
     QCOMPARE(form->HostEdit()->text(), QStringLiteral("192.168.1.50")); // kept for the next time
 }
 
+void TestConfigForm::rtsDirection()
+{
+    // An adapter that switches by itself, as the file says; ticked again, the program switches.
+    Write("[SerialComm]\r\nComNumber=3\r\nRtsDirection=0\r\n");
+    auto form = Show();
+    QVERIFY(!form->RtsDirectionCheck()->isChecked());
+    form->RtsDirectionCheck()->setChecked(true);
+    form->accept();
+    QVERIFY(ReadAll(m_ini).contains("[SerialComm]\r\nComNumber=3\r\nRtsDirection=1\r\n"));
+    // A file without the key: the program switches, and OK adds nothing.
+    Write("[System]\r\nTimeFormat=24\r\nSerialTransmit=1\r\n[TCPIP]\r\nTcpPort=5001\r\n");
+    auto again = Show();
+    QVERIFY(again->RtsDirectionCheck()->isChecked());
+    again->accept();
+    QVERIFY(!ReadAll(m_ini).contains("RtsDirection"));
+}
+
 void TestConfigForm::missingDescription()
 {
     Write("[Nodes]\r\n12=\r\n");
@@ -237,7 +256,7 @@ void TestConfigForm::typedKeys()
 QTableWidget *TestConfigForm::FocusStationList(TConfigForm &form)
 {
     QTableWidget *nodes = form.NodesValueListEditor();
-    form.PageControl()->setCurrentWidget(nodes);
+    form.PageControl()->setCurrentIndex(1);
     if (!QTest::qWaitForWindowActive(&form))
         return nullptr;
     nodes->setFocus();
