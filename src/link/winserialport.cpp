@@ -28,10 +28,15 @@ struct TWinSerialIo
 
 namespace {
 
-// A read returns what has arrived within ReadWaitMs (nothing, when nothing has) and is started
-// again: short against the 5 s an answer may take, and the same on Windows and Wine (whose serial
-// reads do not know Windows' "return at the first byte" special case). A write never times out.
-constexpr DWORD ReadWaitMs = 50;
+// A read waits for its first byte as long as it takes (no total time-out) and returns once the
+// line has been quiet for ReadGapMs after a byte, five characters' time at 9600 baud: an answer
+// comes whole or in a few pieces, which the packet collector joins. A read that ended idle after a
+// time-out would race an answer arriving as it ends: under Wine such a read ends with
+// ERROR_TIMEOUT and the bytes that came meanwhile are lost. Wine returns at the first bytes. A
+// read that ends empty all the same is started again, at once or (refused at its start) after
+// RetryMs. A write never times out.
+constexpr DWORD ReadGapMs = 5;
+constexpr int RetryMs = 50;
 
 TWinSerialPort::SerialPortError ErrorOf(TWinIoEnd end, TWinSerialPort::SerialPortError otherwise)
 {
@@ -167,9 +172,9 @@ bool TWinSerialPort::Configure()
     if (!SetCommState(handle, &dcb))
         return false;
     COMMTIMEOUTS timeouts{};
-    timeouts.ReadIntervalTimeout = MAXDWORD;
+    timeouts.ReadIntervalTimeout = ReadGapMs;
     timeouts.ReadTotalTimeoutMultiplier = 0;
-    timeouts.ReadTotalTimeoutConstant = ReadWaitMs;
+    timeouts.ReadTotalTimeoutConstant = 0;
     if (!SetCommTimeouts(handle, &timeouts))
         return false;
     PurgeComm(handle, PURGE_RXCLEAR | PURGE_TXCLEAR);
@@ -238,7 +243,7 @@ void TWinSerialPort::StartRead()
             const TWinIoEnd end = WinIoEnd(false, code, 0);
             // A read refused at once by its time-out: the next one after a read's wait.
             if (end == TWinIoEnd::NothingYet)
-                QTimer::singleShot(int(ReadWaitMs), this, &TWinSerialPort::StartRead);
+                QTimer::singleShot(RetryMs, this, &TWinSerialPort::StartRead);
             else
                 FailWhileOpen(ErrorOf(end, ReadError), code);
             return;
