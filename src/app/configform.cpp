@@ -199,7 +199,7 @@ TConfigForm::TConfigForm(std::function<void(const QString &)> showError, QWidget
     // and then RTS is left alone.
     m_rtsDirection = new QCheckBox(tr("以 RTS 切換 RS-485 收發方向"), transmit);
     m_rtsDirection->setObjectName(QStringLiteral("RtsDirectionCheck"));
-    m_rtsDirection->setToolTip(tr("轉換器會自動切換收發方向時，請取消勾選"));
+    m_rtsDirection->setToolTip(tr("轉換器會自動切換收發方向時請取消勾選"));
     auto *transmitLayout = new QVBoxLayout(transmit);
     transmitLayout->addWidget(m_nodes, 1);
     transmitLayout->addWidget(m_rtsDirection);
