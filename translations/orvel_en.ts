@@ -1080,6 +1080,14 @@
         <translation>Gateway host:</translation>
     </message>
     <message>
+        <source>以 RTS 切換 RS-485 收發方向</source>
+        <translation>Switch the RS-485 direction by RTS</translation>
+    </message>
+    <message>
+        <source>轉換器會自動切換收發方向時請取消勾選</source>
+        <translation>Untick this for a converter that switches direction by itself</translation>
+    </message>
+    <message>
         <source>例如 和平國民小學</source>
         <translation>for example Heping Elementary School</translation>
     </message>

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the Windows programs under Wine from end to end, against the Linux build: the same export,
-# a load over a COM port (Wine's COM1 mapped to the Linux simulator's pseudo-terminal) and over the
-# gateway, each read back by the Linux orvel-cli, the ports listed from the registry without
-# opening them, a missing and a held port named, a profile in
+# a load over a COM port (Wine's COM1 mapped to the Linux simulator's pseudo-terminal, at no pace
+# and at the line's own pace with a silent and a slow station) and over the gateway, each read back
+# by the Linux orvel-cli, the ports listed from the registry without opening them, a missing and a
+# held port named, a profile in
 # Big5, the PDF's text, the frame window on an X display, and the installer installing silently,
 # its orvel-cli running, and its uninstaller removing it; the installed copy started from its
 # Start-menu shortcut keeping its settings per user, an installation over it keeping them and the
@@ -81,6 +82,47 @@ ports_listed() {
     grep -qx 'COM1' <<<"$listed" && wcli ports --json | grep -q '"device": "COM1"'
 }
 check "ports lists COM1 from the registry" ports_listed
+
+# COM1 as a real line: the simulator answers at the line's pace (no --no-pacing), station 2 is
+# switched off and station 3 answers after 600 ms. send, then verify, over COM1 say the same of
+# every station and end with the same code as the Linux build does over a simulator of its own:
+# a read that ends by its time-out is no failed port.
+start_paced_station() { # a name for its output; prints the device
+    local out="$tmp/paced-$1.out"
+    "$station" --stations 1,2,3 --silent 2 --delay 3:600 >"$out" 2>&1 &
+    echo $! >>"$sims"
+    for _ in $(seq 50); do
+        [ -s "$out" ] && break
+        sleep 0.1
+    done
+    head -1 "$out"
+}
+paced_verdicts() { # the command; prints its verdicts without their times, and its exit code
+    local code=0
+    (cd "$tmp" && "$@") >"$tmp/verdicts" 2>/dev/null || code=$?
+    # The notes on the transmission history name each build's own record (its time and port).
+    tr -d '\r' <"$tmp/verdicts" | sed -E 's/^\[[0-9:]+\] //' | grep -v '存有傳輸歷史' || true
+    echo "exit $code"
+}
+serial_paced() {
+    local device linux_device
+    device=$(start_paced_station wine)
+    linux_device=$(start_paced_station linux)
+    wine reg add 'HKLM\Software\Wine\Ports' /v COM1 /d "$device" /f >/dev/null
+    wineserver -k || true
+    for command in send verify; do
+        paced_verdicts wcli "$command" "$example" --port COM1 --stations 1,2,3 \
+            --settings "$tmp/ORVEL.INI" >"$tmp/wine-$command"
+        paced_verdicts "$lcli" "$command" "$example" --port "$linux_device" --stations 1,2,3 \
+            --settings "$tmp/ORVEL.INI" >"$tmp/linux-$command"
+        echo "$command under Wine:"
+        cat "$tmp/wine-$command"
+        diff "$tmp/linux-$command" "$tmp/wine-$command" || return 1
+    done
+    # Loaded and checked: 1 and 3 answered, 2 did not (the Linux build's own verdicts).
+    grep -q '^exit 1$' "$tmp/wine-verify" && [ "$(grep -c '與計劃檔相同' "$tmp/wine-verify")" = 2 ]
+}
+check "paced COM1 with a silent and a slow station: the Linux verdicts" serial_paced
 
 # A port that does not exist is named.
 missing_port() {

@@ -8,6 +8,7 @@
 #include "settings/settingskeys.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -246,10 +247,16 @@ QWidget *TConfigForm::StationPage()
     buttons->addWidget(m_addRow);
     buttons->addWidget(m_deleteRow);
     buttons->addStretch();
+    // Most converters turn the line round when RTS says so; some adapters do it by themselves,
+    // and then RTS is left alone.
+    m_rtsDirection = new QCheckBox(tr("以 RTS 切換 RS-485 收發方向"), page);
+    m_rtsDirection->setObjectName(QStringLiteral("RtsDirectionCheck"));
+    m_rtsDirection->setToolTip(tr("轉換器會自動切換收發方向時請取消勾選"));
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(hint);
     layout->addWidget(m_nodes, 1);
     layout->addLayout(buttons);
+    layout->addWidget(m_rtsDirection);
     return page;
 }
 
@@ -277,6 +284,7 @@ void TConfigForm::FormShow()
     m_siteName->setText(m_siteRead);
     m_hostRead = Settings::ReadTcpHost(ini);
     m_host->setText(m_hostRead);
+    m_rtsDirection->setChecked(Settings::ReadRtsDirection(ini));
     m_method->button(Settings::ReadSerialTransmit(ini) ? 0 : 1)->setChecked(true);
     m_format->button(Settings::ReadTimeMode(ini))->setChecked(true);
     m_sounds->SetNames(Settings::ReadSoundNames(ini));
@@ -462,6 +470,8 @@ bool TConfigForm::StoreSettings()
                    (m_siteName->text().simplified() == m_siteRead ||
                     Settings::WriteSiteName(ini, m_siteName->text())) &&
                    Settings::WriteNodes(ini, nodes) &&
+                   (m_rtsDirection->isChecked() == Settings::ReadRtsDirection(ini) ||
+                    Settings::WriteRtsDirection(ini, m_rtsDirection->isChecked())) &&
                    (!m_sounds->Changed() || Settings::WriteSoundNames(ini, m_sounds->Names())) &&
                    (m_language->Language() == m_loadedLanguage ||
                     Settings::WriteLanguage(ini, m_language->Language()));

@@ -1,15 +1,16 @@
 #pragma once
 
 // The options dialog "設定": the time display, the transmission method with its TCP port, the
-// language, the station list and the sound names of the settings file. It loads the file when
-// shown and writes it on OK; a failed write keeps it open with its contents. Errors go to
-// showError (the exception display).
+// language, the station list with the RS-485 direction, and the sound names of the settings file.
+// It loads the file when shown and writes it on OK; a failed write keeps it open with its contents.
+// Errors go to showError (the exception display).
 
 #include <QDialog>
 
 #include <functional>
 
 class QButtonGroup;
+class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -32,6 +33,8 @@ public:
     // The gateway's host, enabled only while the method is TCP/IP.
     QLineEdit *HostEdit() const { return m_host; }
     QTableWidget *NodesValueListEditor() const { return m_nodes; }
+    // Ticked: the program switches the RS-485 converter by RTS ("RtsDirection").
+    QCheckBox *RtsDirectionCheck() const { return m_rtsDirection; }
     QLineEdit *SiteNameEdit() const { return m_siteName; }
     QTabWidget *PageControl() const { return m_pages; }
     TSoundNamesPage *SoundNamesPage() const { return m_sounds; }
@@ -81,6 +84,7 @@ private:
     QTableWidget *m_nodes;
     QPushButton *m_addRow;
     QPushButton *m_deleteRow;
+    QCheckBox *m_rtsDirection;
     TSoundNamesPage *m_sounds;
     TLanguageBox *m_language;
     QString m_loadedLanguage; // as the file held it when the dialog was shown

@@ -139,7 +139,7 @@ int OpenStationLine(std::unique_ptr<ILine> &line, const TStationOptions &options
     if (!address)
         return BadInput;
     QString error;
-    line = OpenLine(*address, &error);
+    line = OpenLine(*address, &error, Settings::ReadRtsDirection(ini));
     if (!line->IsOpen()) {
         // Also a line that opened and failed since: it says why.
         err << (error.isEmpty() ? line->FailureText() : error) << Qt::endl;

@@ -32,5 +32,8 @@ std::optional<TLineAddress> GatewayFromSettings(const QString &host, const QStri
                                                 QString *error);
 
 // The line to the address, open; or closed with *error (the port's or gateway's sentence, never
-// empty; also for a line that opened and failed at once).
-std::unique_ptr<ILine> OpenLine(const TLineAddress &address, QString *error);
+// empty; also for a line that opened and failed at once). rtsDirection: whether the program
+// switches an RS-485 converter on the serial device by RTS (the settings' "RtsDirection");
+// nothing: as the process's settings file says.
+std::unique_ptr<ILine> OpenLine(const TLineAddress &address, QString *error,
+                                std::optional<bool> rtsDirection = std::nullopt);

@@ -1,13 +1,15 @@
 #include "serialline.h"
 
-#include "linetransport.h"
 #include "serialport.h"
+#include "serialtransport.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSignalBlocker>
+#include <QThread>
+
+#include <cstring>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -15,8 +17,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#ifdef Q_OS_LINUX
+#include <linux/serial.h>
+#endif
 #endif
 
 qintptr LockDevice(const QString &device, PortProblem *problem, QString *cause)
@@ -162,6 +168,85 @@ void DrainOutput(qintptr handle)
 #endif
 }
 
+void WaitOutputEmpty(qintptr handle, QDeadlineTimer deadline)
+{
+#ifdef Q_OS_WIN
+    // The queue is asked again at once: RTS must come down within a character of its emptying.
+    for (;;) {
+        COMSTAT state{};
+        DWORD errors = 0;
+        if (!ClearCommError(reinterpret_cast<HANDLE>(handle), &errors, &state) ||
+            state.cbOutQue == 0 || deadline.hasExpired())
+            return;
+        QThread::yieldCurrentThread();
+    }
+#else
+    Q_UNUSED(deadline);
+    tcdrain(int(handle));
+#endif
+}
+
+bool TDriverDirection::Enable(qintptr handle)
+{
+    m_handle = handle;
+    m_saved.clear();
+#if defined(Q_OS_WIN)
+    const HANDLE port = reinterpret_cast<HANDLE>(handle);
+    DCB earlier{};
+    earlier.DCBlength = sizeof earlier;
+    if (!GetCommState(port, &earlier))
+        return false;
+    DCB toggle = earlier;
+    toggle.fRtsControl = RTS_CONTROL_TOGGLE;
+    DCB now{};
+    now.DCBlength = sizeof now;
+    // A driver may take the setting without keeping it: only one that reads it back switches.
+    if (!SetCommState(port, &toggle) || !GetCommState(port, &now) ||
+        now.fRtsControl != RTS_CONTROL_TOGGLE) {
+        SetCommState(port, &earlier);
+        return false;
+    }
+    m_saved = QByteArray(reinterpret_cast<const char *>(&earlier), sizeof earlier);
+    return true;
+#elif defined(Q_OS_LINUX) && defined(TIOCSRS485)
+    serial_rs485 earlier{};
+    if (ioctl(int(handle), TIOCGRS485, &earlier) != 0)
+        return false; // no RS-485 mode in this driver (USB adapters, pseudo-terminals)
+    if (earlier.flags & SER_RS485_ENABLED)
+        return true; // set up for the board by its maker, with its own polarity and delays
+    serial_rs485 mode = earlier;
+    mode.flags = SER_RS485_ENABLED | SER_RS485_RTS_ON_SEND; // RTS off after the last bit
+    mode.delay_rts_before_send = 0;
+    mode.delay_rts_after_send = 0;
+    serial_rs485 now{};
+    if (ioctl(int(handle), TIOCSRS485, &mode) != 0 || ioctl(int(handle), TIOCGRS485, &now) != 0 ||
+        !(now.flags & SER_RS485_ENABLED) || !(now.flags & SER_RS485_RTS_ON_SEND)) {
+        ioctl(int(handle), TIOCSRS485, &earlier);
+        return false;
+    }
+    m_saved = QByteArray(reinterpret_cast<const char *>(&earlier), sizeof earlier);
+    return true;
+#else
+    return false;
+#endif
+}
+
+void TDriverDirection::Restore()
+{
+    if (m_saved.isEmpty())
+        return;
+#if defined(Q_OS_WIN)
+    DCB earlier{};
+    memcpy(&earlier, m_saved.constData(), sizeof earlier);
+    SetCommState(reinterpret_cast<HANDLE>(m_handle), &earlier);
+#elif defined(Q_OS_LINUX) && defined(TIOCSRS485)
+    serial_rs485 earlier{};
+    memcpy(&earlier, m_saved.constData(), sizeof earlier);
+    ioctl(int(m_handle), TIOCSRS485, &earlier);
+#endif
+    m_saved.clear();
+}
+
 bool PortHungUp(qintptr handle)
 {
 #ifdef Q_OS_WIN
@@ -173,69 +258,34 @@ bool PortHungUp(qintptr handle)
 #endif
 }
 
-// The platform's serial port as the line's transport, with RS-485 direction control by RTS:
-// raised for a write, released once the last stop bit has left the wire.
-class TSerialTransport final : public TLineTransport
+// The platform's serial port as the line's transport, holding the device's lock while open.
+class TSerialTransport final : public TPortTransport<TSerialPort>
 {
-    Q_OBJECT
 public:
-    TSerialTransport() : m_port(this)
-    {
-        connect(&m_port, &TSerialPort::readyRead, this, &TLineTransport::ReadyRead);
-        connect(&m_port, &TSerialPort::bytesWritten, this, &TSerialTransport::OnBytesWritten);
-        connect(&m_port, &TSerialPort::errorOccurred, this, &TSerialTransport::OnError);
-    }
+    TSerialLine::OpenResult Open(const QString &device, bool rtsDirection, QString *error);
 
-    TSerialLine::OpenResult Open(const QString &device, QString *error);
-
-    bool IsOpen() const override { return m_port.isOpen(); }
-    bool Writable() override { return m_port.isOpen(); }
-    qint64 BytesToWrite() const override { return m_port.bytesToWrite(); }
-    void Write(const QByteArray &frame) override
+protected:
+    void Closed() override
     {
-        SetRts(true);
-        m_port.write(frame);
-    }
-    QByteArray ReadAll() override { return m_port.isOpen() ? m_port.readAll() : QByteArray(); }
-    void Flush(int timeoutMs) override
-    {
-        QDeadlineTimer deadline(timeoutMs);
-        while (m_port.isOpen() && m_port.bytesToWrite() > 0 && !deadline.hasExpired())
-            m_port.waitForBytesWritten(int(deadline.remainingTime()));
-        if (m_port.isOpen())
-            DrainOutput(m_port.handle());
-        m_port.clearError();
-    }
-    void Close() override
-    {
-        if (m_port.isOpen())
-            m_port.close();
-        m_port.clearError();
         UnlockDevice(m_lock);
         m_lock = -1;
     }
 
 private:
-    void OnBytesWritten();
-    void OnError(TSerialPort::SerialPortError error);
-    void SetRts(bool on);
-
-    TSerialPort m_port;
-    QString m_device;        // as opened
-    qintptr m_lock = -1;     // the lock on the device while the port is open
-    bool m_rtsWorks = false; // pseudo-terminals and some adapters cannot set RTS
-    bool m_rtsRaised = false;
+    qintptr m_lock = -1; // the lock on the device while the port is open
 };
 
-TSerialLine::OpenResult TSerialTransport::Open(const QString &device, QString *error)
+TSerialLine::OpenResult TSerialTransport::Open(const QString &device, bool rtsDirection,
+                                               QString *error)
 {
     Close();
-    m_port.setPortName(device);
-    m_port.setBaudRate(TSerialPort::Baud9600);
-    m_port.setDataBits(TSerialPort::Data8);
-    m_port.setParity(TSerialPort::NoParity);
-    m_port.setStopBits(TSerialPort::OneStop);
-    m_port.setFlowControl(TSerialPort::NoFlowControl);
+    TSerialPort &port = SerialPort();
+    port.setPortName(device);
+    port.setBaudRate(TSerialPort::Baud9600);
+    port.setDataBits(TSerialPort::Data8);
+    port.setParity(TSerialPort::NoParity);
+    port.setStopBits(TSerialPort::OneStop);
+    port.setFlowControl(TSerialPort::NoFlowControl);
     PortProblem problem = PortProblem::Other;
     QString cause;
     m_lock = LockDevice(device, &problem, &cause);
@@ -244,75 +294,17 @@ TSerialLine::OpenResult TSerialTransport::Open(const QString &device, QString *e
         return problem == PortProblem::Missing ? TSerialLine::OpenResult::PortMissing
                                                : TSerialLine::OpenResult::Failed;
     }
-    if (!m_port.open(QIODevice::ReadWrite)) {
-        problem = ProblemOf(m_port);
-        *error = OpenErrorText(device, problem, m_port.errorString());
-        m_port.clearError();
+    if (!port.open(QIODevice::ReadWrite)) {
+        problem = ProblemOf(port);
+        *error = OpenErrorText(device, problem, port.errorString());
+        port.clearError();
         UnlockDevice(m_lock);
         m_lock = -1;
         return problem == PortProblem::Missing ? TSerialLine::OpenResult::PortMissing
                                                : TSerialLine::OpenResult::Failed;
     }
-    // Whatever waits in the driver came before this run (a late answer to a program stopped in
-    // its read) and answers none of its requests. A driver that cannot drop it fails nothing.
-    {
-        const QSignalBlocker quiet(m_port);
-        m_port.clear(TSerialPort::Input);
-    }
-    // RTS low at rest. Where RTS cannot be set the adapter turns the line round by itself.
-    m_device = device;
-    m_rtsWorks = m_port.setRequestToSend(false);
-    m_port.clearError();
-    m_rtsRaised = false;
+    (void)Started(device, rtsDirection);
     return TSerialLine::OpenResult::Opened;
-}
-
-void TSerialTransport::SetRts(bool on)
-{
-    if (!m_rtsWorks || m_rtsRaised == on)
-        return;
-    if (!m_port.setRequestToSend(on))
-        m_port.clearError();
-    m_rtsRaised = on;
-}
-
-void TSerialTransport::OnBytesWritten()
-{
-    if (m_port.bytesToWrite() > 0 || !m_rtsRaised)
-        return;
-    // Two-wire RS-485: release the line only once the last stop bit has left the wire.
-    DrainOutput(m_port.handle());
-    SetRts(false);
-}
-
-void TSerialTransport::OnError(TSerialPort::SerialPortError error)
-{
-    switch (error) {
-    case TSerialPort::NoError:
-    case TSerialPort::UnsupportedOperationError: // RTS on a pseudo-terminal
-    case TSerialPort::TimeoutError:
-        return;
-    case TSerialPort::ReadError:
-    case TSerialPort::WriteError:
-        // QSerialPort reports a read that found nothing (a spurious wake-up, common on
-        // pseudo-terminals) as a read error too; only a line that hung up has failed.
-        if (m_port.isOpen() && !PortHungUp(m_port.handle())) {
-            m_port.clearError();
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    if (!m_port.isOpen())
-        return;
-    QString cause = m_port.errorString();
-    if (cause.isEmpty())
-        cause = QCoreApplication::translate("TSerialLine", "通訊埠停止運作");
-    Close();
-    // Named for the line, as the run's log says it.
-    emit Failed(
-        QCoreApplication::translate("TSerialLine", "通訊埠 %1 故障 (%2)").arg(m_device, cause));
 }
 
 TSerialLine::TSerialLine(QObject *parent) : TSerialLine(new TSerialTransport, parent) {}
@@ -322,17 +314,15 @@ TSerialLine::TSerialLine(TSerialTransport *port, QObject *parent)
 {
 }
 
-TSerialLine::OpenResult TSerialLine::Open(const QString &device, QString *error)
+TSerialLine::OpenResult TSerialLine::Open(const QString &device, QString *error, bool rtsDirection)
 {
     OpenResult result = OpenResult::Failed;
     (void)OpenTransport(
         device,
         [&](QString *message) {
-            result = m_port->Open(device, message);
+            result = m_port->Open(device, rtsDirection, message);
             return result == OpenResult::Opened;
         },
         error);
     return result;
 }
-
-#include "serialline.moc"

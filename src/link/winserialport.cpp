@@ -1,6 +1,9 @@
 #include "winserialport.h"
 
+#include "winioend.h"
+
 #include <QDeadlineTimer>
+#include <QTimer>
 #include <QWinEventNotifier>
 
 #include <utility>
@@ -16,15 +19,29 @@ struct TWinSerialIo
     OVERLAPPED Write{};
     bool Reading = false;
     bool Writing = false;
+    // The port's settings before the open, given back at the close.
+    bool Saved = false;
+    DCB SavedDcb{};
+    COMMTIMEOUTS SavedTimeouts{};
     char Chunk[4096];
 };
 
 namespace {
 
-// A read returns what has arrived within ReadWaitMs (nothing, when nothing has) and is started
-// again: short against the 5 s an answer may take, and the same on Windows and Wine (whose serial
-// reads do not know Windows' "return at the first byte" special case). A write never times out.
-constexpr DWORD ReadWaitMs = 50;
+// A read waits for its first byte as long as it takes (no total time-out) and returns once the
+// line has been quiet for ReadGapMs after a byte, five characters' time at 9600 baud: an answer
+// comes whole or in a few pieces, which the packet collector joins. A read that ended idle after a
+// time-out would race an answer arriving as it ends: under Wine such a read ends with
+// ERROR_TIMEOUT and the bytes that came meanwhile are lost. Wine returns at the first bytes. A
+// read that ends empty all the same is started again, at once or (refused at its start) after
+// RetryMs. A write never times out.
+constexpr DWORD ReadGapMs = 5;
+constexpr int RetryMs = 50;
+
+TWinSerialPort::SerialPortError ErrorOf(TWinIoEnd end, TWinSerialPort::SerialPortError otherwise)
+{
+    return end == TWinIoEnd::Gone ? TWinSerialPort::ResourceError : otherwise;
+}
 
 QString DevicePath(const QString &name)
 {
@@ -132,6 +149,10 @@ bool TWinSerialPort::Configure()
     dcb.DCBlength = sizeof dcb;
     if (!SetupComm(handle, 4096, 4096) || !GetCommState(handle, &dcb))
         return false;
+    if (!m_io->Saved) {
+        m_io->SavedDcb = dcb;
+        m_io->Saved = GetCommTimeouts(handle, &m_io->SavedTimeouts);
+    }
     dcb.BaudRate = DWORD(m_baud);
     dcb.ByteSize = 8;
     dcb.Parity = NOPARITY;
@@ -151,9 +172,9 @@ bool TWinSerialPort::Configure()
     if (!SetCommState(handle, &dcb))
         return false;
     COMMTIMEOUTS timeouts{};
-    timeouts.ReadIntervalTimeout = MAXDWORD;
+    timeouts.ReadIntervalTimeout = ReadGapMs;
     timeouts.ReadTotalTimeoutMultiplier = 0;
-    timeouts.ReadTotalTimeoutConstant = ReadWaitMs;
+    timeouts.ReadTotalTimeoutConstant = 0;
     if (!SetCommTimeouts(handle, &timeouts))
         return false;
     PurgeComm(handle, PURGE_RXCLEAR | PURGE_TXCLEAR);
@@ -179,6 +200,11 @@ void TWinSerialPort::close()
         }
     }
     m_readDone = m_writeDone = nullptr;
+    // The port goes back as it was found (a device that is gone refuses, which changes nothing).
+    if (m_io->Saved) {
+        SetCommState(m_io->Handle, &m_io->SavedDcb);
+        SetCommTimeouts(m_io->Handle, &m_io->SavedTimeouts);
+    }
     if (m_io->Handle != INVALID_HANDLE_VALUE)
         CloseHandle(m_io->Handle);
     if (m_io->Read.hEvent)
@@ -211,10 +237,17 @@ void TWinSerialPort::StartRead()
         return;
     m_io->Read.Offset = m_io->Read.OffsetHigh = 0;
     // Started or finished at once, the end is told by the event either way.
-    if (!ReadFile(m_io->Handle, m_io->Chunk, DWORD(sizeof m_io->Chunk), nullptr, &m_io->Read) &&
-        GetLastError() != ERROR_IO_PENDING) {
-        FailWhileOpen(ReadError, GetLastError());
-        return;
+    if (!ReadFile(m_io->Handle, m_io->Chunk, DWORD(sizeof m_io->Chunk), nullptr, &m_io->Read)) {
+        const DWORD code = GetLastError();
+        if (code != ERROR_IO_PENDING) {
+            const TWinIoEnd end = WinIoEnd(false, code, 0);
+            // A read refused at once by its time-out: the next one after a read's wait.
+            if (end == TWinIoEnd::NothingYet)
+                QTimer::singleShot(RetryMs, this, &TWinSerialPort::StartRead);
+            else
+                FailWhileOpen(ErrorOf(end, ReadError), code);
+            return;
+        }
     }
     m_io->Reading = true;
 }
@@ -228,21 +261,22 @@ void TWinSerialPort::ReadDone()
         return;
     }
     DWORD count = 0;
-    if (!GetOverlappedResult(m_io->Handle, &m_io->Read, &count, FALSE)) {
-        const DWORD code = GetLastError();
-        if (code == ERROR_IO_INCOMPLETE) // a late wake-up from an earlier read
-            return;
-        m_io->Reading = false;
-        if (code != ERROR_OPERATION_ABORTED)
-            FailWhileOpen(ReadError, code);
+    const bool succeeded = GetOverlappedResult(m_io->Handle, &m_io->Read, &count, FALSE);
+    const DWORD code = succeeded ? ERROR_SUCCESS : GetLastError();
+    const TWinIoEnd end = WinIoEnd(succeeded, code, count);
+    if (end == TWinIoEnd::Pending)
+        return;
+    m_io->Reading = false;
+    // Aborted here is never this port's own close, which takes its reads' ends itself.
+    if (end == TWinIoEnd::Gone || end == TWinIoEnd::Failed) {
+        FailWhileOpen(ErrorOf(end, ReadError), code);
         return;
     }
-    m_io->Reading = false;
     ResetEvent(m_io->Read.hEvent);
-    if (count > 0)
+    if (end == TWinIoEnd::Data)
         m_readBuffer.append(m_io->Chunk, qsizetype(count));
     StartRead();
-    if (count > 0)
+    if (end == TWinIoEnd::Data)
         emit readyRead();
 }
 
@@ -271,7 +305,8 @@ void TWinSerialPort::StartWrite()
     if (!WriteFile(m_io->Handle, m_writeBuffer.constData(), DWORD(m_writing), nullptr,
                    &m_io->Write) &&
         GetLastError() != ERROR_IO_PENDING) {
-        FailWhileOpen(WriteError, GetLastError());
+        const DWORD code = GetLastError();
+        FailWhileOpen(ErrorOf(WinIoEnd(false, code, 0), WriteError), code);
         return;
     }
     m_io->Writing = true;
@@ -286,16 +321,19 @@ void TWinSerialPort::WriteDone()
         return;
     }
     DWORD count = 0;
-    if (!GetOverlappedResult(m_io->Handle, &m_io->Write, &count, FALSE)) {
-        const DWORD code = GetLastError();
-        if (code == ERROR_IO_INCOMPLETE)
-            return;
-        m_io->Writing = false;
-        if (code != ERROR_OPERATION_ABORTED)
-            FailWhileOpen(WriteError, code);
+    const bool succeeded = GetOverlappedResult(m_io->Handle, &m_io->Write, &count, FALSE);
+    const DWORD code = succeeded ? ERROR_SUCCESS : GetLastError();
+    const TWinIoEnd end = WinIoEnd(succeeded, code, count);
+    if (end == TWinIoEnd::Pending)
+        return;
+    m_io->Writing = false;
+    // A write that did not end well fails the port, and closing it drops what waits to be
+    // written: never sent later, after the run has given up on it. A time-out is no end of a
+    // write (none is set), so it fails too.
+    if (!succeeded) {
+        FailWhileOpen(ErrorOf(end, WriteError), code);
         return;
     }
-    m_io->Writing = false;
     ResetEvent(m_io->Write.hEvent);
     m_writeBuffer.remove(0, qMin(qsizetype(count), m_writeBuffer.size()));
     m_writing = 0;

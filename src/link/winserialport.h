@@ -4,8 +4,11 @@
 // serial line and the station simulator use. The port is opened exclusively (a second opener, in
 // this program or another, gets PermissionError), configured through its DCB and driven by
 // overlapped reads and writes whose completion events wake the thread's event loop, so that, as
-// with QSerialPort, readyRead and bytesWritten arrive on the thread that owns the port. Windows
-// only.
+// with QSerialPort, readyRead and bytesWritten arrive on the thread that owns the port. A read or
+// write that fails (aborted outside a close, a device gone) fails the port at once with the
+// system's reason (errorOccurred, ResourceError for a device or handle gone) and closes it,
+// dropping what waited to be written; closing gives the port back the DCB and time-outs it had.
+// Windows only.
 
 #include <QByteArray>
 #include <QIODevice>

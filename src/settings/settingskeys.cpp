@@ -91,6 +91,16 @@ bool WriteBroadcastWrite(TIniFile &ini, bool on)
     return WriteText(ini, BroadcastWrite, on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+bool ReadRtsDirection(const TIniFile &ini)
+{
+    return ReadText(ini, RtsDirection).trimmed() != QLatin1String("0");
+}
+
+bool WriteRtsDirection(TIniFile &ini, bool byRts)
+{
+    return WriteText(ini, RtsDirection, byRts ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
 bool ReadChangedOnly(const TIniFile &ini)
 {
     return ReadText(ini, ChangedOnly).trimmed() == QLatin1String("1");

@@ -35,6 +35,9 @@ inline constexpr TKey ComNumber{"SerialComm", "ComNumber", "0"};
 // /dev/serial/by-id link of a USB adapter, so it is found again in another socket); it wins over
 // "ComNumber". Empty: "ComNumber" names the port.
 inline constexpr TKey PortName{"SerialComm", "PortName", ""};
+// Who turns an RS-485 converter between sending and receiving: "1" this program, by RTS (held
+// until the last bit of a frame has left), "0" the adapter by itself (RTS is left alone).
+inline constexpr TKey RtsDirection{"SerialComm", "RtsDirection", "1"};
 // Whether the profile windows show the day view beside the year plan: "1" shown, "0" hidden.
 inline constexpr TKey DayViewShown{"Window", "DayView", "1"};
 // The day view's width beside the year plan, for a plan page too narrow to give the plan its
@@ -71,6 +74,9 @@ int ReadComNumber(const TIniFile &ini);
 [[nodiscard]] bool WriteComNumber(TIniFile &ini, int number);
 QString ReadPortName(const TIniFile &ini);
 [[nodiscard]] bool WritePortName(TIniFile &ini, const QString &device);
+// Whether the program switches the converter by RTS: anything but "0" says it does.
+bool ReadRtsDirection(const TIniFile &ini);
+[[nodiscard]] bool WriteRtsDirection(TIniFile &ini, bool byRts);
 
 // "key=value" of each station, the first occurrence of a repeated key winning.
 QStringList ReadNodeLines(const TIniFile &ini);

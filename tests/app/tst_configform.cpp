@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -44,6 +45,7 @@ private slots:
     void ports_data();
     void ports();
     void gatewayHost();
+    void rtsDirection();
     void missingDescription();
     void repeatedKeyInFile();
     void typedKeys();
@@ -183,6 +185,23 @@ void TestConfigForm::gatewayHost()
     form->MethodRadioGroup()->button(0)->click();
     QVERIFY(!form->HostEdit()->isEnabled());
     QCOMPARE(form->HostEdit()->text(), QStringLiteral("192.168.1.50")); // kept for the next time
+}
+
+void TestConfigForm::rtsDirection()
+{
+    // An adapter that switches by itself, as the file says; ticked again, the program switches.
+    Write("[SerialComm]\r\nComNumber=3\r\nRtsDirection=0\r\n");
+    auto form = Show();
+    QVERIFY(!form->RtsDirectionCheck()->isChecked());
+    form->RtsDirectionCheck()->setChecked(true);
+    form->accept();
+    QVERIFY(ReadAll(m_ini).contains("[SerialComm]\r\nComNumber=3\r\nRtsDirection=1\r\n"));
+    // A file without the key: the program switches, and OK adds nothing.
+    Write("[System]\r\nTimeFormat=24\r\nSerialTransmit=1\r\n[TCPIP]\r\nTcpPort=5001\r\n");
+    auto again = Show();
+    QVERIFY(again->RtsDirectionCheck()->isChecked());
+    again->accept();
+    QVERIFY(!ReadAll(m_ini).contains("RtsDirection"));
 }
 
 void TestConfigForm::missingDescription()
