@@ -4,6 +4,8 @@
 #include "commands.h"
 #include "comparison.h"
 
+#include "files/safefile.h"
+
 #include "link/clocksync.h"
 #include "link/lineopener.h"
 #include "link/portnames.h"
@@ -319,6 +321,13 @@ int ReadStation(const QString &output, int station, qint64 year, bool overwrite,
     }
     if (OutputExists(output, overwrite, err))
         return BadInput;
+    // What can never take a profile is said before the reads, not after them.
+    if (const QString kind = NonRegularKind(output); !kind.isEmpty()) {
+        err << QCoreApplication::translate("Cli", "無法寫入 %1: 它是%2, 計劃檔只能寫入一般檔案。")
+                   .arg(QDir::toNativeSeparators(output), KindName(kind))
+            << Qt::endl;
+        return BadInput;
+    }
     const auto ini = LoadSettings(options, err);
     if (!ini)
         return BadInput;
@@ -347,7 +356,14 @@ int ReadStation(const QString &output, int station, qint64 year, bool overwrite,
     const TStationProgramme held = DecodeStationBlocks(rooms.Blocks, int(year));
     QString error;
     auto profile = ProfileFromStation(held, int(year), &error);
-    if (!profile || !WriteProfileFile(*profile, output, &error)) {
+    // Without --force the file is created only if no other program made one meanwhile.
+    bool appeared = false;
+    if (!profile || !(overwrite ? WriteProfileFile(*profile, output, &error)
+                                : CreateProfileFile(*profile, output, &error, &appeared))) {
+        if (appeared)
+            error = QCoreApplication::translate(
+                        "Cli", "%1 在讀取站台時出現了, 沒有取代它: 要取代它, 請加上 --force。")
+                        .arg(QDir::toNativeSeparators(output));
         err << error << Qt::endl;
         return Failed;
     }
