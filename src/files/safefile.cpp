@@ -81,6 +81,19 @@ bool OpenRegular(const QString &path, QFile *file, QString *kind, QString *error
 #endif
 }
 
+// A temporary file is made readable by its owner only; the file it becomes gets the permissions
+// any new file gets (what the umask leaves of read and write for all).
+void GiveUsualPermissions(int handle)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(handle);
+#else
+    const mode_t mask = umask(0);
+    umask(mask);
+    (void)!fchmod(handle, 0666 & ~mask);
+#endif
+}
+
 enum class Renamed { Done, Exists, Failed };
 
 // Gives the file at from the name to, only if nothing has that name (not even at the moment of
@@ -197,6 +210,7 @@ bool CreateNewFile(const QString &path, const QByteArray &data, QString *error, 
         *error = Cause(file, QCoreApplication::translate("TSafeFile", "檔案無法建立"));
         return false;
     }
+    GiveUsualPermissions(int(file.handle()));
     if (!WriteWhole(file, data, error) || !SyncHandle(int(file.handle()), error))
         return false; // the temporary file removes itself
     file.close();

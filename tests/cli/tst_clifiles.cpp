@@ -43,6 +43,7 @@ private slots:
     void outputOntoInput();
     void dateWrittenWithSign();
     void calendarBombIsRefused();
+    void entityBombIsRefused();
     void lastRunsOfAHugeHistory();
 #ifdef ORVEL_STATION
     void traceNeverTakesAnotherFile_data();
@@ -135,6 +136,25 @@ void TestCliFiles::calendarBombIsRefused()
                  run.err.contains(QStringLiteral("200000")),
              qPrintable(run.err));
     QCOMPARE(ReadAll(m_profile), before);
+}
+
+void TestCliFiles::entityBombIsRefused()
+{
+#ifdef ORVEL_SANITIZED
+    QSKIP("AddressSanitizer reserves more address space than the bound allows");
+#endif
+    // A 6 MB profile whose remark refers 2,000,000 times to one 1,000-character entity: four
+    // gigabytes of text once expanded. Refused in little memory, naming the line.
+    QByteArray xml = "<!DOCTYPE KAVRO [<!ENTITY e \"" + QByteArray(1000, 'x') +
+                     "\">]>\n<KAVRO><DESCRIPTION><YEAR Value=\"2002\"/></DESCRIPTION><CALENDAR>"
+                     "<MONTH>1</MONTH><DATE Week=\"2\">1</DATE><TYPE>0</TYPE>\n<CAPTION>";
+    xml += QByteArray("&e;").repeated(2000000);
+    xml += "</CAPTION><COORD X=\"1\" Y=\"2\"/></CALENDAR></KAVRO>";
+    QVERIFY(WriteAll(Path("bomb.xml"), xml));
+    const Run run = Cli({"stats", Path("bomb.xml")}, QString(), MemoryKiB);
+    QCOMPARE(run.code, 2);
+    QVERIFY2(run.err.contains(QStringLiteral("第 3 行的實體參照超過 8192 個")),
+             qPrintable(run.err));
 }
 
 void TestCliFiles::lastRunsOfAHugeHistory()

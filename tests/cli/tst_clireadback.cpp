@@ -181,6 +181,7 @@ void TestCliReadBack::readNeverReplacesAFileThatAppears()
     const QString none = m_dir.filePath(QStringLiteral("none.ini"));
     const QString out = m_dir.filePath(QStringLiteral("appears.xml"));
     QProcess read;
+    read.setReadChannel(QProcess::StandardError);
     read.start(QStringLiteral(ORVEL_CLI),
                {"read", out, "--station", "1", "--port", sim.Device(), "--settings", none});
     QByteArray said;

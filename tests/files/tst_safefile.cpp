@@ -156,6 +156,12 @@ void TestSafeFile::createNeverReplaces()
     QVERIFY2(CreateNewFile(path, "first", &error, &existed), qPrintable(error));
     QVERIFY(!existed);
     QCOMPARE(ReadAll(path), QByteArray("first"));
+    // The permissions of any new file, not those of a temporary one.
+    QFile plain(dir.filePath(QStringLiteral("plain.txt")));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    QCOMPARE(QFile::permissions(path), plain.permissions());
+    plain.close();
+    QVERIFY(plain.remove());
     QVERIFY(!CreateNewFile(path, "second", &error, &existed));
     QVERIFY(existed);
     QVERIFY2(error.contains(QStringLiteral("已經有")), qPrintable(error));
