@@ -24,6 +24,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#ifdef Q_OS_LINUX
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <csignal>
@@ -125,6 +130,41 @@ int InterruptedCode(QTextStream &err)
     return 128 + StopSignal.load();
 }
 
+// The device --port names, refused unless it can be a serial port. A name without a folder is one
+// of /dev (a file of that name in the working folder is no port); a path must lead to a terminal
+// device of the system's tty class, or to a pseudo-terminal, but not to /dev/tty, /dev/console or
+// /dev/ptmx. Devices are looked up in /sys, never opened: opening some (a watchdog) has effects.
+// Elsewhere than on Linux the name is passed on as it is. Empty with *error when refused.
+QString PortDevice(const QString &port, QString *error)
+{
+    QString device = ResolvePort(port, error);
+#ifdef Q_OS_LINUX
+    if (device.isEmpty() || port.trimmed() != device)
+        return device; // a number or COMn: the port of that number
+    if (!device.contains(QLatin1Char('/')))
+        device = QStringLiteral("/dev/") + device;
+    struct stat st = {};
+    if (stat(QFile::encodeName(device).constData(), &st) != 0)
+        return device; // opening it says it is missing
+    const unsigned major = ::major(st.st_rdev), minor = ::minor(st.st_rdev);
+    const bool console = major == 5 && minor <= 2;
+    const bool pseudo = major >= 136 && major <= 143;
+    const QString subsystem =
+        QFileInfo(QStringLiteral("/sys/dev/char/%1:%2/subsystem").arg(major).arg(minor))
+            .canonicalFilePath();
+    const bool tty = S_ISCHR(st.st_mode) && !console &&
+                     (pseudo || subsystem.endsWith(QLatin1String("/class/tty")));
+    if (!tty) {
+        const QString kind = NonRegularKind(device);
+        *error = QCoreApplication::translate("Cli", "%1 不是序列埠 (它是%2)。")
+                     .arg(device, kind.isEmpty() ? QCoreApplication::translate("Cli", "一般檔案")
+                                                 : KindName(kind));
+        return {};
+    }
+#endif
+    return device;
+}
+
 // Where the stations are: the gateway of --tcp, the port of --port, else what the settings say
 // (the gateway when their method is TCP/IP, the remembered port otherwise). Nothing, with the
 // message on err, when that names no usable port or gateway.
@@ -136,7 +176,7 @@ std::optional<TLineAddress> ChooseLine(const TStationOptions &options, const TIn
     if (!options.tcp.isEmpty()) {
         address = ParseGateway(options.tcp, &error);
     } else if (!options.port.isEmpty()) {
-        const QString device = ResolvePort(options.port, &error);
+        const QString device = PortDevice(options.port, &error);
         if (!device.isEmpty())
             address = TLineAddress{device, {}, 0};
     } else {

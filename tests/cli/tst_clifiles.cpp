@@ -42,6 +42,8 @@ private slots:
     void outputOntoInput_data();
     void outputOntoInput();
     void dateWrittenWithSign();
+    void portsAndRepeatedOptions_data();
+    void portsAndRepeatedOptions();
     void calendarBombIsRefused();
     void entityBombIsRefused();
     void lastRunsOfAHugeHistory();
@@ -112,6 +114,38 @@ void TestCliFiles::dateWrittenWithSign()
     const Run run = Cli({"day", m_profile, "-2027-03-01"});
     QCOMPARE(run.code, 2);
     QVERIFY2(run.err.contains(QStringLiteral("「-2027-03-01」不是日期")), qPrintable(run.err));
+}
+
+void TestCliFiles::portsAndRepeatedOptions_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("stations twice")
+        << QStringList{"--stations", "1", "--stations", "2"} << 2 << "--stations 只能給一次";
+    QTest::newRow("port twice") << QStringList{"--port", "A", "--port", "B"} << 2
+                                << "--port 只能給一次";
+#ifdef Q_OS_LINUX
+    QTest::newRow("the pseudo-terminal multiplexer")
+        << QStringList{"--stations", "1", "--port", "/dev/ptmx"} << 2 << "/dev/ptmx 不是序列埠";
+    QTest::newRow("a device but no terminal")
+        << QStringList{"--stations", "1", "--port", "/dev/null"} << 2 << "/dev/null 不是序列埠";
+    QTest::newRow("a file by its path")
+        << QStringList{"--stations", "1", "--port", "./p.xml"} << 2 << "不是序列埠";
+    // A name without a folder is one of the system's devices, never a file here.
+    QTest::newRow("a file of the working folder")
+        << QStringList{"--stations", "1", "--port", "p.xml"} << 1 << "/dev/p.xml";
+#endif
+}
+
+void TestCliFiles::portsAndRepeatedOptions()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, code);
+    QFETCH(QString, says);
+    const Run run = Cli(QStringList{"verify", "p.xml"} + options, m_dir->path());
+    QCOMPARE(run.code, code);
+    QVERIFY2(run.err.contains(says), qPrintable(run.err));
 }
 
 void TestCliFiles::calendarBombIsRefused()
