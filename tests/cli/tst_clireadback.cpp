@@ -44,6 +44,7 @@ private slots:
     void verifyAndReadBack();
     void readRefuses();
     void readNeverReplacesAFileThatAppears();
+    void verifyOfAStationAnsweringInLowerCase();
 #endif
 
 private:
@@ -206,6 +207,22 @@ void TestCliReadBack::readNeverReplacesAFileThatAppears()
     QVERIFY2(run.err.contains(QStringLiteral("資料夾")) &&
                  !run.err.contains(QStringLiteral("讀取第")),
              qPrintable(run.err));
+}
+
+void TestCliReadBack::verifyOfAStationAnsweringInLowerCase()
+{
+    const TSimulatorProcess sim({"--stations", "1", "--lowercase", "1", "--no-pacing"});
+    QVERIFY(!sim.Device().isEmpty());
+    const QString none = m_dir.filePath(QStringLiteral("none.ini"));
+    const QString example = FixturePath(QStringLiteral("example.xml"));
+    const QStringList common{"--stations", "1", "--port", sim.Device(), "--settings", none};
+    QCOMPARE(Cli(QStringList{"send", example} + common, m_dir.path()).code, 1);
+    // The blocks with hex letters differ as written; the programme is the same: said once.
+    const Run run = Cli(QStringList{"verify", example} + common);
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.out.contains(QStringLiteral("1: 站台以小寫字母寫十六進位數字")) &&
+                 !run.out.contains(QStringLiteral("報時")),
+             qPrintable(run.out));
 }
 #endif
 
