@@ -384,7 +384,7 @@ void TestIniFile::unreadableFiles_data()
         const QString locked = m_dir.filePath(QStringLiteral("locked.ini"));
         QVERIFY(WriteAll(locked, Sample));
         QFile::setPermissions(locked, QFileDevice::WriteOwner);
-        QTest::newRow("no read permission") << locked << QStringLiteral("Permission denied");
+        QTest::newRow("no read permission") << locked << QStringLiteral("沒有權限");
     }
 #endif
 }
