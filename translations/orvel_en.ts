@@ -297,7 +297,7 @@
     </message>
     <message>
         <source>站台以小寫字母寫十六進位數字: 內容與計劃檔相同, 只是寫法不同; 重新傳送計劃檔即可</source>
-        <translation>the station writes its hex digits in lower case: it holds the profile's programme, only written differently; sending the profile again corrects it</translation>
+        <translation>the station writes its hex digits in lower case: it holds the profile&apos;s programme, only written differently; sending the profile again corrects it</translation>
     </message>
     <message>
         <source>%1 不是序列埠 (它是%2)。</source>
@@ -456,7 +456,7 @@
     </message>
     <message>
         <source>%1的第 %2 筆鬧鈴的屬性「%3」讀不懂, 沒有讀入</source>
-        <translation>the attribute "%3" of alarm %2 of the %1 table cannot be read; not read</translation>
+        <translation>the attribute &quot;%3&quot; of alarm %2 of the %1 table cannot be read; not read</translation>
     </message>
     <message>
         <source>整點報時的區塊是空的, 報時沒有讀入</source>
@@ -818,15 +818,19 @@
     </message>
     <message>
         <source>全天事件的 RRULE:%1 比一天還密,不會多出任何全天的日期。</source>
-        <translation>the all-day event's RRULE:%1 repeats more often than daily and can add no all-day date.</translation>
+        <translation>the all-day event&apos;s RRULE:%1 repeats more often than daily and can add no all-day date.</translation>
     </message>
     <message>
         <source>全天事件的 RRULE:%1 有 BYHOUR、BYMINUTE 或 BYSECOND,全天的日期沒有時刻。</source>
-        <translation>the all-day event's RRULE:%1 has BYHOUR, BYMINUTE or BYSECOND; an all-day date has no time of day.</translation>
+        <translation>the all-day event&apos;s RRULE:%1 has BYHOUR, BYMINUTE or BYSECOND; an all-day date has no time of day.</translation>
     </message>
     <message>
         <source>第 %1 行的屬性有超過 %2 個參數,這不是一份行事曆。</source>
         <translation>the property on line %1 has more than %2 parameters; this is no calendar.</translation>
+    </message>
+    <message>
+        <source>RRULE:%1 沒有任何日期符合:BYMONTH 的月份沒有 BYMONTHDAY 的那一天。</source>
+        <translation>RRULE:%1 matches no date: no month of its BYMONTH has the day of its BYMONTHDAY.</translation>
     </message>
 </context>
 <context>

@@ -12,6 +12,7 @@
 
 #include <libical/ical.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -271,7 +272,7 @@ private:
                                rule.by_minute[0] != ICAL_RECURRENCE_ARRAY_MAX ||
                                rule.by_second[0] != ICAL_RECURRENCE_ARRAY_MAX;
         if (!finer && !timeParts)
-            return true;
+            return CanMatch(rule, property);
         const QString text = QString::fromUtf8(icalproperty_get_value_as_string(property));
         return Fail(
             finer
@@ -282,6 +283,35 @@ private:
                       "TCalendarImport",
                       "全天事件的 RRULE:%1 有 BYHOUR、BYMINUTE 或 BYSECOND,全天的日期沒有時刻。")
                       .arg(text));
+    }
+
+    // A rule whose BYMONTHDAY no month of its BYMONTH has (30 February, 31 April) matches no
+    // date; libical would search to the year 2582 for one, seconds for each such event.
+    bool CanMatch(const icalrecurrencetype &rule, icalproperty *property)
+    {
+        static constexpr int longest[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        if (rule.by_month_day[0] == ICAL_RECURRENCE_ARRAY_MAX)
+            return true;
+        for (int m = 0; m < ICAL_BY_MONTH_SIZE && rule.by_month[m] != ICAL_RECURRENCE_ARRAY_MAX;
+             ++m)
+            if (rule.by_month[m] < 1 || rule.by_month[m] > 12)
+                return true; // libical's own check
+        for (int month = 1; month <= 12; ++month) {
+            bool listed = rule.by_month[0] == ICAL_RECURRENCE_ARRAY_MAX;
+            for (int m = 0;
+                 m < ICAL_BY_MONTH_SIZE && rule.by_month[m] != ICAL_RECURRENCE_ARRAY_MAX && !listed;
+                 ++m)
+                listed = rule.by_month[m] == month;
+            for (int d = 0; listed && d < ICAL_BY_MONTHDAY_SIZE &&
+                            rule.by_month_day[d] != ICAL_RECURRENCE_ARRAY_MAX;
+                 ++d)
+                if (std::abs(rule.by_month_day[d]) <= longest[month - 1])
+                    return true;
+        }
+        return Fail(QCoreApplication::translate(
+                        "TCalendarImport",
+                        "RRULE:%1 沒有任何日期符合:BYMONTH 的月份沒有 BYMONTHDAY 的那一天。")
+                        .arg(QString::fromUtf8(icalproperty_get_value_as_string(property))));
     }
 
     bool Recur(icalproperty *property, icaltimetype start)

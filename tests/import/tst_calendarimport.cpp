@@ -243,6 +243,12 @@ void TestCalendarImport::refusedSources_data()
     QTest::newRow("secondly rule that never matches")
         << event("DTSTART;VALUE=DATE:20260105\r\nRRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30\r\n")
         << 2026 << QStringList{"第 8 行", "FREQ=SECONDLY"};
+    QTest::newRow("daily rule on 30 February")
+        << event("DTSTART;VALUE=DATE:20260105\r\nRRULE:FREQ=DAILY;BYMONTH=2;BYMONTHDAY=30\r\n")
+        << 2026 << QStringList{"第 8 行", "沒有任何日期符合"};
+    QTest::newRow("monthly rule on 31 April and June")
+        << event("DTSTART;VALUE=DATE:20260105\r\nRRULE:FREQ=MONTHLY;BYMONTH=4,6;BYMONTHDAY=-31\r\n")
+        << 2026 << QStringList{"第 8 行", "沒有任何日期符合"};
     QTest::newRow("hourly rule") << event("DTSTART;VALUE=DATE:20260105\r\nRRULE:FREQ=HOURLY\r\n")
                                  << 2026 << QStringList{"第 8 行", "FREQ=HOURLY", "比一天還密"};
     QTest::newRow("daily rule with hours")
