@@ -1832,6 +1832,10 @@ Week : %3</translation>
         <source>無法讀取 %1: 記憶體不足, 檔案沒有開啟。</source>
         <translation>Cannot read %1: out of memory; the file was not opened.</translation>
     </message>
+    <message>
+        <source>%1 不是計劃檔: 它的 DTD 到第 %2 行已有超過 %3 個宣告.</source>
+        <translation>%1 is no profile file: by line %2 its DTD holds more than %3 declarations.</translation>
+    </message>
 </context>
 <context>
     <name>TProfileForm</name>

@@ -238,6 +238,8 @@ void TMarkupScanner::Classify()
         return; // not known yet
     if (inDeclaration) {
         m_state = State::Declaration;
+        if (m_head[0] == u'!' && ++m_declarations > m_maxAttributes)
+            m_declaringLine = m_line;
         Replay(m_head, m_headLength);
     } else if (m_head[0] == u'!') {
         m_state = State::Declaration;

@@ -37,6 +37,9 @@ public:
     qint64 CrowdedLine() const { return m_crowdedLine; }
     // The line of the first entity reference past the bound, or 0.
     qint64 ExpandingLine() const { return m_expandingLine; }
+    // The line of the first declaration of a DTD past maxAttributes of them, or 0: the parser
+    // looks through every attribute list declared for every element it reads.
+    qint64 DeclaringLine() const { return m_declaringLine; }
     // What was followed ends inside markup (a comment, a declaration, a tag) or a reference.
     bool InMarkup() const { return m_state != State::Text || m_reference >= 0; }
 
@@ -59,13 +62,14 @@ private:
     void Classify();
     void Replay(const char16_t *units, int count);
     bool Closes(char16_t c, char16_t repeated, int needed);
-    bool Stopped() const { return m_crowdedLine || m_expandingLine; }
+    bool Stopped() const { return m_crowdedLine || m_expandingLine || m_declaringLine; }
     void StartReference() { m_reference = 0; }
     bool FollowReference(char16_t c);
 
     int m_maxAttributes;
     qint64 m_maxReferences;
     qint64 m_references = 0;
+    int m_declarations = 0;
     int m_reference = -1;    // the length of the entity name being read after "&" or "%", or -1
     char16_t m_name[5] = {}; // its beginning
     State m_state = State::Text;
@@ -75,7 +79,7 @@ private:
     int m_attributes = 0;
     int m_brackets = 0;
     int m_closing = 0; // how much of the closing "-->", "]]>" or "?>" was seen
-    qint64 m_line = 1, m_tagLine = 1, m_crowdedLine = 0, m_expandingLine = 0;
+    qint64 m_line = 1, m_tagLine = 1, m_crowdedLine = 0, m_expandingLine = 0, m_declaringLine = 0;
 };
 
 class TProfileInput final : public QIODevice
@@ -90,6 +94,8 @@ public:
     qint64 CrowdedLine() const { return m_scanner.CrowdedLine(); }
     // The line of the entity reference past the bound, or 0.
     qint64 ExpandingLine() const { return m_scanner.ExpandingLine(); }
+    // The line of the declaration past the bound, or 0.
+    qint64 DeclaringLine() const { return m_scanner.DeclaringLine(); }
     // The input ended inside markup.
     bool EndedInMarkup() const { return m_scanner.InMarkup(); }
     // The XML declaration did not end within the first piece: its encoding is not known.

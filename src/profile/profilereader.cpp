@@ -414,6 +414,11 @@ std::optional<QString> TReader::InputRefusal() const
             .arg(line)
             .arg(MaxReferences)
             .arg(MaxProfileFileSize / (1024 * 1024));
+    if (const qint64 line = m_input.DeclaringLine())
+        return tr("%1 不是計劃檔: 它的 DTD 到第 %2 行已有超過 %3 個宣告.")
+            .arg(Shown())
+            .arg(line)
+            .arg(MaxAttributes);
     if (m_input.LongDeclaration())
         return tr("%1 不是計劃檔: 開頭的 XML 宣告 (<?xml ... ?>) 沒有在前 4 KB 內結束.")
             .arg(Shown());

@@ -555,6 +555,18 @@ void TestProfileFile::markupHiddenInAnEncoding()
     QVERIFY2(result.error.contains(QStringLiteral("line 2 carries more than 256 attributes")) ||
                  result.error.contains(QStringLiteral("UTF-7")),
              qPrintable(result.error));
+    // The parser looks through every declared attribute list for each element: a DTD of
+    // thousands of declarations and thousands of elements would take minutes.
+    QByteArray declarations;
+    for (int i = 0; i < 257; ++i)
+        declarations += "<!ATTLIST B" + QByteArray::number(i) + " d CDATA 'x'>\n";
+    result = ReadText("<!DOCTYPE KAVRO [\n" + declarations + "]>" + Doc(Jan1));
+    QVERIFY(!result.profile);
+    QVERIFY2(result.error.contains(QStringLiteral("第 258 行已有超過 256 個宣告")),
+             qPrintable(result.error));
+    result = ReadText("<!DOCTYPE KAVRO [\n" + declarations.mid(declarations.indexOf('\n') + 1) +
+                      "]>" + Doc(Jan1));
+    QVERIFY2(result.profile, qPrintable(result.error));
     // A declaration that does not end where the encoding must be known is no profile's.
     result = ReadText("<?xml version=\"1.0\"" + QByteArray(5000, ' ') + "encoding=\"UTF-7\"?>" +
                       Doc(Jan1));
