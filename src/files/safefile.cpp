@@ -14,6 +14,8 @@
 #ifdef Q_OS_WIN
 #include <io.h>
 #include <windows.h>
+// windows.h names its ReplaceFileW ReplaceFile: the program's own is meant here.
+#undef ReplaceFile
 #else
 #include <cstdio>
 #include <fcntl.h>
