@@ -343,6 +343,30 @@
         <source>這台電腦沒有串列埠。</source>
         <translation>This computer has no serial port.</translation>
     </message>
+    <message>
+        <source>--%1 只能給一次。</source>
+        <translation>--%1 may be given only once.</translation>
+    </message>
+    <message>
+        <source>站台以小寫字母寫十六進位數字: 內容與計劃檔相同, 只是寫法不同; 重新傳送計劃檔即可</source>
+        <translation>the station writes its hex digits in lower case: it holds the profile&apos;s programme, only written differently; sending the profile again corrects it</translation>
+    </message>
+    <message>
+        <source>%1 不是串列埠 (它是%2)。</source>
+        <translation>%1 is no serial port (it is a %2).</translation>
+    </message>
+    <message>
+        <source>一般檔案</source>
+        <translation>regular file</translation>
+    </message>
+    <message>
+        <source>無法寫入 %1: 它是%2, 計劃檔只能寫入一般檔案。</source>
+        <translation>Cannot write %1: it is a %2; a profile is written only to a regular file.</translation>
+    </message>
+    <message>
+        <source>%1 在讀取站台時出現了, 沒有取代它: 要取代它, 請加上 --force。</source>
+        <translation>%1 appeared while the station was read and was not replaced: to replace it, add --force.</translation>
+    </message>
 </context>
 <context>
     <name>Profile</name>
@@ -474,6 +498,21 @@
     <message>
         <source>站台不存備註、定時說明與音效名稱: 讀回的計劃檔裡這些都是空的。</source>
         <translation>A station keeps no remarks, alarm texts or sound names: they are empty in the profile read back.</translation>
+    </message>
+    <message numerus="yes">
+        <source> (同樣的還有 %n 筆)</source>
+        <translation>
+            <numerusform> (and %n more like it)</numerusform>
+            <numerusform> (and %n more like it)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1的第 %2 筆鬧鈴的屬性「%3」讀不懂, 沒有讀入</source>
+        <translation>the attribute &quot;%3&quot; of alarm %2 of the %1 table cannot be read; not read</translation>
+    </message>
+    <message>
+        <source>整點報時的區塊是空的, 報時沒有讀入</source>
+        <translation>the chime block is empty; no chime hours were read</translation>
     </message>
 </context>
 <context>
@@ -828,6 +867,22 @@
             <numerusform>%1 → %2: %n day</numerusform>
             <numerusform>%1 → %2: %n days</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>全天事件的 RRULE:%1 比一天還密,不會多出任何全天的日期。</source>
+        <translation>the all-day event&apos;s RRULE:%1 repeats more often than daily and can add no all-day date.</translation>
+    </message>
+    <message>
+        <source>全天事件的 RRULE:%1 有 BYHOUR、BYMINUTE 或 BYSECOND,全天的日期沒有時刻。</source>
+        <translation>the all-day event&apos;s RRULE:%1 has BYHOUR, BYMINUTE or BYSECOND; an all-day date has no time of day.</translation>
+    </message>
+    <message>
+        <source>第 %1 行的屬性有超過 %2 個參數,這不是一份行事曆。</source>
+        <translation>the property on line %1 has more than %2 parameters; this is no calendar.</translation>
+    </message>
+    <message>
+        <source>RRULE:%1 沒有任何日期符合:BYMONTH 的月份沒有 BYMONTHDAY 的那一天。</source>
+        <translation>RRULE:%1 matches no date: no month of its BYMONTH has the day of its BYMONTHDAY.</translation>
     </message>
 </context>
 <context>
@@ -1898,6 +1953,26 @@ Week : %3</translation>
         <source>無法寫入 %1: 計劃檔會有 %2 位元組, 而大於 %3 MB 的計劃檔無法再讀回。請縮短備註。</source>
         <translation>Cannot write %1: the profile would take %2 bytes, and a profile file larger than %3 MB cannot be read back. Shorten its remarks.</translation>
     </message>
+    <message>
+        <source>%1 不完整: 檔案在第 %2 行結束時, 註解、宣告或標記還沒有結束.</source>
+        <translation>%1 is incomplete: the file ends on line %2 inside a comment, declaration or tag.</translation>
+    </message>
+    <message>
+        <source>%1 不是計劃檔: 第 %2 行的實體參照超過 %3 個, 展開後的文字會多於計劃檔能容納的 %4 MB.</source>
+        <translation>%1 is no profile file: by line %2 it refers to entities more than %3 times, which would make more text than the %4 MB a profile holds.</translation>
+    </message>
+    <message>
+        <source>%1 不是計劃檔: 開頭的 XML 宣告 (&lt;?xml ... ?&gt;) 沒有在前 4 KB 內結束.</source>
+        <translation>%1 is no profile file: its XML declaration (&lt;?xml ... ?&gt;) does not end within the first 4 KB.</translation>
+    </message>
+    <message>
+        <source>無法讀取 %1: 記憶體不足, 檔案沒有開啟。</source>
+        <translation>Cannot read %1: out of memory; the file was not opened.</translation>
+    </message>
+    <message>
+        <source>%1 不是計劃檔: 它的 DTD 到第 %2 行已有超過 %3 個宣告.</source>
+        <translation>%1 is no profile file: by line %2 its DTD holds more than %3 declarations.</translation>
+    </message>
 </context>
 <context>
     <name>TProfileForm</name>
@@ -2259,6 +2334,10 @@ Week : %3</translation>
         <source>裝置</source>
         <translation>device</translation>
     </message>
+    <message>
+        <source>已經有這個名稱的檔案</source>
+        <translation>A file of that name exists</translation>
+    </message>
 </context>
 <context>
     <name>TSendCheck</name>
@@ -2607,6 +2686,113 @@ Without its name they show the number %1, and the stations still play sound %1. 
     <message>
         <source>已把 %1 個站台加入「選項」的站台清單。</source>
         <translation>%1 stations added to the station list of Options.</translation>
+    </message>
+</context>
+<context>
+    <name>TSystemCause</name>
+    <message>
+        <source>檔案不存在</source>
+        <translation>The file does not exist</translation>
+    </message>
+    <message>
+        <source>路徑不存在</source>
+        <translation>The path does not exist</translation>
+    </message>
+    <message>
+        <source>沒有權限</source>
+        <translation>Permission denied</translation>
+    </message>
+    <message>
+        <source>另一個程式正在使用它</source>
+        <translation>Another program is using it</translation>
+    </message>
+    <message>
+        <source>另一個程式鎖住了它</source>
+        <translation>Another program has locked it</translation>
+    </message>
+    <message>
+        <source>磁碟已滿</source>
+        <translation>The disk is full</translation>
+    </message>
+    <message>
+        <source>磁碟有防寫保護</source>
+        <translation>The disk is write-protected</translation>
+    </message>
+    <message>
+        <source>檔名太長</source>
+        <translation>The file name is too long</translation>
+    </message>
+    <message>
+        <source>檔名、資料夾名稱或磁碟標籤的語法不正確</source>
+        <translation>The file name, folder name or volume label syntax is incorrect</translation>
+    </message>
+    <message>
+        <source>已經有這個名稱的檔案</source>
+        <translation>A file of that name exists</translation>
+    </message>
+    <message>
+        <source>這是資料夾</source>
+        <translation>It is a folder</translation>
+    </message>
+    <message>
+        <source>裝置尚未就緒</source>
+        <translation>The device is not ready</translation>
+    </message>
+    <message>
+        <source>裝置沒有正常運作</source>
+        <translation>The device does not work properly</translation>
+    </message>
+    <message>
+        <source>檔案或資料夾不存在</source>
+        <translation>No such file or folder</translation>
+    </message>
+    <message>
+        <source>不允許這項操作</source>
+        <translation>Operation not permitted</translation>
+    </message>
+    <message>
+        <source>路徑中有一段不是資料夾</source>
+        <translation>A part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>超過磁碟配額</source>
+        <translation>The disk quota is exceeded</translation>
+    </message>
+    <message>
+        <source>檔案系統是唯讀的</source>
+        <translation>The file system is read-only</translation>
+    </message>
+    <message>
+        <source>符號連結的層數太多</source>
+        <translation>Too many levels of symbolic links</translation>
+    </message>
+    <message>
+        <source>裝置或資源正在使用中</source>
+        <translation>The device or resource is busy</translation>
+    </message>
+    <message>
+        <source>輸入/輸出錯誤</source>
+        <translation>Input/output error</translation>
+    </message>
+    <message>
+        <source>這個裝置不是串列埠或終端機</source>
+        <translation>The device is no serial port or terminal</translation>
+    </message>
+    <message>
+        <source>裝置不存在</source>
+        <translation>No such device</translation>
+    </message>
+    <message>
+        <source>檔案太大</source>
+        <translation>The file is too large</translation>
+    </message>
+    <message>
+        <source>開啟的檔案太多</source>
+        <translation>Too many open files</translation>
+    </message>
+    <message>
+        <source>不能跨越檔案系統</source>
+        <translation>It cannot cross file systems</translation>
     </message>
 </context>
 <context>

@@ -333,7 +333,11 @@ QString CheckCommandLine(const TCommand &command, const QStringList &args,
         return QCoreApplication::translate("Cli", "%1 的引數應為: %2。")
             .arg(args.first(), QCoreApplication::translate("Cli", command.Takes));
     const QStringList allowed = OptionsOf(command);
-    for (const QString &option : parser.optionNames()) {
+    const QStringList given = parser.optionNames(); // an option given twice is in it twice
+    for (const QString &option : given)
+        if (given.count(option) > 1)
+            return QCoreApplication::translate("Cli", "--%1 只能給一次。").arg(option);
+    for (const QString &option : given) {
         if (allowed.contains(option))
             continue;
         QStringList owners;

@@ -3,11 +3,28 @@
 #include "link/stationreader.h"
 #include "programme/hexdigits.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 namespace Cli {
+
+namespace {
+
+// Every block read back is the image's own but for the case of its hex letters (a station that
+// answers in lower case): then the run's "differs" is all there is to it.
+bool OnlyCaseDiffers(const QList<QByteArray> &blocks, const StationImage &image)
+{
+    if (blocks.size() < qsizetype(image.size()))
+        return false;
+    for (qsizetype k = 0; k < qsizetype(image.size()); ++k)
+        if (blocks[k].toUpper() != image[k].WrittenData())
+            return false;
+    return true;
+}
+
+} // namespace
 
 QList<TStationWords> CompareStations(ILine &line, const Profile &profile,
                                      const QList<TStationReadBack> &readBack,
@@ -35,6 +52,11 @@ QList<TStationWords> CompareStations(ILine &line, const Profile &profile,
                 const TStationProgramme theirs = DecodeStationBlocks(rooms.Blocks, profile.Year);
                 station.Differences = CompareProgrammes(ours, theirs, profile.Year, soundNames);
                 station.Problems = theirs.Problems;
+                if (station.Differences.isEmpty() && station.Problems.isEmpty() &&
+                    OnlyCaseDiffers(held.Blocks, image))
+                    station.Problems << QCoreApplication::translate(
+                        "Cli", "站台以小寫字母寫十六進位數字: 內容與計劃檔相同, 只是寫法不同; "
+                               "重新傳送計劃檔即可");
             } else {
                 station.Failure = rooms.Failure;
             }

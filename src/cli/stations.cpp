@@ -6,6 +6,8 @@
 #include "stoprequest.h"
 #include "stationline.h"
 
+#include "files/safefile.h"
+
 #include "link/clocksync.h"
 #include "link/lineopener.h"
 #include "link/portnames.h"
@@ -23,6 +25,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+
+#ifdef Q_OS_LINUX
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -100,6 +107,41 @@ std::optional<TIniFile> LoadSettings(const TStationOptions &options, QTextStream
 
 namespace {
 
+// The device --port names, refused unless it can be a serial port. A name without a folder is one
+// of /dev (a file of that name in the working folder is no port); a path must lead to a terminal
+// device of the system's tty class, or to a pseudo-terminal, but not to /dev/tty, /dev/console or
+// /dev/ptmx. Devices are looked up in /sys, never opened: opening some (a watchdog) has effects.
+// Elsewhere than on Linux the name is passed on as it is. Empty with *error when refused.
+QString PortDevice(const QString &port, QString *error)
+{
+    QString device = ResolvePort(port, error);
+#ifdef Q_OS_LINUX
+    if (device.isEmpty() || port.trimmed() != device)
+        return device; // a number or COMn: the port of that number
+    if (!device.contains(QLatin1Char('/')))
+        device = QStringLiteral("/dev/") + device;
+    struct stat st = {};
+    if (stat(QFile::encodeName(device).constData(), &st) != 0)
+        return device; // opening it says it is missing
+    const unsigned major = ::major(st.st_rdev), minor = ::minor(st.st_rdev);
+    const bool console = major == 5 && minor <= 2;
+    const bool pseudo = major >= 136 && major <= 143;
+    const QString subsystem =
+        QFileInfo(QStringLiteral("/sys/dev/char/%1:%2/subsystem").arg(major).arg(minor))
+            .canonicalFilePath();
+    const bool tty = S_ISCHR(st.st_mode) && !console &&
+                     (pseudo || subsystem.endsWith(QLatin1String("/class/tty")));
+    if (!tty) {
+        const QString kind = NonRegularKind(device);
+        *error = QCoreApplication::translate("Cli", "%1 不是串列埠 (它是%2)。")
+                     .arg(device, kind.isEmpty() ? QCoreApplication::translate("Cli", "一般檔案")
+                                                 : KindName(kind));
+        return {};
+    }
+#endif
+    return device;
+}
+
 // Where the stations are: the gateway of --tcp, the port of --port, else what the settings say
 // (the gateway when their method is TCP/IP, the remembered port otherwise). Nothing, with the
 // message on err, when that names no usable port or gateway.
@@ -111,7 +153,7 @@ std::optional<TLineAddress> ChooseLine(const TStationOptions &options, const TIn
     if (!options.tcp.isEmpty()) {
         address = ParseGateway(options.tcp, &error);
     } else if (!options.port.isEmpty()) {
-        const QString device = ResolvePort(options.port, &error);
+        const QString device = PortDevice(options.port, &error);
         if (!device.isEmpty())
             address = TLineAddress{device, {}, 0};
     } else {
@@ -299,6 +341,13 @@ int ReadStation(const QString &output, int station, qint64 year, bool overwrite,
     }
     if (OutputExists(output, overwrite, err))
         return BadInput;
+    // What can never take a profile is said before the reads, not after them.
+    if (const QString kind = NonRegularKind(output); !kind.isEmpty()) {
+        err << QCoreApplication::translate("Cli", "無法寫入 %1: 它是%2, 計劃檔只能寫入一般檔案。")
+                   .arg(QDir::toNativeSeparators(output), KindName(kind))
+            << Qt::endl;
+        return BadInput;
+    }
     const auto ini = LoadSettings(options, err);
     if (!ini)
         return BadInput;
@@ -327,7 +376,14 @@ int ReadStation(const QString &output, int station, qint64 year, bool overwrite,
     const TStationProgramme held = DecodeStationBlocks(rooms.Blocks, int(year));
     QString error;
     auto profile = ProfileFromStation(held, int(year), &error);
-    if (!profile || !WriteProfileFile(*profile, output, &error)) {
+    // Without --force the file is created only if no other program made one meanwhile.
+    bool appeared = false;
+    if (!profile || !(overwrite ? WriteProfileFile(*profile, output, &error)
+                                : CreateProfileFile(*profile, output, &error, &appeared))) {
+        if (appeared)
+            error = QCoreApplication::translate(
+                        "Cli", "%1 在讀取站台時出現了, 沒有取代它: 要取代它, 請加上 --force。")
+                        .arg(QDir::toNativeSeparators(output));
         err << error << Qt::endl;
         return Failed;
     }

@@ -1,16 +1,23 @@
 #include "safefile.h"
 
+#include "systemcause.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <cerrno>
 
 #ifdef Q_OS_WIN
 #include <io.h>
+#include <windows.h>
+// windows.h names its ReplaceFileW ReplaceFile: the program's own is meant here.
+#undef ReplaceFile
 #else
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,7 +30,8 @@ constexpr qint64 MiB = 1024 * 1024;
 QString Cause(const QIODevice &device, const QString &fallback)
 {
     const QString text = device.errorString();
-    return text.isEmpty() || text == QLatin1String("Unknown error") ? fallback : text;
+    return text.isEmpty() || text == QLatin1String("Unknown error") ? fallback
+                                                                    : SystemCauseText(text);
 }
 
 QString SizeText(qint64 size, qint64 maxSize)
@@ -45,7 +53,7 @@ bool OpenRegular(const QString &path, QFile *file, QString *kind, QString *error
         return false;
     file->setFileName(path);
     if (!file->open(QIODevice::ReadOnly)) {
-        *error = file->errorString();
+        *error = SystemCauseText(file->errorString());
         return false;
     }
     return true;
@@ -53,7 +61,7 @@ bool OpenRegular(const QString &path, QFile *file, QString *kind, QString *error
     const int fd =
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        *error = qt_error_string(errno);
+        *error = SystemCauseText(errno);
         return false;
     }
     struct stat st = {};
@@ -67,11 +75,64 @@ bool OpenRegular(const QString &path, QFile *file, QString *kind, QString *error
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        *error = file->errorString();
+        *error = SystemCauseText(file->errorString());
         ::close(fd);
         return false;
     }
     return true;
+#endif
+}
+
+// A temporary file is made readable by its owner only; the file it becomes gets the permissions
+// any new file gets (what the umask leaves of read and write for all).
+void GiveUsualPermissions(int handle)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(handle);
+#else
+    const mode_t mask = umask(0);
+    umask(mask);
+    (void)!fchmod(handle, 0666 & ~mask);
+#endif
+}
+
+enum class Renamed { Done, Exists, Failed };
+
+// Gives the file at from the name to, only if nothing has that name (not even at the moment of
+// the rename): Windows' MoveFileEx without MOVEFILE_REPLACE_EXISTING; renameat2 with
+// RENAME_NOREPLACE on Linux, and a hard link (which never replaces either) where the file system
+// cannot do that.
+Renamed RenameNoReplace(const QString &from, const QString &to, QString *cause)
+{
+#ifdef Q_OS_WIN
+    if (MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(from).utf16()),
+                    reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(to).utf16()),
+                    MOVEFILE_WRITE_THROUGH))
+        return Renamed::Done;
+    const DWORD code = GetLastError();
+    if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS)
+        return Renamed::Exists;
+    *cause = SystemCauseText(int(code));
+    return Renamed::Failed;
+#else
+    const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
+#ifdef Q_OS_LINUX
+    if (renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
+        0)
+        return Renamed::Done;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        const int code = errno;
+        *cause = SystemCauseText(code);
+        return code == EEXIST ? Renamed::Exists : Renamed::Failed;
+    }
+#endif
+    if (::link(source.constData(), target.constData()) == 0) {
+        ::unlink(source.constData());
+        return Renamed::Done;
+    }
+    const int code = errno;
+    *cause = SystemCauseText(code);
+    return code == EEXIST ? Renamed::Exists : Renamed::Failed;
 #endif
 }
 
@@ -94,11 +155,30 @@ bool WriteWhole(QIODevice &device, const QByteArray &data, QString *error)
     auto *file = qobject_cast<QFileDevice *>(&device);
     errno = 0;
     if (file && !file->flush()) {
-        *error = Cause(device, errno != 0 ? qt_error_string(errno) : fallback);
+        *error = Cause(device, errno != 0 ? SystemCauseText(errno) : fallback);
         return false;
     }
     return true;
 }
+
+namespace {
+
+// The new file that replaces path takes the group of the file it replaces (QSaveFile keeps only
+// its permissions), where the user may give it that group: a profile shared through a group stays
+// shared. Nothing to do on Windows, whose files have no group.
+void KeepGroup(const QString &path, int handle)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    Q_UNUSED(handle);
+#else
+    struct stat st = {};
+    if (stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
+        (void)!fchown(handle, uid_t(-1), st.st_gid); // refused where the user is not a member
+#endif
+}
+
+} // namespace
 
 bool ReplaceFile(const QString &path, const QByteArray &data, QString *error)
 {
@@ -107,6 +187,7 @@ bool ReplaceFile(const QString &path, const QByteArray &data, QString *error)
         *error = Cause(file, QCoreApplication::translate("TSafeFile", "檔案無法建立"));
         return false;
     }
+    KeepGroup(path, int(file.handle()));
     // QSaveFile::commit() renames even after a failed flush of its buffer, so every step is
     // checked here and any failure cancels the commit; the temporary file is then removed.
     if (!WriteWhole(file, data, error) || !SyncHandle(file.handle(), error)) {
@@ -118,6 +199,38 @@ bool ReplaceFile(const QString &path, const QByteArray &data, QString *error)
         return false;
     }
     return true;
+}
+
+bool CreateNewFile(const QString &path, const QByteArray &data, QString *error, bool *existed)
+{
+    if (existed)
+        *existed = false;
+    const QFileInfo target(path);
+    QTemporaryFile file(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                        QStringLiteral(".XXXXXX"));
+    if (!file.open()) {
+        *error = Cause(file, QCoreApplication::translate("TSafeFile", "檔案無法建立"));
+        return false;
+    }
+    GiveUsualPermissions(int(file.handle()));
+    if (!WriteWhole(file, data, error) || !SyncHandle(int(file.handle()), error))
+        return false; // the temporary file removes itself
+    file.close();
+    QString cause;
+    switch (RenameNoReplace(file.fileName(), path, &cause)) {
+    case Renamed::Done:
+        file.setAutoRemove(false);
+        return true;
+    case Renamed::Exists:
+        if (existed)
+            *existed = true;
+        *error = QCoreApplication::translate("TSafeFile", "已經有這個名稱的檔案");
+        return false;
+    case Renamed::Failed:
+        break;
+    }
+    *error = cause;
+    return false;
 }
 
 bool OpenRegularFile(const QString &path, qint64 maxSize, const QString &what, QFile *file,
@@ -158,7 +271,7 @@ bool ReadRegularFile(const QString &path, qint64 maxSize, const QString &what, Q
     *data = file.read(maxSize + 1);
     if (file.error() != QFileDevice::NoError) {
         *error = QCoreApplication::translate("TSafeFile", "無法讀取 %1: %2")
-                     .arg(QDir::toNativeSeparators(path), file.errorString());
+                     .arg(QDir::toNativeSeparators(path), SystemCauseText(file.errorString()));
         return false;
     }
     if (data->size() > maxSize) {
@@ -216,6 +329,6 @@ bool SyncHandle(int handle, QString *error)
     if (result == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP)
         return true;
 #endif
-    *error = qt_error_string(errno);
+    *error = SystemCauseText(errno);
     return false;
 }

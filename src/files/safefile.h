@@ -21,6 +21,13 @@
 // was.
 [[nodiscard]] bool ReplaceFile(const QString &path, const QByteArray &data, QString *error);
 
+// Creates the file at path with data, never replacing anything: the data is written, flushed and
+// synced into a temporary file beside path, which then takes the name only if nothing has it by
+// then (a rename that does not replace). False with the cause in *error, and *existed set when
+// something had the name; nothing at path is touched, no temporary file is left.
+[[nodiscard]] bool CreateNewFile(const QString &path, const QByteArray &data, QString *error,
+                                 bool *existed = nullptr);
+
 // Reads the regular file at path whole. A path that is no regular file, or a file larger than
 // maxSize bytes, is refused without being read. what names the kind of file in messages, in the
 // interface's language ("計劃檔"); *error is a sentence that names the file.

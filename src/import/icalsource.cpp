@@ -12,6 +12,7 @@
 
 #include <libical/ical.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -38,6 +39,43 @@ QList<int> EventLines(const QString &text)
         }
     }
     return lines;
+}
+
+// libical takes time with the square of a property's parameters (a hundred thousand of them
+// take a minute); a calendar's properties carry a few.
+constexpr int MaxParameters = 100;
+
+// The line where a property with more than MaxParameters parameters begins, or 0. A property's
+// parameters are the ";" before its first ":" outside quotes; lines beginning with a space or a
+// tab continue the one before.
+int CrowdedPropertyLine(QStringView text)
+{
+    int line = 1, start = 1, parameters = 0;
+    bool inValue = false, quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\n')) {
+            ++line;
+            const bool continued = i + 1 < text.size() && (text[i + 1] == QLatin1Char(' ') ||
+                                                           text[i + 1] == QLatin1Char('\t'));
+            if (!continued) {
+                start = line;
+                parameters = 0;
+                inValue = quoted = false;
+            }
+        } else if (inValue) {
+            continue;
+        } else if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+        } else if (quoted) {
+            continue;
+        } else if (c == QLatin1Char(':')) {
+            inValue = true;
+        } else if (c == QLatin1Char(';') && ++parameters > MaxParameters) {
+            return start;
+        }
+    }
+    return 0;
 }
 
 QDate DateOf(const icaltimetype &time)
@@ -181,22 +219,26 @@ private:
     // an EXDATE names or an override replaces.
     bool Occurrences(icalcomponent *event, const icaltimetype &start)
     {
-        QSet<QDate> excluded;
         for (icalproperty *p = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); p;
              p = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY))
-            excluded.insert(DateOf(icalproperty_get_exdate(p)));
-        if (!icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY))
-            excluded += m_file->Overridden.value(QString::fromUtf8(icalcomponent_get_uid(event)));
+            m_excluded.insert(DateOf(icalproperty_get_exdate(p)));
+        // Looked up, not copied: thousands of events of one UID share thousands of overrides.
+        if (!icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY)) {
+            const auto overridden =
+                m_file->Overridden.constFind(QString::fromUtf8(icalcomponent_get_uid(event)));
+            if (overridden != m_file->Overridden.constEnd())
+                m_overridden = &*overridden;
+        }
         icalproperty *rule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
         const bool single = !rule && !icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY);
         if (single) {
-            if (!excluded.contains(DateOf(start)))
+            if (!Excluded(DateOf(start)))
                 return MarkSingle(DateOf(start));
             return true;
         }
-        if (rule && !Recur(icalproperty_get_rrule(rule), start, excluded))
+        if (rule && !Recur(rule, start))
             return false;
-        if (!rule && !excluded.contains(DateOf(start)) && !Occurrence(DateOf(start)))
+        if (!rule && !Excluded(DateOf(start)) && !Occurrence(DateOf(start)))
             return false;
         for (icalproperty *p = icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY); p;
              p = icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {
@@ -206,16 +248,79 @@ private:
             const QDate date = DateOf(time);
             if (!date.isValid())
                 return Fail(QCoreApplication::translate("TCalendarImport", "RDATE 不是日期。"));
-            if (!excluded.contains(date) && (!Spend() || !Occurrence(date)))
+            if (!Excluded(date) && (!Spend() || !Occurrence(date)))
                 return false;
         }
         return true;
     }
 
-    bool Recur(icalrecurrencetype rule, icaltimetype start, const QSet<QDate> &excluded)
+    bool Excluded(const QDate &date) const
     {
+        return m_excluded.contains(date) || (m_overridden && m_overridden->contains(date));
+    }
+
+    // libical looks for a rule's next occurrence without bound: a rule finer than a day that no
+    // date matches (FREQ=MINUTELY;BYMONTH=4;BYMONTHDAY=31) would keep it searching for hours. Such
+    // a rule, and the parts of one that only times of day have, can add no all-day date (and
+    // RFC 5545 forbids BYHOUR, BYMINUTE and BYSECOND with a DATE start): refused, named.
+    bool DailyAtMost(const icalrecurrencetype &rule, icalproperty *property)
+    {
+        const bool finer = rule.freq == ICAL_SECONDLY_RECURRENCE ||
+                           rule.freq == ICAL_MINUTELY_RECURRENCE ||
+                           rule.freq == ICAL_HOURLY_RECURRENCE;
+        const bool timeParts = rule.by_hour[0] != ICAL_RECURRENCE_ARRAY_MAX ||
+                               rule.by_minute[0] != ICAL_RECURRENCE_ARRAY_MAX ||
+                               rule.by_second[0] != ICAL_RECURRENCE_ARRAY_MAX;
+        if (!finer && !timeParts)
+            return CanMatch(rule, property);
+        const QString text = QString::fromUtf8(icalproperty_get_value_as_string(property));
+        return Fail(
+            finer
+                ? QCoreApplication::translate(
+                      "TCalendarImport", "全天事件的 RRULE:%1 比一天還密,不會多出任何全天的日期。")
+                      .arg(text)
+                : QCoreApplication::translate(
+                      "TCalendarImport",
+                      "全天事件的 RRULE:%1 有 BYHOUR、BYMINUTE 或 BYSECOND,全天的日期沒有時刻。")
+                      .arg(text));
+    }
+
+    // A rule whose BYMONTHDAY no month of its BYMONTH has (30 February, 31 April) matches no
+    // date; libical would search to the year 2582 for one, seconds for each such event.
+    bool CanMatch(const icalrecurrencetype &rule, icalproperty *property)
+    {
+        static constexpr int longest[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        if (rule.by_month_day[0] == ICAL_RECURRENCE_ARRAY_MAX)
+            return true;
+        for (int m = 0; m < ICAL_BY_MONTH_SIZE && rule.by_month[m] != ICAL_RECURRENCE_ARRAY_MAX;
+             ++m)
+            if (rule.by_month[m] < 1 || rule.by_month[m] > 12)
+                return true; // libical's own check
+        for (int month = 1; month <= 12; ++month) {
+            bool listed = rule.by_month[0] == ICAL_RECURRENCE_ARRAY_MAX;
+            for (int m = 0;
+                 m < ICAL_BY_MONTH_SIZE && rule.by_month[m] != ICAL_RECURRENCE_ARRAY_MAX && !listed;
+                 ++m)
+                listed = rule.by_month[m] == month;
+            for (int d = 0; listed && d < ICAL_BY_MONTHDAY_SIZE &&
+                            rule.by_month_day[d] != ICAL_RECURRENCE_ARRAY_MAX;
+                 ++d)
+                if (std::abs(rule.by_month_day[d]) <= longest[month - 1])
+                    return true;
+        }
+        return Fail(QCoreApplication::translate(
+                        "TCalendarImport",
+                        "RRULE:%1 沒有任何日期符合:BYMONTH 的月份沒有 BYMONTHDAY 的那一天。")
+                        .arg(QString::fromUtf8(icalproperty_get_value_as_string(property))));
+    }
+
+    bool Recur(icalproperty *property, icaltimetype start)
+    {
+        const icalrecurrencetype rule = icalproperty_get_rrule(property);
         if (rule.freq == ICAL_NO_RECURRENCE)
             return Fail(QCoreApplication::translate("TCalendarImport", "RRULE 無法解讀。"));
+        if (!DailyAtMost(rule, property))
+            return false;
         const std::unique_ptr<icalrecur_iterator, TIteratorFree> iterator(
             icalrecur_iterator_new(rule, start));
         if (!iterator)
@@ -240,7 +345,7 @@ private:
             if (icaltime_is_null_time(next) || next.year > year)
                 break;
             const QDate first = DateOf(next);
-            if (!excluded.contains(first) && !Occurrence(first))
+            if (!Excluded(first) && !Occurrence(first))
                 return false;
         }
         return true;
@@ -303,6 +408,8 @@ private:
     int m_line;
     QString m_summary;
     int m_days = 1;
+    QSet<QDate> m_excluded;                    // by the event's EXDATEs
+    const QSet<QDate> *m_overridden = nullptr; // by overrides of its UID
 };
 
 QList<icalcomponent *> CalendarsOf(icalcomponent *root)
@@ -337,6 +444,14 @@ void ReadICalendarSource(const QString &text, TCalendarSource *source, qint64 bu
 {
     source->Format = TCalendarFormat::ICalendar;
     icalerror_set_errors_are_fatal(0);
+    if (const int line = CrowdedPropertyLine(text)) {
+        source->Status = TCalendarSource::Refused;
+        source->Error = QCoreApplication::translate(
+                            "TCalendarImport", "第 %1 行的屬性有超過 %2 個參數,這不是一份行事曆。")
+                            .arg(line)
+                            .arg(MaxParameters);
+        return;
+    }
     const QByteArray utf8 = text.toUtf8();
     const std::unique_ptr<icalcomponent, TComponentFree> root(
         icalparser_parse_string(utf8.constData()));

@@ -60,6 +60,10 @@ TProfileReadResult ReadProfile(QIODevice &device, const QString &path);
 // returns false with the message in *error and changes nothing.
 [[nodiscard]] bool WriteProfileFile(Profile &profile, const QString &path,
                                     QString *error = nullptr);
+// The same as a new file: path is created and nothing that has the name by then (a file another
+// program made meanwhile) is replaced; *existed tells that case apart.
+[[nodiscard]] bool CreateProfileFile(Profile &profile, const QString &path, QString *error,
+                                     bool *existed = nullptr);
 // Every check of WriteProfileFile (the path, the texts, the size) without writing: what a dry run
 // needs to give the real write's verdict.
 [[nodiscard]] bool CheckProfileFile(const Profile &profile, const QString &path,

@@ -1,5 +1,7 @@
 #include "profileinput.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -18,6 +20,24 @@ const char16_t *FindOpen(const char16_t *text, qsizetype size)
 {
     const char16_t *found = std::find(text, text + size, u'<');
     return found == text + size ? nullptr : found;
+}
+
+const uchar *FindReference(const uchar *text, qsizetype size)
+{
+    return static_cast<const uchar *>(std::memchr(text, '&', size_t(size)));
+}
+
+const char16_t *FindReference(const char16_t *text, qsizetype size)
+{
+    const char16_t *found = std::find(text, text + size, u'&');
+    return found == text + size ? nullptr : found;
+}
+
+// What ends an entity name without being part of it.
+bool EndsName(char16_t c)
+{
+    return c <= u' ' || c == u'<' || c == u'>' || c == u'&' || c == u'%' || c == u'"' ||
+           c == u'\'' || c == u'=';
 }
 
 qint64 Newlines(const uchar *text, qsizetype size)
@@ -52,12 +72,20 @@ bool Begins(const char16_t *head, int length, std::u16string_view literal)
 template <typename Unit> bool TMarkupScanner::ScanUnits(const Unit *text, qsizetype size)
 {
     qsizetype i = 0;
-    while (i < size && !m_crowdedLine) {
-        if (m_state == State::Text) {
-            // Text is most of a profile (the remarks): only its "<" and line ends matter.
+    while (i < size && !Stopped()) {
+        if (m_state == State::Text && m_reference < 0) {
+            // Text is most of a profile (the remarks): only its "<", "&" and line ends matter.
             const Unit *open = FindOpen(text + i, size - i);
-            const qsizetype end = open ? open - text : size;
+            qsizetype end = open ? open - text : size;
+            const Unit *reference = FindReference(text + i, end - i);
+            if (reference)
+                end = reference - text;
             m_line += Newlines(text + i, end - i);
+            if (reference) {
+                i = end + 1;
+                StartReference();
+                continue;
+            }
             if (!open)
                 break;
             i = end + 1;
@@ -71,7 +99,7 @@ template <typename Unit> bool TMarkupScanner::ScanUnits(const Unit *text, qsizet
             ++m_line;
         Step(c);
     }
-    return !m_crowdedLine;
+    return !Stopped();
 }
 
 template bool TMarkupScanner::ScanUnits(const uchar *, qsizetype);
@@ -88,8 +116,33 @@ bool TMarkupScanner::Closes(char16_t c, char16_t repeated, int needed)
     return closed;
 }
 
+// Follows the name of a reference; true while c belongs to it.
+bool TMarkupScanner::FollowReference(char16_t c)
+{
+    if (c == u';') {
+        const std::u16string_view name(m_name, size_t(std::min<int>(m_reference, 5)));
+        const bool own = m_reference > 0 && name.front() != u'#' &&
+                         !(m_reference <= 4 && (name == u"lt" || name == u"gt" || name == u"amp" ||
+                                                name == u"quot" || name == u"apos"));
+        if (own && ++m_references > m_maxReferences)
+            m_expandingLine = m_line;
+        m_reference = -1;
+        return true;
+    }
+    if (EndsName(c)) {
+        m_reference = -1; // no reference: the parser refuses the file
+        return false;
+    }
+    if (m_reference < 5)
+        m_name[m_reference] = c;
+    ++m_reference;
+    return true;
+}
+
 void TMarkupScanner::Step(char16_t c)
 {
+    if (m_reference >= 0 && FollowReference(c))
+        return;
     const bool quoteMark = c == u'"' || c == u'\'';
     switch (m_state) {
     case State::Text: // mostly followed in ScanUnits
@@ -97,6 +150,8 @@ void TMarkupScanner::Step(char16_t c)
             m_tagLine = m_line;
             m_state = State::Open;
             m_headLength = 0;
+        } else if (c == u'&') {
+            StartReference();
         }
         break;
     case State::Open:
@@ -105,7 +160,9 @@ void TMarkupScanner::Step(char16_t c)
         Classify();
         break;
     case State::Tag:
-        if (m_quote)
+        if (m_quote && c == u'&')
+            StartReference();
+        else if (m_quote)
             m_quote = c == m_quote ? 0 : m_quote;
         else if (quoteMark)
             m_quote = c;
@@ -127,7 +184,11 @@ void TMarkupScanner::Step(char16_t c)
             m_state = State::Text;
         break;
     case State::Declaration:
-        if (m_quote) {
+        // A declaration's references (to general or parameter entities) are counted too: an
+        // attribute's default value or an entity's value may hold them.
+        if (c == u'&' || c == u'%') {
+            StartReference();
+        } else if (m_quote) {
             m_quote = c == m_quote ? 0 : m_quote;
         } else if (quoteMark) {
             m_quote = c;
@@ -177,6 +238,8 @@ void TMarkupScanner::Classify()
         return; // not known yet
     if (inDeclaration) {
         m_state = State::Declaration;
+        if (m_head[0] == u'!' && ++m_declarations > m_maxAttributes)
+            m_declaringLine = m_line;
         Replay(m_head, m_headLength);
     } else if (m_head[0] == u'!') {
         m_state = State::Declaration;
@@ -195,12 +258,13 @@ void TMarkupScanner::Replay(const char16_t *units, int count)
 {
     char16_t copy[sizeof m_head / sizeof m_head[0]];
     std::copy(units, units + count, copy);
-    for (int k = 0; k < count && !m_crowdedLine; ++k)
+    for (int k = 0; k < count && !Stopped(); ++k)
         Step(copy[k]);
 }
 
-TProfileInput::TProfileInput(QIODevice &source, qint64 limit, int maxAttributes)
-    : m_source(source), m_limit(limit), m_scanner(maxAttributes)
+TProfileInput::TProfileInput(QIODevice &source, qint64 limit, int maxAttributes,
+                             qint64 maxReferences)
+    : m_source(source), m_limit(limit), m_scanner(maxAttributes, maxReferences)
 {
     // Unbuffered: each piece is looked at just before the parser takes it.
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
@@ -232,18 +296,49 @@ qint64 TProfileInput::readData(char *data, qint64 maxSize)
     return filled;
 }
 
+// Decides how the pieces are decoded, as the parser does: by a byte-order mark or the zero bytes
+// of UTF-16 or UTF-32, else by the encoding the XML declaration names, else as UTF-8. Only UTF-8
+// (and US-ASCII) keep "<", ">", "=", "&" and quotes as single ASCII bytes for certain; every other
+// encoding is followed in the decoded text. False where the declaration does not end in the first
+// piece.
+bool TProfileInput::Start(QByteArrayView first)
+{
+    const auto encoding = QStringConverter::encodingForData(first);
+    if ((encoding && *encoding != QStringConverter::Utf8) ||
+        (first.size() >= 2 && (first[0] == 0 || first[1] == 0))) {
+        m_wide.emplace(encoding.value_or(first[0] == 0 ? QStringConverter::Utf16BE
+                                                       : QStringConverter::Utf16LE));
+        return true;
+    }
+    if (!first.startsWith("<?xml"))
+        return true;
+    const qsizetype end = first.indexOf("?>");
+    if (end < 0) {
+        // A piece is short only at the end of the file: the parser finds it incomplete.
+        m_longDeclaration = first.size() >= PieceSize;
+        return !m_longDeclaration;
+    }
+    static const QRegularExpression named(
+        QStringLiteral(R"(\sencoding\s*=\s*(["'])([A-Za-z0-9._:-]+)\1)"));
+    const QRegularExpressionMatch match = named.match(QString::fromLatin1(first.first(end)));
+    if (!match.hasMatch())
+        return true;
+    const QString name = match.captured(2);
+    const auto known = QStringConverter::encodingForName(name.toLatin1().constData());
+    if (known == QStringConverter::Utf8 || name.compare(u"US-ASCII", Qt::CaseInsensitive) == 0)
+        return true;
+    QStringDecoder decoder(name.toLatin1().constData());
+    if (decoder.isValid()) // else the parser refuses the file by its encoding
+        m_wide.emplace(std::move(decoder));
+    return true;
+}
+
 bool TProfileInput::Follow(const char *data, qint64 size)
 {
     if (!m_started && size > 0) {
         m_started = true;
-        // Every encoding a profile may use but UTF-16 and UTF-32 keeps "<", ">", "=" and quotes
-        // as the single bytes of ASCII.
-        const QByteArrayView first(data, size);
-        const auto encoding = QStringConverter::encodingForData(first);
-        if ((encoding && *encoding != QStringConverter::Utf8) ||
-            (size >= 2 && (data[0] == 0 || data[1] == 0)))
-            m_wide.emplace(encoding.value_or(data[0] == 0 ? QStringConverter::Utf16BE
-                                                          : QStringConverter::Utf16LE));
+        if (!Start(QByteArrayView(data, size)))
+            return false;
     }
     if (!m_wide)
         return m_scanner.Scan(reinterpret_cast<const uchar *>(data), size);

@@ -2,6 +2,7 @@
 
 #include "files/big5.h"
 #include "files/safefile.h"
+#include "files/systemcause.h"
 #include "profileinput.h"
 
 #include <QBuffer>
@@ -12,6 +13,8 @@
 #include <QXmlStreamReader>
 
 #include <memory>
+#include <new>
+#include <optional>
 #include <vector>
 
 // The reader walks the document once as a stream, in document order, as the file is read piece by
@@ -30,6 +33,13 @@ constexpr qsizetype MaxDepth = 256;
 // attribute of an element with every earlier one, so an element with hundreds of thousands of
 // them would take minutes: such a file is refused before the parser is given that element.
 constexpr int MaxAttributes = 256;
+// The parser bounds the text one reference to an entity of the file's DTD makes, not the text all
+// of them make together: a few megabytes of references to one long entity would make gigabytes.
+// Each reference may add at most EntityExpansion characters, and the file at most MaxReferences
+// references, so its entities add at most 8 M characters: as much text as the largest profile
+// file holds. No profile the program writes declares an entity at all.
+constexpr int EntityExpansion = 1024;
+constexpr qint64 MaxReferences = MaxProfileFileSize / EntityExpansion;
 
 enum class CalendarRole { None, Calendar, Month, Date, Type, Caption, Coord };
 enum class DailyRole { None, Daily, Table, Alarm };
@@ -90,17 +100,19 @@ class TReader
 
 public:
     TReader(QIODevice &source, const QString &path, const QString &tooLarge)
-        : m_input(source, MaxProfileFileSize, MaxAttributes), m_xml(&m_input), m_path(path),
-          m_tooLarge(tooLarge)
+        : m_input(source, MaxProfileFileSize, MaxAttributes, MaxReferences), m_xml(&m_input),
+          m_path(path), m_tooLarge(tooLarge)
     {
         // No DTD of the file may pull in unbounded text.
-        m_xml.setEntityExpansionLimit(1024);
+        m_xml.setEntityExpansionLimit(EntityExpansion);
     }
 
     TProfileReadResult Run();
 
 private:
     TProfileReadResult Finish();
+    // The cause the input found before the parser, or nothing.
+    std::optional<QString> InputRefusal() const;
     void Start();
     void End();
     void Problem(const QString &text, qint64 line = -1);
@@ -349,20 +361,12 @@ TProfileReadResult TReader::Run()
             break; // comments, processing instructions, unresolved entity references
         }
     }
-    // A file too large, or with a crowded element, ended the input early: that is the cause.
+    // A file too large, with a crowded element or too many references, ended the input early:
+    // that is the cause.
     m_input.Drain();
-    if (m_input.TooLarge()) {
+    if (auto refusal = InputRefusal()) {
         TProfileReadResult result;
-        result.error = m_tooLarge;
-        return result;
-    }
-    if (const qint64 line = m_input.CrowdedLine()) {
-        TProfileReadResult result;
-        result.error = QStringLiteral("%1 is no profile file: the element on line %2 carries more "
-                                      "than %3 attributes.")
-                           .arg(Shown())
-                           .arg(line)
-                           .arg(MaxAttributes);
+        result.error = *refusal;
         return result;
     }
     if (m_xml.hasError()) {
@@ -374,7 +378,12 @@ TProfileReadResult TReader::Run()
                                   ? QCoreApplication::translate(
                                         "QXmlStream", "Encountered incorrectly encoded content.")
                                   : m_xml.errorString();
-        if (!m_rootSeen && ended && !m_input.LeftOver())
+        // A file that ends inside a comment or declaration is cut short, not empty.
+        if (!m_rootSeen && ended && !m_input.LeftOver() && m_input.EndedInMarkup())
+            result.error = tr("%1 不完整: 檔案在第 %2 行結束時, 註解、宣告或標記還沒有結束.")
+                               .arg(Shown())
+                               .arg(m_xml.lineNumber());
+        else if (!m_rootSeen && ended && !m_input.LeftOver())
             result.error = tr("%1 是空的: 沒有任何 XML 元素.").arg(Shown());
         else
             result.error =
@@ -386,6 +395,34 @@ TProfileReadResult TReader::Run()
         return result;
     }
     return Finish();
+}
+
+std::optional<QString> TReader::InputRefusal() const
+{
+    if (m_input.TooLarge())
+        return m_tooLarge;
+    if (const qint64 line = m_input.CrowdedLine())
+        return QStringLiteral("%1 is no profile file: the element on line %2 carries more "
+                              "than %3 attributes.")
+            .arg(Shown())
+            .arg(line)
+            .arg(MaxAttributes);
+    if (const qint64 line = m_input.ExpandingLine())
+        return tr("%1 不是計劃檔: 第 %2 行的實體參照超過 %3 個, 展開後的文字會多於計劃檔能容納的 "
+                  "%4 MB.")
+            .arg(Shown())
+            .arg(line)
+            .arg(MaxReferences)
+            .arg(MaxProfileFileSize / (1024 * 1024));
+    if (const qint64 line = m_input.DeclaringLine())
+        return tr("%1 不是計劃檔: 它的 DTD 到第 %2 行已有超過 %3 個宣告.")
+            .arg(Shown())
+            .arg(line)
+            .arg(MaxAttributes);
+    if (m_input.LongDeclaration())
+        return tr("%1 不是計劃檔: 開頭的 XML 宣告 (<?xml ... ?>) 沒有在前 4 KB 內結束.")
+            .arg(Shown());
+    return std::nullopt;
 }
 
 TProfileReadResult TReader::Finish()
@@ -464,6 +501,25 @@ std::unique_ptr<QIODevice> Big5AsUtf8(QIODevice &source)
 
 } // namespace
 
+namespace {
+
+// The reader's bounds keep its memory to some hundred megabytes; should the system still refuse
+// memory, the file is not read and the program goes on.
+TProfileReadResult Read(QIODevice &source, const QString &path, const QString &tooLarge)
+{
+    try {
+        return TReader(source, path, tooLarge).Run();
+    } catch (const std::bad_alloc &) {
+        TProfileReadResult result;
+        result.error =
+            QCoreApplication::translate("TProfileFile", "無法讀取 %1: 記憶體不足, 檔案沒有開啟。")
+                .arg(QDir::toNativeSeparators(path));
+        return result;
+    }
+}
+
+} // namespace
+
 TProfileReadResult ReadProfile(QIODevice &device, const QString &path)
 {
     const QString tooLarge =
@@ -472,7 +528,7 @@ TProfileReadResult ReadProfile(QIODevice &device, const QString &path)
             .arg(QDir::toNativeSeparators(path))
             .arg(MaxProfileFileSize / (1024 * 1024));
     const std::unique_ptr<QIODevice> big5 = Big5AsUtf8(device);
-    return TReader(big5 ? *big5 : device, path, tooLarge).Run();
+    return Read(big5 ? *big5 : device, path, tooLarge);
 }
 
 TProfileReadResult ReadProfileFile(const QString &path)
@@ -489,13 +545,13 @@ TProfileReadResult ReadProfileFile(const QString &path)
         return result;
     // The file may grow while it is read: it is never read more than one byte past the bound.
     const std::unique_ptr<QIODevice> big5 = Big5AsUtf8(file);
-    result = TReader(big5 ? *big5 : file, path,
-                     FileTooLargeText(path, MaxProfileFileSize + 1, MaxProfileFileSize, what))
-                 .Run();
+    result = Read(big5 ? *big5 : file, path,
+                  FileTooLargeText(path, MaxProfileFileSize + 1, MaxProfileFileSize, what));
     if (file.error() != QFileDevice::NoError) {
         result = TProfileReadResult();
-        result.error = QCoreApplication::translate("TProfileFile", "無法讀取 %1: %2")
-                           .arg(QDir::toNativeSeparators(path), file.errorString());
+        result.error =
+            QCoreApplication::translate("TProfileFile", "無法讀取 %1: %2")
+                .arg(QDir::toNativeSeparators(path), SystemCauseText(file.errorString()));
     }
     return result;
 }

@@ -1,6 +1,7 @@
 #include "profilefile.h"
 
 #include "files/safefile.h"
+#include "files/systemcause.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -172,7 +173,7 @@ bool WriteProfile(const Profile &profile, QIODevice &device, QString *error)
     if (xml.hasError())
         return Fail(error, device.errorString().isEmpty()
                                ? QCoreApplication::translate("TProfileFile", "計劃檔無法寫入。")
-                               : device.errorString());
+                               : SystemCauseText(device.errorString()));
     return true;
 }
 
@@ -211,6 +212,20 @@ bool CheckProfileFile(const Profile &profile, const QString &path, QString *erro
 {
     QByteArray document;
     return CheckedDocument(profile, path, &document, error);
+}
+
+bool CreateProfileFile(Profile &profile, const QString &path, QString *error, bool *existed)
+{
+    QByteArray document;
+    if (!CheckedDocument(profile, path, &document, error))
+        return false;
+    QString cause;
+    if (!CreateNewFile(path, document, &cause, existed))
+        return Fail(error, QCoreApplication::translate("TProfileFile", "無法寫入 %1: %2")
+                               .arg(QDir::toNativeSeparators(path), cause));
+    profile.Title = TitleFromPath(path);
+    profile.Modified = false;
+    return true;
 }
 
 bool WriteProfileFile(Profile &profile, const QString &path, QString *error)

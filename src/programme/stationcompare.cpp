@@ -167,7 +167,8 @@ QList<TProgrammeDifference> CompareProgrammes(const TStationProgramme &profile,
     CompareDates(profile.Listed, station.Listed, dtCustom, year, out);
     for (int code = 0; code < DayTypeCount; ++code)
         CompareAlarms(profile.Alarms[code], station.Alarms[code], code, soundNames, out);
-    for (int hour = 0; hour < ChimeHourCount; ++hour) {
+    // Chime hours a station did not tell are no difference: its problems say why.
+    for (int hour = 0; hour < ChimeHourCount && station.ChimeRead && profile.ChimeRead; ++hour) {
         if (profile.Chime[hour] == station.Chime[hour])
             continue;
         const bool missing = profile.Chime[hour];

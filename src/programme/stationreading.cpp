@@ -51,24 +51,56 @@ QList<QByteArray> ListItems(const QByteArray &hex, const QString &name, QStringL
     return items;
 }
 
+// Says the first of a list's unreadable items and how many more there are: a memory full of
+// anything but a list (the room read whole, no terminator) is one problem, not hundreds.
+class TBadItems
+{
+public:
+    explicit TBadItems(QStringList &problems) : m_problems(problems) {}
+    ~TBadItems()
+    {
+        if (m_more > 0)
+            m_problems[m_first] += QCoreApplication::translate(
+                "StationReading", " (同樣的還有 %n 筆)", nullptr, m_more);
+    }
+    TBadItems(const TBadItems &) = delete;
+    TBadItems &operator=(const TBadItems &) = delete;
+    void Add(const QString &problem)
+    {
+        if (m_first < 0) {
+            m_first = int(m_problems.size());
+            m_problems << problem;
+        } else {
+            ++m_more;
+        }
+    }
+
+private:
+    QStringList &m_problems;
+    int m_first = -1;
+    int m_more = 0;
+};
+
 QList<TStationDate> DecodeDates(const QByteArray &hex, int code, int year, QStringList &problems)
 {
     QList<TStationDate> dates;
-    for (const QByteArray &item : ListItems(hex, DatesListName(code), problems)) {
+    const QList<QByteArray> items = ListItems(hex, DatesListName(code), problems);
+    TBadItems bad(problems), twice(problems);
+    for (const QByteArray &item : items) {
         const TStationDate date{Decimal(item, 0), Decimal(item, 2)};
         if (date.Month < 1 || date.Month > 12 || date.Day < 1 ||
             date.Day > DaysInMonth(year, date.Month)) {
-            problems << QCoreApplication::translate("StationReading",
-                                                    "%1的「%2」不是 %3 年的日期, 沒有讀入")
-                            .arg(DatesListName(code), QString::fromLatin1(item))
-                            .arg(year);
+            bad.Add(QCoreApplication::translate("StationReading",
+                                                "%1的「%2」不是 %3 年的日期, 沒有讀入")
+                        .arg(DatesListName(code), QString::fromLatin1(item))
+                        .arg(year));
             continue;
         }
         if (dates.contains(date)) {
-            problems << QCoreApplication::translate("StationReading", "%1 有兩次 %2/%3")
-                            .arg(DatesListName(code))
-                            .arg(date.Month)
-                            .arg(date.Day);
+            twice.Add(QCoreApplication::translate("StationReading", "%1 有兩次 %2/%3")
+                          .arg(DatesListName(code))
+                          .arg(date.Month)
+                          .arg(date.Day));
             continue;
         }
         dates << date;
@@ -103,9 +135,8 @@ QList<int> DecodeAttributes(const QByteArray &hex, int count, int code, QStringL
                         .arg(qMin<qsizetype>(count, length));
     QList<int> attributes;
     for (qsizetype k = 0; k < qMin<qsizetype>(count, length); ++k) {
-        bool ok = false;
-        const int value = hex.mid(2 * k, 2).toInt(&ok, 16);
-        attributes << (ok ? value : -1);
+        const std::optional<quint32> value = ParseHexDigits(hex.mid(2 * k, 2), 2);
+        attributes << (value ? int(*value) : -1);
     }
     return attributes;
 }
@@ -116,15 +147,24 @@ QList<TStationAlarm> DecodeAlarms(const QByteArray &times, const QByteArray &att
     const QList<QByteArray> items = ListItems(times, TimesListName(code), problems);
     const QList<int> attribute = DecodeAttributes(attributes, int(items.size()), code, problems);
     QList<TStationAlarm> alarms;
+    TBadItems badAttribute(problems), badTime(problems);
     for (qsizetype k = 0; k < attribute.size(); ++k) {
         const int hour = Decimal(items[k], 0);
         const int minute = Decimal(items[k], 2);
-        if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || attribute[k] < 0) {
-            problems << QCoreApplication::translate("StationReading",
+        if (attribute[k] < 0) {
+            badAttribute.Add(QCoreApplication::translate(
+                                 "StationReading", "%1的第 %2 筆定時的屬性「%3」讀不懂, 沒有讀入")
+                                 .arg(DayTypeName(code))
+                                 .arg(k + 1)
+                                 .arg(QString::fromLatin1(attributes.mid(2 * k, 2))));
+            continue;
+        }
+        if (hour < 0 || hour > 23 || minute < 0 || minute > 59) {
+            badTime.Add(QCoreApplication::translate("StationReading",
                                                     "%1的第 %2 筆定時「%3」不是時間, 沒有讀入")
                             .arg(DayTypeName(code))
                             .arg(k + 1)
-                            .arg(QString::fromLatin1(items[k]));
+                            .arg(QString::fromLatin1(items[k])));
             continue;
         }
         alarms << TStationAlarm{hour, minute, attribute[k] & 0x7F, (attribute[k] & 0x80) != 0};
@@ -140,19 +180,21 @@ QList<TStationAlarm> DecodeAlarms(const QByteArray &times, const QByteArray &att
     return alarms;
 }
 
-TChimeHours DecodeChime(const QByteArray &hex, QStringList &problems)
+// The chime block: exactly its six hex digits, else nothing.
+std::optional<TChimeHours> DecodeChime(const QByteArray &hex, QStringList &problems)
 {
-    TChimeHours chime{};
-    bool ok = hex.size() >= ChimeHourCount / 4;
-    const qint32 value = ok ? hex.left(ChimeHourCount / 4).toInt(&ok, 16) : 0;
-    if (!ok) {
-        problems << QCoreApplication::translate("StationReading",
-                                                "整點報時的區塊「%1」讀不懂, 沒有讀入")
-                        .arg(QString::fromLatin1(hex.left(16)));
-        return chime;
+    const std::optional<quint32> value = ParseHexDigits(hex, ChimeHourCount / 4);
+    if (!value) {
+        problems << (hex.isEmpty() ? QCoreApplication::translate(
+                                         "StationReading", "整點報時的區塊是空的, 報時沒有讀入")
+                                   : QCoreApplication::translate(
+                                         "StationReading", "整點報時的區塊「%1」讀不懂, 沒有讀入")
+                                         .arg(QString::fromLatin1(hex.left(16))));
+        return std::nullopt;
     }
+    TChimeHours chime{};
     for (int hour = 0; hour < ChimeHourCount; ++hour)
-        chime[hour] = (value >> hour) & 1;
+        chime[hour] = (*value >> hour) & 1;
     return chime;
 }
 
@@ -171,8 +213,14 @@ TStationProgramme DecodeStationBlocks(const QList<QByteArray> &blocks, int year)
                                  .arg(QString::fromLatin1(HexDigits(BlockAddresses[k], 4)));
         }
     }
-    if (!hex[0].isEmpty())
-        held.Chime = DecodeChime(hex[0], held.Problems);
+    // A block not answered at all is named above already.
+    if (blocks.size() > 0) {
+        const std::optional<TChimeHours> chime = DecodeChime(hex[0], held.Problems);
+        held.Chime = chime.value_or(TChimeHours{});
+        held.ChimeRead = chime.has_value();
+    } else {
+        held.ChimeRead = false;
+    }
     held.Holidays = DecodeDates(hex[1], dtHoliday, year, held.Problems);
     held.Listed = DecodeDates(hex[2], dtCustom, year, held.Problems);
     for (const TStationDate &date : held.Listed)

@@ -42,6 +42,9 @@ struct TStationAlarm
 struct TStationProgramme
 {
     TChimeHours Chime{};
+    // False where the chime block was missing or unreadable: Chime then says nothing (and a
+    // problem says why).
+    bool ChimeRead = true;
     QList<TStationDate> Holidays;
     QList<TStationDate> Listed;
     std::array<QList<TStationAlarm>, DayTypeCount> Alarms;

@@ -438,7 +438,7 @@ void TestCli::pdfFailuresLeaveNothing_data()
     QTest::newRow("parent is a file") << "plain.txt/out.pdf" << false << "plain.txt";
     QTest::newRow("output is a folder") << "folder" << false << "folder";
 #ifdef Q_OS_UNIX
-    QTest::newRow("disk fills up") << "full.pdf" << true << "File too large";
+    QTest::newRow("disk fills up") << "full.pdf" << true << "檔案太大";
 #endif
 }
 
@@ -524,7 +524,7 @@ void TestCli::fullDiskKeepsFile()
     if (!shell.waitForFinished(30000))
         QSKIP("no /bin/sh to set a file size limit with");
     QCOMPARE(shell.exitCode(), 1);
-    QVERIFY(shell.readAllStandardError().contains("full.xml: File too large"));
+    QVERIFY(shell.readAllStandardError().contains("full.xml: 檔案太大"));
     QCOMPARE(ReadAll(path), QByteArray("old"));
 }
 

@@ -42,7 +42,10 @@ private slots:
     void outputOntoInput_data();
     void outputOntoInput();
     void dateWrittenWithSign();
+    void portsAndRepeatedOptions_data();
+    void portsAndRepeatedOptions();
     void calendarBombIsRefused();
+    void entityBombIsRefused();
     void lastRunsOfAHugeHistory();
 #ifdef ORVEL_STATION
     void traceNeverTakesAnotherFile_data();
@@ -113,6 +116,38 @@ void TestCliFiles::dateWrittenWithSign()
     QVERIFY2(run.err.contains(QStringLiteral("「-2027-03-01」不是日期")), qPrintable(run.err));
 }
 
+void TestCliFiles::portsAndRepeatedOptions_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("stations twice")
+        << QStringList{"--stations", "1", "--stations", "2"} << 2 << "--stations 只能給一次";
+    QTest::newRow("port twice") << QStringList{"--port", "A", "--port", "B"} << 2
+                                << "--port 只能給一次";
+#ifdef Q_OS_LINUX
+    QTest::newRow("the pseudo-terminal multiplexer")
+        << QStringList{"--stations", "1", "--port", "/dev/ptmx"} << 2 << "/dev/ptmx 不是串列埠";
+    QTest::newRow("a device but no terminal")
+        << QStringList{"--stations", "1", "--port", "/dev/null"} << 2 << "/dev/null 不是串列埠";
+    QTest::newRow("a file by its path")
+        << QStringList{"--stations", "1", "--port", "./p.xml"} << 2 << "不是串列埠";
+    // A name without a folder is one of the system's devices, never a file here.
+    QTest::newRow("a file of the working folder")
+        << QStringList{"--stations", "1", "--port", "p.xml"} << 1 << "/dev/p.xml";
+#endif
+}
+
+void TestCliFiles::portsAndRepeatedOptions()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, code);
+    QFETCH(QString, says);
+    const Run run = Cli(QStringList{"verify", "p.xml"} + options, m_dir->path());
+    QCOMPARE(run.code, code);
+    QVERIFY2(run.err.contains(says), qPrintable(run.err));
+}
+
 void TestCliFiles::calendarBombIsRefused()
 {
 #ifdef ORVEL_SANITIZED
@@ -135,6 +170,25 @@ void TestCliFiles::calendarBombIsRefused()
                  run.err.contains(QStringLiteral("200000")),
              qPrintable(run.err));
     QCOMPARE(ReadAll(m_profile), before);
+}
+
+void TestCliFiles::entityBombIsRefused()
+{
+#ifdef ORVEL_SANITIZED
+    QSKIP("AddressSanitizer reserves more address space than the bound allows");
+#endif
+    // A 6 MB profile whose remark refers 2,000,000 times to one 1,000-character entity: four
+    // gigabytes of text once expanded. Refused in little memory, naming the line.
+    QByteArray xml = "<!DOCTYPE KAVRO [<!ENTITY e \"" + QByteArray(1000, 'x') +
+                     "\">]>\n<KAVRO><DESCRIPTION><YEAR Value=\"2002\"/></DESCRIPTION><CALENDAR>"
+                     "<MONTH>1</MONTH><DATE Week=\"2\">1</DATE><TYPE>0</TYPE>\n<CAPTION>";
+    xml += QByteArray("&e;").repeated(2000000);
+    xml += "</CAPTION><COORD X=\"1\" Y=\"2\"/></CALENDAR></KAVRO>";
+    QVERIFY(WriteAll(Path("bomb.xml"), xml));
+    const Run run = Cli({"stats", Path("bomb.xml")}, QString(), MemoryKiB);
+    QCOMPARE(run.code, 2);
+    QVERIFY2(run.err.contains(QStringLiteral("第 3 行的實體參照超過 8192 個")),
+             qPrintable(run.err));
 }
 
 void TestCliFiles::lastRunsOfAHugeHistory()

@@ -1,4 +1,5 @@
 #include "files/safefile.h"
+#include "files/systemcause.h"
 
 #include "support/failingdevice.h"
 #include "support/filesizelimit.h"
@@ -10,7 +11,11 @@
 #include <QTest>
 
 #ifdef Q_OS_UNIX
+#include <grp.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #endif
 
 namespace {
@@ -27,6 +32,9 @@ private slots:
     void replaceKeepsOldFileWhenFull_data();
     void replaceKeepsOldFileWhenFull();
     void replaceWritesThroughLink();
+    void replaceKeepsTheGroup();
+    void createNeverReplaces();
+    void causesInTheInterfacesLanguage();
     void readOnlyRegularFiles_data();
     void readOnlyRegularFiles();
 
@@ -56,7 +64,7 @@ void TestSafeFile::writeWhole()
     if (written)
         QCOMPARE(device.Stored, data);
     else
-        QCOMPARE(error, QStringLiteral("No space left on device"));
+        QCOMPARE(error, QStringLiteral("磁碟已滿"));
 }
 
 void TestSafeFile::replaceKeepsOldFileWhenFull_data()
@@ -86,7 +94,7 @@ void TestSafeFile::replaceKeepsOldFileWhenFull()
         QVERIFY(!ReplaceFile(path, QByteArray(size, 'n'), &error));
     }
     QCOMPARE(ReadAll(path), old);
-    QVERIFY2(error.contains(QStringLiteral("File too large")), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("檔案太大")), qPrintable(error));
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"kept.txt"});
 
     QVERIFY2(ReplaceFile(path, "new", &error), qPrintable(error));
@@ -107,6 +115,80 @@ void TestSafeFile::replaceWritesThroughLink()
     QVERIFY2(ReplaceFile(link, "through", &error), qPrintable(error));
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(ReadAll(target), QByteArray("through"));
+}
+
+void TestSafeFile::replaceKeepsTheGroup()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("files have no group here");
+#else
+    // Another group than the one a new file gets: one the user may give a file.
+    const gid_t own = getegid();
+    gid_t other = own;
+    gid_t groups[64];
+    const int count = getgroups(64, groups);
+    for (int k = 0; k < count && other == own; ++k)
+        other = groups[k];
+    if (other == own && geteuid() == 0)
+        other = own + 1; // the superuser may give any group
+    if (other == own)
+        QSKIP("the user belongs to one group only");
+    const QString path = m_dir.filePath(QStringLiteral("shared.xml"));
+    QVERIFY(WriteAll(path, "old"));
+    const QByteArray name = QFile::encodeName(path);
+    QVERIFY(chown(name.constData(), uid_t(-1), other) == 0);
+    QString error;
+    QVERIFY2(ReplaceFile(path, "new", &error), qPrintable(error));
+    struct stat st = {};
+    QVERIFY(stat(name.constData(), &st) == 0);
+    QCOMPARE(st.st_gid, other);
+    QCOMPARE(ReadAll(path), QByteArray("new"));
+#endif
+}
+
+void TestSafeFile::createNeverReplaces()
+{
+    const QDir dir(m_dir.filePath(QStringLiteral("create")));
+    QVERIFY(QDir().mkpath(dir.path()));
+    const QString path = dir.filePath(QStringLiteral("new.xml"));
+    QString error;
+    bool existed = true;
+    QVERIFY2(CreateNewFile(path, "first", &error, &existed), qPrintable(error));
+    QVERIFY(!existed);
+    QCOMPARE(ReadAll(path), QByteArray("first"));
+    // The permissions of any new file, not those of a temporary one.
+    QFile plain(dir.filePath(QStringLiteral("plain.txt")));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    QCOMPARE(QFile::permissions(path), plain.permissions());
+    plain.close();
+    QVERIFY(plain.remove());
+    QVERIFY(!CreateNewFile(path, "second", &error, &existed));
+    QVERIFY(existed);
+    QVERIFY2(error.contains(QStringLiteral("已經有")), qPrintable(error));
+    QCOMPARE(ReadAll(path), QByteArray("first"));
+    // A folder of that name is not replaced either; no temporary file stays behind.
+    const QString folder = dir.filePath(QStringLiteral("folder.xml"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(!CreateNewFile(folder, "x", &error, &existed));
+    QVERIFY(QFileInfo(folder).isDir());
+    QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("new.xml")});
+}
+
+void TestSafeFile::causesInTheInterfacesLanguage()
+{
+#ifdef Q_OS_UNIX
+    // The system's texts the program met, as its own sentences.
+    QCOMPARE(SystemCauseText(EISDIR), QStringLiteral("這是資料夾"));
+    QCOMPARE(SystemCauseText(qt_error_string(ENOTTY)),
+             QStringLiteral("這個裝置不是串列埠或終端機"));
+    QCOMPARE(SystemCauseText(qt_error_string(ENAMETOOLONG)), QStringLiteral("檔名太長"));
+    // A file name too long for the system, written: the cause in the same language.
+    QString error;
+    QVERIFY(!ReplaceFile(m_dir.filePath(QString(300, QLatin1Char('n'))), "x", &error));
+    QCOMPARE(error, QStringLiteral("檔名太長"));
+#endif
+    // What has no sentence of its own stays as the system said it.
+    QCOMPARE(SystemCauseText(QStringLiteral("Something odd")), QStringLiteral("Something odd"));
 }
 
 void TestSafeFile::readOnlyRegularFiles_data()

@@ -93,6 +93,7 @@ private slots:
     void eventsOfOneDateShareIt();
     void ruleBegunCenturiesAgoReachesTheYear();
     void overridesExtraDatesAndDurations();
+    void manyOverridesOfOneUid();
     void manyEventsOnOneDate();
     void stationImageEqualsHandMadeProfile_data();
     void stationImageEqualsHandMadeProfile();
@@ -234,6 +235,34 @@ void TestCalendarImport::refusedSources_data()
     QTest::newRow("counted rules begun in 1800")
         << RepeatedEvents(4, "18000101", "RRULE:FREQ=DAILY;COUNT=99999\r\n") << 2026
         << QStringList{"第 13 行", "200000"};
+    // A rule finer than a day adds no all-day date; libical would search for one without end
+    // where no date matches.
+    QTest::newRow("minutely rule that never matches")
+        << event("DTSTART;VALUE=DATE:20260105\r\nRRULE:FREQ=MINUTELY;BYMONTH=4;BYMONTHDAY=31\r\n")
+        << 2026 << QStringList{"第 8 行", "FREQ=MINUTELY", "比一天還密"};
+    QTest::newRow("secondly rule that never matches")
+        << event("DTSTART;VALUE=DATE:20260105\r\nRRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30\r\n")
+        << 2026 << QStringList{"第 8 行", "FREQ=SECONDLY"};
+    QTest::newRow("daily rule on 30 February")
+        << event("DTSTART;VALUE=DATE:20260105\r\nRRULE:FREQ=DAILY;BYMONTH=2;BYMONTHDAY=30\r\n")
+        << 2026 << QStringList{"第 8 行", "沒有任何日期符合"};
+    QTest::newRow("monthly rule on 31 April and June")
+        << event("DTSTART;VALUE=DATE:20260105\r\nRRULE:FREQ=MONTHLY;BYMONTH=4,6;BYMONTHDAY=-31\r\n")
+        << 2026 << QStringList{"第 8 行", "沒有任何日期符合"};
+    QTest::newRow("hourly rule") << event("DTSTART;VALUE=DATE:20260105\r\nRRULE:FREQ=HOURLY\r\n")
+                                 << 2026 << QStringList{"第 8 行", "FREQ=HOURLY", "比一天還密"};
+    QTest::newRow("daily rule with hours")
+        << event("DTSTART;VALUE=DATE:20260105\r\nRRULE:FREQ=DAILY;BYHOUR=1,2\r\n") << 2026
+        << QStringList{"第 8 行", "BYHOUR"};
+    // libical takes time with the square of one property's parameters.
+    QTest::newRow("a property with 100,000 parameters")
+        << event("DTSTART;VALUE=DATE:20260105\r\nSUMMARY" + QByteArray(";X-A=1").repeated(100000) +
+                 ":x\r\n")
+        << 2026 << QStringList{"第 11 行", "超過 100 個參數"};
+    QTest::newRow("parameters on folded lines")
+        << event("DTSTART;VALUE=DATE:20260105\r\nSUMMARY" +
+                 QByteArray(";X-A=\"q;:\"\r\n ").repeated(101) + ":x\r\n")
+        << 2026 << QStringList{"第 11 行", "超過 100 個參數"};
     // An event inside another component is not one of the calendar's: the lines still match.
     QTest::newRow("event after a nested one")
         << QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:X-GROUP\r\nBEGIN:VEVENT\r\n"
@@ -498,6 +527,25 @@ void TestCalendarImport::overridesExtraDatesAndDurations()
                           QStringLiteral("2026-04-07 二 工作日 -> 休假日 「」 -> 「畢業旅行」"),
                           QStringLiteral("2026-04-13 一 工作日 -> 休假日 「」 -> 「營隊」"),
                           QStringLiteral("2026-04-14 二 工作日 -> 休假日 「」 -> 「營隊」")}));
+}
+
+void TestCalendarImport::manyOverridesOfOneUid()
+{
+    // Thousands of weekly events of one UID and thousands of overrides that move their
+    // occurrences: every event leaves out what they replace (looked up, not copied per event).
+    QByteArray ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+    for (int i = 0; i < 3000; ++i)
+        ics += "BEGIN:VEVENT\r\nUID:same\r\nDTSTART;VALUE=DATE:20260105\r\n"
+               "RRULE:FREQ=WEEKLY;COUNT=2\r\nEND:VEVENT\r\n";
+    for (int i = 0; i < 3000; ++i)
+        ics += "BEGIN:VEVENT\r\nUID:same\r\nRECURRENCE-ID;VALUE=DATE:" +
+               QDate(2026, 1, 12).addDays(7 * (i % 2)).toString("yyyyMMdd").toLatin1() +
+               "\r\nDTSTART;VALUE=DATE:20260302\r\nEND:VEVENT\r\n";
+    ics += "END:VCALENDAR\r\n";
+    const TCalendarImport import = PreviewBytes(ics, Profile2026());
+    QVERIFY2(import.Ok(), qPrintable(import.Error));
+    // 5 January and the overrides' 2 March; 12 January replaced.
+    QCOMPARE(int(import.Changes.size()), 2);
 }
 
 void TestCalendarImport::manyEventsOnOneDate()

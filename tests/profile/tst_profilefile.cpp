@@ -92,6 +92,9 @@ private slots:
     void unreadablePaths();
     void externalEntityNotResolved();
     void entityExpansionBounded();
+    void entityReferencesCounted_data();
+    void entityReferencesCounted();
+    void markupHiddenInAnEncoding();
     void writeSetsTitle();
     void failedWriteKeepsEverything();
     void refusalNamesTheField_data();
@@ -409,6 +412,10 @@ void TestProfileFile::readErrors_data()
     QTest::newRow("empty file") << QByteArray() << "是空的";
     QTest::newRow("blanks only") << QByteArray(" \r\n\t ") << "是空的";
     QTest::newRow("declaration only") << QByteArray("<?xml version=\"1.0\"?>\n") << "是空的";
+    QTest::newRow("comment left open") << QByteArray("<!-- KAVRO\n") << "不完整: 檔案在第";
+    QTest::newRow("DOCTYPE left open")
+        << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE KAVRO [\n<!ENTITY e \"x\">")
+        << "不完整: 檔案在第 3 行";
     QTest::newRow("not well-formed")
         << QByteArray("<KAVRO>\n<DESCRIPTION>\n</KAVRO>") << "(第 3 行, 第";
     QTest::newRow("cut short") << Doc(Jan1).left(120) << "(第 1 行, 第";
@@ -480,6 +487,91 @@ void TestProfileFile::entityExpansionBounded()
         ReadProfileFile(FixturePath(QStringLiteral("billion_laughs.xml")));
     QVERIFY(!result.profile);
     QVERIFY2(result.error.contains(QStringLiteral("billion_laughs.xml")), qPrintable(result.error));
+}
+
+void TestProfileFile::entityReferencesCounted_data()
+{
+    // Each reference to the file's entity makes 1,000 characters: 8,192 of them (8 M characters,
+    // the most a profile holds) are read, one more is refused, wherever the references stand.
+    QTest::addColumn<QByteArray>("dtd");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("refused");
+    const QByteArray entity = "<!ENTITY e \"" + QByteArray(1000, 'x') + "\">";
+    const auto refs = [](int count) { return QByteArray("&e;").repeated(count); };
+    const auto caption = [](const QByteArray &text) {
+        return "<CALENDAR><MONTH>1</MONTH><DATE Week=\"2\">1</DATE><CAPTION>" + text +
+               "</CAPTION><TYPE>0</TYPE><COORD X=\"1\" Y=\"2\"/></CALENDAR>";
+    };
+    QTest::newRow("8192 in a caption") << entity << caption(refs(8192)) << false;
+    QTest::newRow("8193 in a caption") << entity << caption(refs(8193)) << true;
+    QTest::newRow("across captions") << entity << caption(refs(5000)) + caption(refs(5000)) << true;
+    QTest::newRow("in an attribute")
+        << entity
+        << Alarms(0, 1, "Active=\"True\" Sound=\"1\" Relay=\"0\" Text=\"" + refs(9000) + "\"") +
+               Jan1
+        << true;
+    QTest::newRow("in an attribute's default")
+        << entity + "<!ATTLIST CAPTION d CDATA \"" + refs(9000) + "\">" << caption("x") << true;
+    QTest::newRow("XML's own and character references")
+        << entity << caption(QByteArray("&amp;&lt;&gt;&quot;&apos;&#65;&#x42;").repeated(20000))
+        << false;
+}
+
+void TestProfileFile::entityReferencesCounted()
+{
+    QFETCH(QByteArray, dtd);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, refused);
+    const QByteArray xml = "<!DOCTYPE KAVRO [" + dtd + "]>\n" + Doc(body);
+    const auto check = [&](const QByteArray &bytes) {
+        const TProfileReadResult result = ReadText(bytes);
+        QCOMPARE(!result.profile, refused);
+        if (refused)
+            QVERIFY2(result.error.contains(QStringLiteral("實體參照超過 8192 個")) &&
+                         result.error.contains(body.contains("&e;") ? QStringLiteral("第 2 行")
+                                                                    : QStringLiteral("第 1 行")),
+                     qPrintable(result.error));
+    };
+    check(xml);
+    QStringEncoder utf16(QStringEncoder::Utf16BE, QStringEncoder::Flag::WriteBom);
+    check(utf16(QString::fromUtf8(xml)));
+}
+
+void TestProfileFile::markupHiddenInAnEncoding()
+{
+    // UTF-7 writes any text as base64 after "+": the 300 attributes show only once decoded.
+    QByteArray attributes;
+    for (int i = 0; i < 300; ++i)
+        attributes += " a" + QByteArray::number(i) + "=''";
+    QStringEncoder utf16(QStringEncoder::Utf16BE);
+    const QByteArray hidden = "+" +
+                              QByteArray(utf16(QString::fromLatin1(attributes)))
+                                  .toBase64(QByteArray::OmitTrailingEquals) +
+                              "-";
+    const QByteArray xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n" + Doc("<A" + hidden + "/>" + Jan1);
+    TProfileReadResult result = ReadText(xml);
+    QVERIFY(!result.profile);
+    QVERIFY2(result.error.contains(QStringLiteral("line 2 carries more than 256 attributes")) ||
+                 result.error.contains(QStringLiteral("UTF-7")),
+             qPrintable(result.error));
+    // The parser looks through every declared attribute list for each element: a DTD of
+    // thousands of declarations and thousands of elements would take minutes.
+    QByteArray declarations;
+    for (int i = 0; i < 257; ++i)
+        declarations += "<!ATTLIST B" + QByteArray::number(i) + " d CDATA 'x'>\n";
+    result = ReadText("<!DOCTYPE KAVRO [\n" + declarations + "]>" + Doc(Jan1));
+    QVERIFY(!result.profile);
+    QVERIFY2(result.error.contains(QStringLiteral("第 258 行已有超過 256 個宣告")),
+             qPrintable(result.error));
+    result = ReadText("<!DOCTYPE KAVRO [\n" + declarations.mid(declarations.indexOf('\n') + 1) +
+                      "]>" + Doc(Jan1));
+    QVERIFY2(result.profile, qPrintable(result.error));
+    // A declaration that does not end where the encoding must be known is no profile's.
+    result = ReadText("<?xml version=\"1.0\"" + QByteArray(5000, ' ') + "encoding=\"UTF-7\"?>" +
+                      Doc(Jan1));
+    QVERIFY(!result.profile);
+    QVERIFY2(result.error.contains(QStringLiteral("XML 宣告")), qPrintable(result.error));
 }
 
 void TestProfileFile::writeSetsTitle()
@@ -565,7 +657,7 @@ void TestProfileFile::fullDiskKeepsFile()
         QVERIFY(!WriteProfileFile(profile, path, &error));
     }
     QVERIFY2(error.contains(QStringLiteral("full.xml")) &&
-                 error.contains(QStringLiteral("File too large")),
+                 error.contains(QStringLiteral("檔案太大")),
              qPrintable(error));
     QCOMPARE(ReadAll(path), old);
     QVERIFY(profile.Modified);

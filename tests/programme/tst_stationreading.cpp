@@ -52,6 +52,7 @@ private slots:
     void wholeRoomReadsToTheTerminator();
     void damagedBlocksAreNamed_data();
     void damagedBlocksAreNamed();
+    void memoryWithoutAListIsOneProblem();
     void differencesInWords();
     void sameProgrammeHasNoDifference();
     void orderAloneIsStillSaid();
@@ -117,6 +118,19 @@ void TestStationReading::damagedBlocksAreNamed_data()
         << 6 << QByteArray("FF03") << "沒有結束記號" << 2;
     QTest::newRow("a time that is none") << 3 << QByteArray("12000860FFFF") << "不是時間" << 1;
     QTest::newRow("block not read") << -1 << QByteArray() << "區塊 1C00 沒有讀到" << 2;
+    // A station writes its numbers as exactly the block's digits: anything else is no number.
+    QTest::newRow("attribute with a sign")
+        << 6 << QByteArray("-003FFFF") << "屬性「-0」讀不懂" << 1;
+    QTest::newRow("attribute with a plus")
+        << 6 << QByteArray("+503FFFF") << "屬性「+5」讀不懂" << 1;
+    QTest::newRow("attribute with a space")
+        << 6 << QByteArray("FF 7FFFF") << "屬性「 7」讀不懂" << 1;
+    QTest::newRow("chime answered empty") << 0 << QByteArray() << "整點報時的區塊是空的" << 2;
+    QTest::newRow("chime with a sign") << 0 << QByteArray("-00001") << "「-00001」讀不懂" << 2;
+    QTest::newRow("chime with a prefix") << 0 << QByteArray("0X0003") << "「0X0003」讀不懂" << 2;
+    QTest::newRow("chime with a space") << 0 << QByteArray(" +3FFF") << "「 +3FFF」讀不懂" << 2;
+    QTest::newRow("chime too short") << 0 << QByteArray("03FF8") << "「03FF8」讀不懂" << 2;
+    QTest::newRow("chime too long") << 0 << QByteArray("3FFFC00") << "「3FFFC00」讀不懂" << 2;
 }
 
 void TestStationReading::damagedBlocksAreNamed()
@@ -135,6 +149,28 @@ void TestStationReading::damagedBlocksAreNamed()
     QCOMPARE(block == 1 ? held.Holidays.size() : held.Alarms[0].size(), kept);
     // What could be read still makes a profile.
     QVERIFY(ProfileFromStation(held, 2028));
+    // Chime hours the station did not tell are not compared as if it had none.
+    QCOMPARE(held.ChimeRead, block != 0);
+    for (const TProgrammeDifference &difference :
+         CompareProgrammes(DecodeStationImage(BuildStationImage(Rich()), 2028), held, 2028))
+        QVERIFY2(!difference.Kind.startsWith(QStringLiteral("chime")), qPrintable(difference.Text));
+}
+
+void TestStationReading::memoryWithoutAListIsOneProblem()
+{
+    // Rooms read whole with no list in them: 384 items without a terminator each.
+    QList<QByteArray> blocks = Blocks(BuildStationImage(Rich()));
+    blocks[1] = QByteArray(2 * BlockRoom[1], '0');
+    blocks[2] = QByteArray("0101").repeated(BlockRoom[2] / 2);
+    blocks[3] = QByteArray(2 * BlockRoom[3], '9');
+    blocks[6] = QByteArray(2 * BlockRoom[6], '-');
+    const TStationProgramme held = DecodeStationBlocks(blocks, 2028);
+    const QString said = held.Problems.join('\n');
+    QVERIFY2(held.Problems.size() <= 7, qPrintable(said));
+    QVERIFY2(
+        said.contains(QStringLiteral("「0000」不是 2028 年的日期, 沒有讀入 (同樣的還有 383 筆)")),
+        qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("有兩次 1/1 (同樣的還有 382 筆)")), qPrintable(said));
 }
 
 void TestStationReading::differencesInWords()

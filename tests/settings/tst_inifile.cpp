@@ -347,7 +347,7 @@ void TestIniFile::fullDiskKeepsFile()
     }
     QVERIFY(!written);
     QVERIFY2(ini.ErrorString().startsWith(QStringLiteral("無法寫入 ") + path) &&
-                 ini.ErrorString().endsWith(QStringLiteral("File too large")),
+                 ini.ErrorString().endsWith(QStringLiteral("檔案太大")),
              qPrintable(ini.ErrorString()));
     QCOMPARE(ReadAll(path), Sample);
     // Nothing of the failed write is kept in memory either.
@@ -384,7 +384,7 @@ void TestIniFile::unreadableFiles_data()
         const QString locked = m_dir.filePath(QStringLiteral("locked.ini"));
         QVERIFY(WriteAll(locked, Sample));
         QFile::setPermissions(locked, QFileDevice::WriteOwner);
-        QTest::newRow("no read permission") << locked << QStringLiteral("Permission denied");
+        QTest::newRow("no read permission") << locked << QStringLiteral("沒有權限");
     }
 #endif
 }
