@@ -507,7 +507,7 @@
         </translation>
     </message>
     <message>
-        <source>%1的第 %2 筆鬧鈴的屬性「%3」讀不懂, 沒有讀入</source>
+        <source>%1的第 %2 筆定時的屬性「%3」讀不懂, 沒有讀入</source>
         <translation>the attribute &quot;%3&quot; of alarm %2 of the %1 table cannot be read; not read</translation>
     </message>
     <message>
