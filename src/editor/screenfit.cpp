@@ -17,10 +17,16 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // Before the window is mapped: it appears in its place at once.
+        // Before the window is mapped, so it appears in its place at once. A dialog not yet
+        // placed is only made small enough here: its own show then centres it over its parent
+        // and keeps it on the screen, which moving it now would prevent.
         if (event->type() == QEvent::Show)
-            if (auto *dialog = qobject_cast<QDialog *>(watched); dialog && dialog->isWindow())
-                FitOnScreen(dialog);
+            if (auto *dialog = qobject_cast<QDialog *>(watched); dialog && dialog->isWindow()) {
+                if (dialog->testAttribute(Qt::WA_Moved))
+                    FitOnScreen(dialog);
+                else
+                    ShrinkToScreen(dialog);
+            }
         return QObject::eventFilter(watched, event);
     }
 };
@@ -44,6 +50,16 @@ QMargins ExpectedFrame(const QWidget *window)
         std::max(window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window),
                  window->fontMetrics().height() + 8);
     return {border, title + border, border, border};
+}
+
+void ShrinkToScreen(QWidget *window)
+{
+    if (const QScreen *screen = window->screen()) {
+        const QRect area = screen->availableGeometry().marginsRemoved(ExpectedFrame(window));
+        const QSize size = window->size().boundedTo(area.size()).expandedTo(window->minimumSize());
+        if (size != window->size())
+            window->resize(size);
+    }
 }
 
 void FitOnScreen(QWidget *window)

@@ -19,3 +19,5 @@ QMargins ExpectedFrame(const QWidget *window);
 
 // Fits window, frame included, into the free area of its screen now.
 void FitOnScreen(QWidget *window);
+// Only makes window no larger than that area, where its contents allow.
+void ShrinkToScreen(QWidget *window);

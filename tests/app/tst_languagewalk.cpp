@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -219,7 +220,7 @@ QStringList TestLanguageWalk::WalkWindows(const QString &language)
     // The frame with a new profile window, its pages and menus, and the dialogs it asks.
     TMainForm frame;
     frame.show();
-    dialogs.Years << 2002;
+    dialogs.Years << 2003;
     frame.NewMenuClick();
     TProfileForm *form = frame.ActiveProfileWindow();
     // A fixed year, so the day types and dates shown do not change with the calendar.
@@ -239,7 +240,11 @@ QStringList TestLanguageWalk::WalkWindows(const QString &language)
     frame.CloseAllMenuClick(); // the unsaved-changes question
 
     // The import's preview of a government calendar.
-    const QString calendar = FixturePath(QStringLiteral("calendar/gov2026-utf8bom.csv"));
+    // (A copy in the walk's folder: the list names its path.)
+    const QString calendar = m_dir.filePath(QStringLiteral("calendar.csv"));
+    QFile::remove(calendar);
+    if (!QFile::copy(FixturePath(QStringLiteral("calendar/gov2026-utf8bom.csv")), calendar))
+        qWarning("the calendar fixture was not copied");
     const Profile year2026 = *NewProfile(2026);
     TCalendarImportDialog preview(ReadCalendarSource(calendar, 2026), year2026, calendar, &frame);
     preview.show();

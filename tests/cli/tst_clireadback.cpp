@@ -122,9 +122,10 @@ void TestCliReadBack::verifyAndReadBack()
     QCOMPARE(differences.size(), 4);
     QCOMPARE(differences[0].toObject()["kind"].toString(), QStringLiteral("holiday-missing"));
     QCOMPARE(differences[0].toObject()["date"].toString(), QStringLiteral("2002-12-25"));
-    QCOMPARE(differences[2].toObject()["station-sound"].toInt(), 5);
-    QCOMPARE(differences[3].toObject()["kind"].toString(), QStringLiteral("alarm-moved"));
-    QCOMPARE(differences[3].toObject()["station-time"].toString(), QStringLiteral("08:05"));
+    // A table's alarms in the order of the day.
+    QCOMPARE(differences[2].toObject()["kind"].toString(), QStringLiteral("alarm-moved"));
+    QCOMPARE(differences[2].toObject()["station-time"].toString(), QStringLiteral("08:05"));
+    QCOMPARE(differences[3].toObject()["station-sound"].toInt(), 5);
 
     // Station 1 read back, saved: the same image as the profile it was loaded from.
     const QString read = m_dir.filePath(QStringLiteral("read.xml"));
