@@ -3,8 +3,8 @@
 
 #include "commands.h"
 #include "comparison.h"
-#include "stoprequest.h"
 #include "stationline.h"
+#include "stoprequest.h"
 
 #include "files/safefile.h"
 
