@@ -268,57 +268,59 @@ void TestCliReadBack::scanRefuses()
         QVERIFY2(run.code == 2 && run.err.contains(QString::fromUtf8(message)),
                  qPrintable(arguments.join(' ') + ": " + run.err));
     }
-    void TestCliReadBack::readNeverReplacesAFileThatAppears()
-    {
-        // The simulator answers at the line's speed, so the nine reads take a while.
-        const TSimulatorProcess sim({"--stations", "1"});
-        QVERIFY(!sim.Device().isEmpty());
-        const QString none = m_dir.filePath(QStringLiteral("none.ini"));
-        const QString out = m_dir.filePath(QStringLiteral("appears.xml"));
-        QProcess read;
-        read.setReadChannel(QProcess::StandardError);
-        read.start(QStringLiteral(ORVEL_CLI),
-                   {"read", out, "--station", "1", "--port", sim.Device(), "--settings", none});
-        QByteArray said;
-        while (!said.contains(QStringLiteral("讀取第 2 筆資料").toUtf8()) &&
-               read.state() != QProcess::NotRunning && read.waitForReadyRead(20000))
-            said += read.readAllStandardError();
-        // Another program makes the file while the station is read.
-        QVERIFY2(WriteAll(out, "mine"), said.constData());
-        QVERIFY(read.waitForFinished(60000));
+}
+
+void TestCliReadBack::readNeverReplacesAFileThatAppears()
+{
+    // The simulator answers at the line's speed, so the nine reads take a while.
+    const TSimulatorProcess sim({"--stations", "1"});
+    QVERIFY(!sim.Device().isEmpty());
+    const QString none = m_dir.filePath(QStringLiteral("none.ini"));
+    const QString out = m_dir.filePath(QStringLiteral("appears.xml"));
+    QProcess read;
+    read.setReadChannel(QProcess::StandardError);
+    read.start(QStringLiteral(ORVEL_CLI),
+               {"read", out, "--station", "1", "--port", sim.Device(), "--settings", none});
+    QByteArray said;
+    while (!said.contains(QStringLiteral("讀取第 2 筆資料").toUtf8()) &&
+           read.state() != QProcess::NotRunning && read.waitForReadyRead(20000))
         said += read.readAllStandardError();
-        QCOMPARE(read.exitCode(), 1);
-        QVERIFY2(QString::fromUtf8(said).contains(QStringLiteral("在讀取站台時出現了")),
-                 said.constData());
-        QCOMPARE(ReadAll(out), QByteArray("mine"));
-        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Hidden | QDir::Files).filter("appears"),
-                 QStringList{"appears.xml"});
+    // Another program makes the file while the station is read.
+    QVERIFY2(WriteAll(out, "mine"), said.constData());
+    QVERIFY(read.waitForFinished(60000));
+    said += read.readAllStandardError();
+    QCOMPARE(read.exitCode(), 1);
+    QVERIFY2(QString::fromUtf8(said).contains(QStringLiteral("在讀取站台時出現了")),
+             said.constData());
+    QCOMPARE(ReadAll(out), QByteArray("mine"));
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Hidden | QDir::Files).filter("appears"),
+             QStringList{"appears.xml"});
 
-        // What can never take a profile is refused before any read, --force or not.
-        const Run run = Cli({"read", m_dir.path(), "--station", "1", "--port", sim.Device(),
-                             "--settings", none, "--force"});
-        QCOMPARE(run.code, 2);
-        QVERIFY2(run.err.contains(QStringLiteral("資料夾")) &&
-                     !run.err.contains(QStringLiteral("讀取第")),
-                 qPrintable(run.err));
-    }
+    // What can never take a profile is refused before any read, --force or not.
+    const Run run = Cli({"read", m_dir.path(), "--station", "1", "--port", sim.Device(),
+                         "--settings", none, "--force"});
+    QCOMPARE(run.code, 2);
+    QVERIFY2(run.err.contains(QStringLiteral("資料夾")) &&
+                 !run.err.contains(QStringLiteral("讀取第")),
+             qPrintable(run.err));
+}
 
-    void TestCliReadBack::verifyOfAStationAnsweringInLowerCase()
-    {
-        const TSimulatorProcess sim({"--stations", "1", "--lowercase", "1", "--no-pacing"});
-        QVERIFY(!sim.Device().isEmpty());
-        const QString none = m_dir.filePath(QStringLiteral("none.ini"));
-        const QString example = FixturePath(QStringLiteral("example.xml"));
-        const QStringList common{"--stations", "1", "--port", sim.Device(), "--settings", none};
-        QCOMPARE(Cli(QStringList{"send", example} + common, m_dir.path()).code, 1);
-        // The blocks with hex letters differ as written; the programme is the same: said once.
-        const Run run = Cli(QStringList{"verify", example} + common);
-        QCOMPARE(run.code, 1);
-        QVERIFY2(run.out.contains(QStringLiteral("1: 站台以小寫字母寫十六進位數字")) &&
-                     !run.out.contains(QStringLiteral("報時")),
-                 qPrintable(run.out));
-    }
+void TestCliReadBack::verifyOfAStationAnsweringInLowerCase()
+{
+    const TSimulatorProcess sim({"--stations", "1", "--lowercase", "1", "--no-pacing"});
+    QVERIFY(!sim.Device().isEmpty());
+    const QString none = m_dir.filePath(QStringLiteral("none.ini"));
+    const QString example = FixturePath(QStringLiteral("example.xml"));
+    const QStringList common{"--stations", "1", "--port", sim.Device(), "--settings", none};
+    QCOMPARE(Cli(QStringList{"send", example} + common, m_dir.path()).code, 1);
+    // The blocks with hex letters differ as written; the programme is the same: said once.
+    const Run run = Cli(QStringList{"verify", example} + common);
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.out.contains(QStringLiteral("1: 站台以小寫字母寫十六進位數字")) &&
+                 !run.out.contains(QStringLiteral("報時")),
+             qPrintable(run.out));
+}
 #endif
 
-    QTEST_GUILESS_MAIN(TestCliReadBack)
+QTEST_GUILESS_MAIN(TestCliReadBack)
 #include "tst_clireadback.moc"
