@@ -111,7 +111,8 @@ void TestCliWalk::offline_data()
     QTest::newRow("help") << QStringList{"--help"} << 0;
     QTest::newRow("new over a file") << QStringList{"new", example} << 2;
     QTest::newRow("check") << QStringList{"check", example} << 1;
-    QTest::newRow("check of a new profile") << QStringList{"check", "new.xml"} << 1;
+    // A new profile chimes only by day, so its check finds nothing to warn of.
+    QTest::newRow("check of a new profile") << QStringList{"check", "new.xml"} << 0;
     QTest::newRow("day") << QStringList{"day", example, "2002-01-01", "--days", "3"} << 0;
     QTest::newRow("day outside the year") << QStringList{"day", example, "2003-01-01"} << 2;
     QTest::newRow("stats") << QStringList{"stats", "new.xml"} << 0;

@@ -202,7 +202,8 @@ void TestTransmitHistory::fullDiskCutsOnlyItsRecord()
     }
     // The 40 bytes that reached the file are taken back, and the message says so.
     QVERIFY2(error.contains(QStringLiteral("full.jsonl")) &&
-                 error.contains(QStringLiteral("large")) && error.contains(QStringLiteral("收回")),
+                 error.contains(QStringLiteral("檔案太大")) &&
+                 error.contains(QStringLiteral("收回")),
              qPrintable(error));
     QCOMPARE(QFileInfo(path).size(), size);
     QVERIFY(AppendHistoryRecord(path, Record(QStringLiteral("三"), 3), nullptr));

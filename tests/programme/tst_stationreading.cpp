@@ -166,7 +166,10 @@ void TestStationReading::memoryWithoutAListIsOneProblem()
     blocks[6] = QByteArray(2 * BlockRoom[6], '-');
     const TStationProgramme held = DecodeStationBlocks(blocks, 2028);
     const QString said = held.Problems.join('\n');
-    QVERIFY2(held.Problems.size() <= 7, qPrintable(said));
+    // One line for each kind of fault, never one per item: each date list's missing terminator
+    // and its items, the times' and the attributes' missing terminators, their counts and the
+    // attributes that are no attribute.
+    QVERIFY2(held.Problems.size() <= 8, qPrintable(said));
     QVERIFY2(
         said.contains(QStringLiteral("「0000」不是 2028 年的日期, 沒有讀入 (同樣的還有 383 筆)")),
         qPrintable(said));
