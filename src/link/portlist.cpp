@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <utility>
@@ -84,7 +85,13 @@ QList<TPortInfo> ListedPorts(const QString &listed)
     QList<TPortInfo> ports;
     for (const QString &device : listed.split(QDir::listSeparator(), Qt::SkipEmptyParts)) {
 #ifdef Q_OS_WIN
-        ports << TPortInfo{device, device, {}, {}};
+        // A COM name cannot be looked for as a file; any other name is a path that must exist.
+        static const QRegularExpression comName(QStringLiteral("^COM[0-9]+$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        if (comName.match(device).hasMatch())
+            ports << TPortInfo{device, device, {}, {}};
+        else if (QFileInfo::exists(device))
+            ports << TPortInfo{device, QFileInfo(device).fileName(), {}, {}};
 #else
         if (QFileInfo::exists(device))
             ports << TPortInfo{device, ShortName(device), {}, {}};
@@ -161,7 +168,9 @@ TPortInfo PortOfDevice(const QList<TPortInfo> &ports, const QString &device)
     if (found != ports.end())
         return *found;
 #ifdef Q_OS_WIN
-    return TPortInfo{device, device, {}, {}};
+    // "COM3" as it is; a path (a test's stand-in device) by its file's name, as elsewhere.
+    const bool path = device.contains(QLatin1Char('/')) || device.contains(QLatin1Char('\\'));
+    return TPortInfo{device, path ? QFileInfo(device).fileName() : device, {}, {}};
 #else
     return TPortInfo{device, ShortName(device), {}, {}};
 #endif

@@ -185,13 +185,16 @@ void TWinSerialPort::close()
 {
     if (!m_io)
         return;
-    // Ends the operations in flight and waits until the system has let go of their buffers.
-    CancelIo(m_io->Handle);
-    DWORD ignored = 0;
-    if (m_io->Reading)
-        GetOverlappedResult(m_io->Handle, &m_io->Read, &ignored, TRUE);
-    if (m_io->Writing)
-        GetOverlappedResult(m_io->Handle, &m_io->Write, &ignored, TRUE);
+    // Ends the operations in flight, whichever thread started them (CancelIo cancels only the
+    // calling thread's, and a read without a total time-out would then never end), and waits until
+    // the system has let go of their buffers. A driver that does not let go within two seconds
+    // keeps them: they are left allocated rather than freed under its feet.
+    CancelIoEx(m_io->Handle, nullptr);
+    const auto released = [](bool pending, HANDLE event) {
+        return !pending || WaitForSingleObject(event, 2000) == WAIT_OBJECT_0;
+    };
+    const bool readReleased = released(m_io->Reading, m_io->Read.hEvent);
+    const bool writeReleased = released(m_io->Writing, m_io->Write.hEvent);
     // close() may run inside a notifier's own signal (a port failing as it is read).
     for (QWinEventNotifier *notifier : {m_readDone, m_writeDone}) {
         if (notifier) {
@@ -207,11 +210,13 @@ void TWinSerialPort::close()
     }
     if (m_io->Handle != INVALID_HANDLE_VALUE)
         CloseHandle(m_io->Handle);
-    if (m_io->Read.hEvent)
-        CloseHandle(m_io->Read.hEvent);
-    if (m_io->Write.hEvent)
-        CloseHandle(m_io->Write.hEvent);
-    delete m_io;
+    if (readReleased && writeReleased) {
+        if (m_io->Read.hEvent)
+            CloseHandle(m_io->Read.hEvent);
+        if (m_io->Write.hEvent)
+            CloseHandle(m_io->Write.hEvent);
+        delete m_io;
+    }
     m_io = nullptr;
     m_readBuffer.clear();
     m_writeBuffer.clear();
