@@ -102,7 +102,7 @@ enum class Renamed { Done, Exists, Failed };
 // the rename): Windows' MoveFileEx without MOVEFILE_REPLACE_EXISTING; renameat2 with
 // RENAME_NOREPLACE on Linux, and a hard link (which never replaces either) where the file system
 // cannot do that.
-Renamed RenameNoReplace(const QString &from, const QString &to, QString *cause)
+[[maybe_unused]] Renamed RenameNoReplace(const QString &from, const QString &to, QString *cause)
 {
 #ifdef Q_OS_WIN
     if (MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(from).utf16()),
@@ -215,9 +215,20 @@ bool CreateNewFile(const QString &path, const QByteArray &data, QString *error, 
     GiveUsualPermissions(int(file.handle()));
     if (!WriteWhole(file, data, error) || !SyncHandle(int(file.handle()), error))
         return false; // the temporary file removes itself
-    file.close();
     QString cause;
-    switch (RenameNoReplace(file.fileName(), path, &cause)) {
+#ifdef Q_OS_WIN
+    // Windows lets no other name be given to a file its creator still holds, so the temporary
+    // file gives itself the name: MoveFile, which never replaces either.
+    const Renamed renamed = file.rename(path)         ? Renamed::Done
+                            : QFileInfo::exists(path) ? Renamed::Exists
+                                                      : Renamed::Failed;
+    if (renamed == Renamed::Failed)
+        cause = SystemCauseText(file.errorString());
+#else
+    file.close();
+    const Renamed renamed = RenameNoReplace(file.fileName(), path, &cause);
+#endif
+    switch (renamed) {
     case Renamed::Done:
         file.setAutoRemove(false);
         return true;
