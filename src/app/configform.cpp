@@ -234,14 +234,16 @@ QWidget *TConfigForm::StationPage()
     m_deleteRow = new QPushButton(tr("刪除 (&D)"), page);
     m_deleteRow->setObjectName(QStringLiteral("DeleteStationButton"));
     // The buttons do what the keys do (Down past the last row, Delete); the new row is current
-    // with the focus, so its number is simply typed.
+    // with the focus, so its number is simply typed. A button pressed by its access key (Alt+N)
+    // leaves the cell being typed into open: the focus taken back to the list first ends that edit,
+    // so the number typed counts before a row is added after it or removed.
     connect(m_addRow, &QPushButton::clicked, this, [this] {
-        AddRowAfterLast();
         m_nodes->setFocus();
+        AddRowAfterLast();
     });
     connect(m_deleteRow, &QPushButton::clicked, this, [this] {
-        DeleteRow();
         m_nodes->setFocus();
+        DeleteRow();
     });
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_addRow);

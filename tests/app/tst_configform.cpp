@@ -56,6 +56,7 @@ private slots:
     void invalidKeyInFile();
     void rowCommands();
     void stationButtons();
+    void stationButtonsByAccessKeys();
     void soundNames();
     void removingAUsedSoundNameAsks();
     void failedWriteKeepsTheDialogOpen();
@@ -428,6 +429,33 @@ void TestConfigForm::stationButtons()
     QVERIFY2(written.contains("[Nodes]\r\n2=") && !written.contains("1=") &&
                  !written.contains("3="),
              written.constData());
+}
+
+// Alt+N pressed while a number is being typed: the number stays in its row and a new row follows
+// (the access key leaves the cell's editor open, unlike a click that takes the focus).
+void TestConfigForm::stationButtonsByAccessKeys()
+{
+    auto form = Show();
+    QTableWidget *nodes = FocusStationList(*form);
+    QVERIFY(nodes);
+    for (const QString &number : {QStringLiteral("1"), QStringLiteral("2")}) {
+        const int rows = nodes->rowCount();
+        Type(number);
+        QVERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget())); // still being typed
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+        QTRY_COMPARE(nodes->rowCount(), rows + 1);
+        QCOMPARE(nodes->item(rows - 1, 0)->text(), number);
+        QCOMPARE(nodes->currentRow(), rows);
+        QCOMPARE(QApplication::focusWidget(), nodes);
+    }
+    // Alt+D on a number being typed removes that row; the others stay.
+    Type(QStringLiteral("3"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+    QTRY_COMPARE(nodes->rowCount(), 2);
+    QCOMPARE(nodes->item(0, 0)->text(), QStringLiteral("1"));
+    QCOMPARE(nodes->item(1, 0)->text(), QStringLiteral("2"));
+    form->accept();
+    QVERIFY2(ReadAll(m_ini).contains("[Nodes]\r\n1="), ReadAll(m_ini).constData());
 }
 
 void TestConfigForm::removingAUsedSoundNameAsks()
