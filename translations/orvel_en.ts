@@ -8,7 +8,7 @@
         <translation>A broadcast writes to every station on the line, but --stations leaves out %1: name every station of &quot;Nodes&quot;, or leave --stations out</translation>
     </message>
     <message>
-        <source>「%1」不是日期: 日期寫成 2027-03-01, 前面不加負號.</source>
+        <source>「%1」不是日期: 日期寫成 2027-03-01, 前面不加負號。</source>
         <translation>&quot;%1&quot; is no date: dates are written 2027-03-01, without a sign.</translation>
     </message>
     <message>
@@ -32,11 +32,11 @@
         <translation>%1: holds the profile of the recorded run %2</translation>
     </message>
     <message>
-        <source>無法得知這台電腦的時鐘是否經過網路對時, 不送出對時訊號.</source>
+        <source>無法得知這台電腦的時鐘是否經過網路對時, 不送出對時訊號。</source>
         <translation>Whether network time keeps this computer&apos;s clock cannot be learned: no clock frame is sent.</translation>
     </message>
     <message>
-        <source>這台電腦的時鐘未經網路對時, 不送出對時訊號.</source>
+        <source>這台電腦的時鐘未經網路對時, 不送出對時訊號。</source>
         <translation>This computer&apos;s clock is not synchronised by network time: no clock frame is sent.</translation>
     </message>
     <message>
@@ -1414,7 +1414,7 @@
         <translation>User</translation>
     </message>
     <message>
-        <source>還沒有傳輸的紀錄 (%1).</source>
+        <source>還沒有傳輸的紀錄 (%1)。</source>
         <translation>No transmission recorded yet (%1).</translation>
     </message>
     <message>
@@ -1426,7 +1426,7 @@
         <translation>blocks that differed: %1</translation>
     </message>
     <message>
-        <source>只列出最近的 %1 次傳輸; 較早的紀錄請用 orvel-cli history 查看.</source>
+        <source>只列出最近的 %1 次傳輸; 較早的紀錄請用 orvel-cli history 查看。</source>
         <translation>Only the latest %1 runs are listed; orvel-cli history shows the earlier ones.</translation>
     </message>
     <message numerus="yes">
@@ -1623,7 +1623,7 @@ Qt %3</translation>
         <translation>Export PDF...</translation>
     </message>
     <message>
-        <source>%1 已在另一個視窗開啟; 請先關閉那個視窗, 或另存成其他檔名.</source>
+        <source>%1 已在另一個視窗開啟; 請先關閉那個視窗, 或另存成其他檔名。</source>
         <translation>%1 is open in another window; close that window first, or save under another name.</translation>
     </message>
     <message>
@@ -1690,15 +1690,15 @@ Qt %3</translation>
         <translation>Close</translation>
     </message>
     <message>
-        <source>這台電腦的時鐘由網路對時, 可以用來設定各站的時鐘.</source>
+        <source>這台電腦的時鐘由網路對時, 可以用來設定各站的時鐘。</source>
         <translation>This computer&apos;s clock is synchronised by network time; it can set the stations&apos; clocks.</translation>
     </message>
     <message>
-        <source>這台電腦的時鐘沒有經過網路對時: 各站會設成這台電腦的時間, 它可能不準.</source>
+        <source>這台電腦的時鐘沒有經過網路對時: 各站會設成這台電腦的時間, 它可能不準。</source>
         <translation>This computer&apos;s clock is not synchronised by network time: the stations would be set to this computer&apos;s time, which may be wrong.</translation>
     </message>
     <message>
-        <source>無法得知這台電腦的時鐘是否經過網路對時: 各站會設成這台電腦的時間, 請先確認它是對的.</source>
+        <source>無法得知這台電腦的時鐘是否經過網路對時: 各站會設成這台電腦的時間, 請先確認它是對的。</source>
         <translation>Whether this computer&apos;s clock is synchronised by network time cannot be learned: the stations would be set to this computer&apos;s time, so check that it is right first.</translation>
     </message>
     <message>
@@ -1706,11 +1706,11 @@ Qt %3</translation>
         <translation>Setting the clocks failed: %1</translation>
     </message>
     <message>
-        <source>還沒有選定通訊埠: 請先在「傳輸」視窗選擇通訊埠.</source>
+        <source>還沒有選定通訊埠: 請先在「傳輸」視窗選擇通訊埠。</source>
         <translation>No port chosen yet: choose the port in the Transmit window first.</translation>
     </message>
     <message>
-        <source>通訊埠 %1 無法送出對時訊號.</source>
+        <source>通訊埠 %1 無法送出對時訊號。</source>
         <translation>Port %1 could not send the clock frame.</translation>
     </message>
     <message>
@@ -1875,11 +1875,11 @@ Week : %3</translation>
         <translation>&quot;%1&quot; is no chime hour from 0 to 23</translation>
     </message>
     <message>
-        <source>%1 是空的: 沒有任何 XML 元素.</source>
+        <source>%1 是空的: 沒有任何 XML 元素。</source>
         <translation>%1 is empty: it holds no XML element.</translation>
     </message>
     <message>
-        <source>%1 不是可讀的計劃檔: %2 (第 %3 行, 第 %4 欄).</source>
+        <source>%1 不是可讀的計劃檔: %2 (第 %3 行, 第 %4 欄)。</source>
         <translation>%1 is not a readable profile file: %2 (line %3, column %4).</translation>
     </message>
     <message>
@@ -1954,7 +1954,7 @@ Week : %3</translation>
         <translation>Cannot write %1: the profile would take %2 bytes, and a profile file larger than %3 MB cannot be read back. Shorten its remarks.</translation>
     </message>
     <message>
-        <source>%1 不完整: 檔案在第 %2 行結束時, 註解、宣告或標記還沒有結束.</source>
+        <source>%1 不完整: 檔案在第 %2 行結束時, 註解、宣告或標記還沒有結束。</source>
         <translation>%1 is incomplete: the file ends on line %2 inside a comment, declaration or tag.</translation>
     </message>
     <message>
@@ -1970,7 +1970,7 @@ Week : %3</translation>
         <translation>Cannot read %1: out of memory; the file was not opened.</translation>
     </message>
     <message>
-        <source>%1 不是計劃檔: 它的 DTD 到第 %2 行已有超過 %3 個宣告.</source>
+        <source>%1 不是計劃檔: 它的 DTD 到第 %2 行已有超過 %3 個宣告。</source>
         <translation>%1 is no profile file: by line %2 its DTD holds more than %3 declarations.</translation>
     </message>
 </context>
@@ -2538,7 +2538,7 @@ Without its name they show the number %1, and the stations still play sound %1. 
         <translation>Year:</translation>
     </message>
     <message>
-        <source>還沒有選定通訊埠: 請先在「傳輸」視窗選擇通訊埠.</source>
+        <source>還沒有選定通訊埠: 請先在「傳輸」視窗選擇通訊埠。</source>
         <translation>No port chosen yet: choose the port in the Transmit window first.</translation>
     </message>
     <message>
@@ -2584,7 +2584,7 @@ Without its name they show the number %1, and the stations still play sound %1. 
 <context>
     <name>TStationScanDialog</name>
     <message>
-        <source>還沒有選定通訊埠: 請先在「傳輸」視窗選擇通訊埠.</source>
+        <source>還沒有選定通訊埠: 請先在「傳輸」視窗選擇通訊埠。</source>
         <translation>No port chosen yet: choose the port in the Transmit window first.</translation>
     </message>
     <message>

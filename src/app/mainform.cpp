@@ -394,7 +394,7 @@ bool TMainForm::WriteProfile(TProfileDocument *document, const QString &path)
     for (const TProfileForm *other : ProfileWindows()) {
         if (other->Document() != document && !other->FilePath().isEmpty() &&
             SameFile(path, other->FilePath())) {
-            ShowError(tr("%1 已在另一個視窗開啟; 請先關閉那個視窗, 或另存成其他檔名.")
+            ShowError(tr("%1 已在另一個視窗開啟; 請先關閉那個視窗, 或另存成其他檔名。")
                           .arg(QDir::toNativeSeparators(path)));
             return false;
         }

@@ -61,15 +61,15 @@ void TNtpDialog::Refresh()
     QApplication::restoreOverrideCursor();
     switch (status.State) {
     case TTimeStatus::Sync::Synchronised:
-        m_headline->setText(tr("這台電腦的時鐘由網路對時, 可以用來設定各站的時鐘."));
+        m_headline->setText(tr("這台電腦的時鐘由網路對時, 可以用來設定各站的時鐘。"));
         break;
     case TTimeStatus::Sync::NotSynchronised:
         m_headline->setText(tr("這台電腦的時鐘沒有經過網路對時: 各站會設成這台電腦的時間, "
-                               "它可能不準."));
+                               "它可能不準。"));
         break;
     case TTimeStatus::Sync::Unknown:
         m_headline->setText(tr("無法得知這台電腦的時鐘是否經過網路對時: 各站會設成這台電腦的時間, "
-                               "請先確認它是對的."));
+                               "請先確認它是對的。"));
         break;
     }
     m_details->setText(TimeStatusText(status));
@@ -95,7 +95,7 @@ bool SendClockFrameOnRememberedPort(QString *message)
         *message = chosen.OverGateway
                        ? chosen.Error
                        : QCoreApplication::translate(
-                             "TNtpDialog", "還沒有選定通訊埠: 請先在「傳輸」視窗選擇通訊埠.");
+                             "TNtpDialog", "還沒有選定通訊埠: 請先在「傳輸」視窗選擇通訊埠。");
         return false;
     }
     const QString device = chosen.Address->Text();
@@ -108,7 +108,7 @@ bool SendClockFrameOnRememberedPort(QString *message)
     const TClockSent sent = SendClockFrame(*line);
     if (!sent.Sent) {
         *message =
-            QCoreApplication::translate("TNtpDialog", "通訊埠 %1 無法送出對時訊號.").arg(device);
+            QCoreApplication::translate("TNtpDialog", "通訊埠 %1 無法送出對時訊號。").arg(device);
         return false;
     }
     *message = QCoreApplication::translate("TNtpDialog", "已由 %1 送出對時訊號: %2")

@@ -83,7 +83,7 @@ TStationReadOutcome ReadStationIntoProfile(const TStation &station, int year, QW
             chosen.OverGateway
                 ? chosen.Error
                 : QCoreApplication::translate("TStationReadDialog",
-                                              "還沒有選定通訊埠: 請先在「傳輸」視窗選擇通訊埠.");
+                                              "還沒有選定通訊埠: 請先在「傳輸」視窗選擇通訊埠。");
         return outcome;
     }
     QString error;

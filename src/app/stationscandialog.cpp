@@ -35,7 +35,7 @@ std::unique_ptr<ILine> OpenSettingsLine(QString *error)
         *error = chosen.OverGateway
                      ? chosen.Error
                      : QCoreApplication::translate(
-                           "TStationScanDialog", "還沒有選定通訊埠: 請先在「傳輸」視窗選擇通訊埠.");
+                           "TStationScanDialog", "還沒有選定通訊埠: 請先在「傳輸」視窗選擇通訊埠。");
         return nullptr;
     }
     std::unique_ptr<ILine> line = OpenLine(*chosen.Address, error);

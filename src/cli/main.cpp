@@ -82,7 +82,7 @@ int main(int argc, char *argv[])
             if (argument.size() > 1 && argument[0] == QLatin1Char('-') && argument[1].isDigit())
                 return Cli::BadUsage(
                     err, QCoreApplication::translate(
-                             "Cli", "「%1」不是日期: 日期寫成 2027-03-01, 前面不加負號.")
+                             "Cli", "「%1」不是日期: 日期寫成 2027-03-01, 前面不加負號。")
                              .arg(argument));
         return Cli::BadUsage(err, parser.errorText());
     }

@@ -380,14 +380,14 @@ TProfileReadResult TReader::Run()
                                   : m_xml.errorString();
         // A file that ends inside a comment or declaration is cut short, not empty.
         if (!m_rootSeen && ended && !m_input.LeftOver() && m_input.EndedInMarkup())
-            result.error = tr("%1 不完整: 檔案在第 %2 行結束時, 註解、宣告或標記還沒有結束.")
+            result.error = tr("%1 不完整: 檔案在第 %2 行結束時, 註解、宣告或標記還沒有結束。")
                                .arg(Shown())
                                .arg(m_xml.lineNumber());
         else if (!m_rootSeen && ended && !m_input.LeftOver())
-            result.error = tr("%1 是空的: 沒有任何 XML 元素.").arg(Shown());
+            result.error = tr("%1 是空的: 沒有任何 XML 元素。").arg(Shown());
         else
             result.error =
-                tr("%1 不是可讀的計劃檔: %2 (第 %3 行, 第 %4 欄).")
+                tr("%1 不是可讀的計劃檔: %2 (第 %3 行, 第 %4 欄)。")
                     .arg(Shown(),
                          QString(cause).remove(QRegularExpression(QStringLiteral("[.。]$"))))
                     .arg(m_xml.lineNumber())
@@ -415,7 +415,7 @@ std::optional<QString> TReader::InputRefusal() const
             .arg(MaxReferences)
             .arg(MaxProfileFileSize / (1024 * 1024));
     if (const qint64 line = m_input.DeclaringLine())
-        return tr("%1 不是計劃檔: 它的 DTD 到第 %2 行已有超過 %3 個宣告.")
+        return tr("%1 不是計劃檔: 它的 DTD 到第 %2 行已有超過 %3 個宣告。")
             .arg(Shown())
             .arg(line)
             .arg(MaxAttributes);

@@ -55,9 +55,9 @@ void THistoryPage::Reload()
     if (!WalkHistoryNewestFirst(path, add, skipped, &error))
         problems << error;
     else if (shown == 0 && problems.isEmpty())
-        problems << tr("還沒有傳輸的紀錄 (%1).").arg(QDir::toNativeSeparators(path));
+        problems << tr("還沒有傳輸的紀錄 (%1)。").arg(QDir::toNativeSeparators(path));
     if (more)
-        problems << tr("只列出最近的 %1 次傳輸; 較早的紀錄請用 orvel-cli history 查看.")
+        problems << tr("只列出最近的 %1 次傳輸; 較早的紀錄請用 orvel-cli history 查看。")
                         .arg(PageRecords);
     m_problems->setText(problems.join(QLatin1Char('\n')));
     m_problems->setVisible(!problems.isEmpty());
