@@ -2,6 +2,7 @@
 
 #include "dialogs.h"
 #include "document/profileedits.h"
+#include "print/remarklines.h"
 #include "programme/soundnames.h"
 #include "timetext.h"
 
@@ -9,12 +10,15 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDate>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
 #include <QUndoStack>
+
+#include <cmath>
 
 QString SoundDisplayName(const QStringList &names, int sound)
 {
@@ -199,41 +203,84 @@ void TPlanGrid::PaintCell(QPainter &painter, int column, int row, const QRect &r
     painter.fillRect(rect, selected ? ink : pal.color(QPalette::Base));
     painter.setPen(selected ? QColor(255, 255, 255) : ink);
     const QString day = QString::number(record->Day);
-    const int box = painter.fontMetrics().horizontalAdvance(day) + 10;
+    const TRemarkFit &fit = ShownRemark(column, row);
+    // A remark on lines of its own starts at the top, with the number; one line is centred with it.
+    const Qt::Alignment vertical = fit.Lines.size() > 1 ? Qt::AlignTop : Qt::AlignVCenter;
+    const int box = NumberBox(painter.fontMetrics(), day).width();
     painter.drawText(QRect(rect.left(), rect.top(), box, rect.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, day);
-    if (!record->Caption.isEmpty()) {
-        const int room = rect.width() - box;
-        const QString shown = ElidedRemark(painter.fontMetrics(), column, row, record->Caption,
-                                           room, painter.font().bold());
-        if (!shown.isEmpty())
-            painter.drawText(QRect(rect.left() + box, rect.top(), room, rect.height()),
-                             Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+                     Qt::AlignLeft | vertical | Qt::TextSingleLine, day);
+    if (fit.Lines.isEmpty())
+        return;
+    painter.save();
+    painter.setFont(fit.Font);
+    const int height = fit.Lines.size() > 1 ? QFontMetrics(fit.Font).height() : rect.height();
+    for (qsizetype i = 0; i < fit.Lines.size(); ++i) {
+        const int left = i < fit.Beside ? box : 0;
+        painter.drawText(
+            QRect(rect.left() + left, rect.top() + int(i) * height, rect.width() - left, height),
+            Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, fit.Lines[i]);
     }
+    painter.restore();
 }
 
-QString TPlanGrid::ElidedRemark(const QFontMetrics &metrics, int column, int row,
-                                const QString &remark, int room, bool bold) const
+QSize TPlanGrid::NumberBox(const QFontMetrics &metrics, const QString &day)
 {
-    // Laying out a remark is what costs in a repaint: each cell keeps its elided text until the
-    // remark, the room or the font changes.
-    TElided &cached = m_elided[column * RowCount + row];
-    if (cached.Room == room && cached.Bold == bold &&
-        (cached.Remark.constData() == remark.constData() || cached.Remark == remark))
-        return cached.Shown;
-    cached = {remark, room, bold, ElideRemark(metrics, remark, room)};
-    return cached.Shown;
+    // The number and a gap that keeps it apart from a remark in the same ink.
+    return {metrics.horizontalAdvance(day) + 6, metrics.height()};
 }
 
-QString ElideRemark(const QFontMetrics &metrics, const QString &remark, int room)
+const TRemarkFit &TPlanGrid::ShownRemark(int column, int row) const
 {
-    if (room <= 0)
-        return {};
-    // Only what can fit is measured: no character is narrower than about half an "i".
-    const qsizetype fits = room * 2 / qMax(1, metrics.horizontalAdvance(u'i')) + 2;
-    if (remark.size() > fits)
-        return metrics.elidedText(remark.left(fits) + QChar(0x2026), Qt::ElideRight, room);
-    return metrics.elidedText(remark, Qt::ElideRight, room);
+    static const TRemarkFit none;
+    const TDateStamp *record =
+        column > 0 && row > 0 ? m_profile->Plan.RecordAt(column, row) : nullptr;
+    if (!record || record->Caption.isEmpty())
+        return none;
+    QFont cellFont = font();
+    cellFont.setBold(record->DayType == dtHoliday || record->DayType == dtCustom);
+    const QRect rect = CellRect(column, row);
+    const QSize number = NumberBox(QFontMetrics(cellFont), QString::number(record->Day));
+    // Laying out a remark is what costs in a repaint: each cell keeps its fit until the remark, the
+    // room or the font changes.
+    TShownRemark &cached = m_shown[column * RowCount + row];
+    if (cached.Cell != rect.size() || cached.Number != number || cached.Font != cellFont ||
+        (cached.Remark.constData() != record->Caption.constData() &&
+         cached.Remark != record->Caption))
+        cached = {record->Caption, rect.size(), number, cellFont,
+                  FitRemark(cellFont, record->Caption, rect.size(), number)};
+    return cached.Fit;
+}
+
+TRemarkFit FitRemark(const QFont &font, const QString &remark, const QSize &cell,
+                     const QSize &number)
+{
+    TRemarkFit fit{font, {}, 1};
+    const int narrow = cell.width() - number.width();
+    if (narrow <= 0 || remark.trimmed().isEmpty())
+        return fit;
+    // One line beside the number at the cell's size or a point smaller, which reads as the same
+    // size; then the lines the cell holds; then smaller still, before anything is cut.
+    const qreal points = QFontInfo(font).pointSizeF();
+    const qreal smallest = qMin(points, qMax(MinRemarkPoints, points - 2));
+    const QList<QPair<qreal, bool>> tries{{points, false},   {points - 1, false},
+                                          {points, true},    {points - 1, true},
+                                          {smallest, false}, {smallest, true}};
+    for (const auto &[size, wrapped] : tries) {
+        QFont tried = font;
+        tried.setPointSizeF(qMax(size, smallest));
+        const QFontMetricsF metrics(tried);
+        const int count = wrapped ? int(cell.height() / metrics.height()) : 1;
+        if (wrapped && count < 2)
+            continue; // the cell holds one line, tried already at this size
+        // The lines beside the number are those its height spans; the number then sits at the top.
+        const int beside =
+            count == 1 ? 1 : qMax(1, int(std::ceil(number.height() / metrics.height())));
+        fit = {tried, RemarkLines(metrics, remark, beside, narrow, cell.width(), count), beside};
+        if (WholeLines(fit.Lines))
+            break;
+    }
+    // Too long for every try: cut at the smallest size, on the lines the cell holds.
+    return fit;
 }
 
 void TPlanGrid::SetSelection(const TPlanSelection &selection)

@@ -8,6 +8,7 @@
 
 #include "profile/profile.h"
 
+#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QPoint>
@@ -66,6 +67,18 @@ struct TPlanSelection
     bool operator==(const TPlanSelection &) const = default;
 };
 
+// The smallest size a remark is drawn in on screen, in points: still read without a magnifier.
+constexpr qreal MinRemarkPoints = 7;
+
+// A remark as a cell shows it: the font it is drawn in, its lines (none when there is no room),
+// and how many of them run beside the day's number (the others below it, across the cell).
+struct TRemarkFit
+{
+    QFont Font;
+    QStringList Lines;
+    int Beside = 1;
+};
+
 class TPlanGrid : public QWidget
 {
     Q_OBJECT
@@ -110,6 +123,8 @@ public:
     int RowHeight() const { return m_rowHeight; }
 
     TPlanHint *HintWindow() const { return m_hint; }
+    // The remark of a cell as it is drawn at the grid's present size.
+    const TRemarkFit &ShownRemark(int column, int row) const;
 
 signals:
     // A command changed the plan (through the edits, which tell the window).
@@ -130,9 +145,8 @@ protected:
 
 private:
     void PaintCell(QPainter &painter, int column, int row, const QRect &rect);
-    // A remark as it fits into room pixels, with "…" where it is cut.
-    QString ElidedRemark(const QFontMetrics &metrics, int column, int row, const QString &remark,
-                         int room, bool bold) const;
+    // The day's number with the gap after it, as a cell of its font shows it.
+    static QSize NumberBox(const QFontMetrics &metrics, const QString &day);
     void SelectRange(const QPoint &anchor, const QPoint &current);
     // Edits the selected cells, a rectangle at a time; changes says whether a record would change.
     bool EditCells(const TPlanSelection &cells, const QString &name,
@@ -158,19 +172,24 @@ private:
     TPlanHint *m_hint = nullptr;
     QTimer m_hintTimer;
     QPoint m_hintCell{-1, -1};
-    struct TElided
+    struct TShownRemark
     {
         QString Remark;
-        int Room = -1;
-        bool Bold = false;
-        QString Shown;
+        QSize Cell;
+        QSize Number;
+        QFont Font;
+        TRemarkFit Fit;
     };
-    mutable QHash<int, TElided> m_elided; // by cell
+    mutable QHash<int, TShownRemark> m_shown; // by cell
 };
 
 // The name a view shows for a sound: its name when the names reach its number, else the number.
 QString SoundDisplayName(const QStringList &names, int sound);
 
-// A remark as it fits into room pixels: whole, or cut with "…"; empty without room. Only the part
-// that can fit is measured, so a remark of any length costs the same.
-QString ElideRemark(const QFontMetrics &metrics, const QString &remark, int room);
+// Fits a remark into a cell of size cell whose day's number takes number at its left: on one line
+// beside the number at the cell's font or a point smaller; else on the lines the cell holds (the
+// first beside the number, the rest below it); else smaller, down to MinRemarkPoints. Only a remark
+// too long for all of them is cut, with "…", at the smallest size. Only the part that can fit is
+// measured, so a remark of any length costs the same.
+TRemarkFit FitRemark(const QFont &font, const QString &remark, const QSize &cell,
+                     const QSize &number);

@@ -2,6 +2,7 @@
 
 #include "files/safefile.h"
 #include "programme/dayprogramme.h"
+#include "remarklines.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -64,51 +65,6 @@ QColor Tint(std::optional<int> code)
 }
 
 // A font that has the Chinese characters, whatever the system's default.
-// A text cut to one line of width. Laying out a text costs in its length, and a remark may run to
-// thousands of characters: only what can fit is measured, since no character is narrower than
-// about half an "i" (as the year plan cuts a remark to its cell).
-QString Elided(const QFontMetricsF &metrics, const QString &text, qreal width)
-{
-    const qsizetype fits = qsizetype(width * 2 / qMax(1.0, metrics.horizontalAdvance(u'i'))) + 2;
-    if (text.size() > fits)
-        return metrics.elidedText(text.left(fits) + QChar(0x2026), Qt::ElideRight, width);
-    return metrics.elidedText(text, Qt::ElideRight, width);
-}
-
-// The lines of a remark: the first beside lines next to the day's number (narrow wide), the others
-// across the cell (width), as many as count. A line breaks after a space where it can end there,
-// anywhere in a word (or between Chinese characters) otherwise; the last line is cut with an
-// ellipsis when the lines do not hold it all.
-QStringList RemarkLines(const QFontMetricsF &metrics, const QString &remark, int beside,
-                        qreal narrow, qreal width, int count)
-{
-    QStringList lines;
-    QString rest = remark.simplified();
-    while (!rest.isEmpty() && count > 0) {
-        const qreal room = lines.size() < beside ? narrow : width;
-        if (int(lines.size()) == count - 1) {
-            lines << Elided(metrics, rest, room);
-            break;
-        }
-        qsizetype fits = 0;
-        while (fits < rest.size() && metrics.horizontalAdvance(rest.left(fits + 1)) <= room)
-            ++fits;
-        if (fits > 0 && fits < rest.size()) {
-            const qsizetype space = rest.left(fits + 1).lastIndexOf(QLatin1Char(' '));
-            if (space > 0)
-                fits = space + 1;
-        }
-        lines << rest.left(fits).trimmed(); // nothing fits beside the number: it goes on below
-        rest = rest.mid(fits).trimmed();
-    }
-    return lines;
-}
-
-bool Whole(const QStringList &lines)
-{
-    return !lines.isEmpty() && !lines.last().endsWith(QChar(0x2026));
-}
-
 QFont PageFont(qreal points, bool bold = false)
 {
     QFont font;
@@ -281,7 +237,7 @@ private:
             // Under the number, at the foot of the cell.
             const int under = int((cell.height() - number.height() + 0.01) / height);
             QStringList lines = RemarkLines(metrics, remark, 0, 0, cell.width(), under);
-            if (Whole(lines)) {
+            if (WholeLines(lines)) {
                 const qreal top = cell.bottom() - height * qreal(lines.size());
                 DrawRemarkLines(lines, 0, QPointF(cell.left(), top), cell.width(), height, 0);
                 return;
@@ -291,7 +247,7 @@ private:
             const int count = qMax(1, int((cell.height() + 0.01) / height));
             lines = RemarkLines(metrics, remark, beside, cell.width() - number.width(),
                                 cell.width(), count);
-            if (Whole(lines) || points == 3.0) {
+            if (WholeLines(lines) || points == 3.0) {
                 DrawRemarkLines(lines, beside, cell.topLeft(), cell.width(), height,
                                 number.width());
                 return;
@@ -376,7 +332,7 @@ private:
                 const QFontMetricsF metrics(m_painter.font());
                 m_painter.drawText(QRectF(x, y, w - Mm(2), rowHeight),
                                    Qt::AlignLeft | Qt::AlignVCenter,
-                                   Elided(metrics, cells[i], w - Mm(2)));
+                                   ElidedLine(metrics, cells[i], w - Mm(2)));
                 x += w;
             }
             m_painter.setPen(QPen(QColor(190, 190, 190), 0));

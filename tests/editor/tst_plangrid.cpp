@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -26,8 +28,9 @@ class TestPlanGrid : public QObject
 {
     Q_OBJECT
 private slots:
-    void remarksElided_data();
-    void remarksElided();
+    void remarksFitted_data();
+    void remarksFitted();
+    void remarksWholeOnAMaximisedPlan();
     void initTestCase() { qputenv("ORVEL_SETTINGS", "/nonexistent/ORVEL.INI"); }
     void layout2002();
     void dayTypeOverEmptyAndFilledCells();
@@ -136,33 +139,94 @@ void TestPlanGrid::remarks()
     QVERIFY(grid.Selection().IsEmpty());
 }
 
-void TestPlanGrid::remarksElided_data()
+void TestPlanGrid::remarksFitted_data()
 {
+    // The room beside the number is the remark's width at the cell's size (0), one point smaller
+    // (-1) or two (-2), less a pixel where "cut" is true; the cell holds lines lines of its size.
     QTest::addColumn<QString>("remark");
-    QTest::addColumn<int>("room");
+    QTest::addColumn<int>("widthAt");
+    QTest::addColumn<bool>("less");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("size");       // the points drawn in, from the cell's
+    QTest::addColumn<int>("shownLines"); // negative: at least as many
     QTest::addColumn<bool>("whole");
-    QTest::newRow("fits") << "週休二日" << 200 << true;
-    QTest::newRow("cut") << QStringLiteral("開學典禮與全校集會").repeated(5) << 60 << false;
-    QTest::newRow("7000 characters") << QStringLiteral("x").repeated(7000) << 60 << false;
-    QTest::newRow("narrow letters") << QStringLiteral("il.").repeated(500) << 60 << false;
-    QTest::newRow("no room") << "週休二日" << 0 << false;
+    const QString weekend = QStringLiteral("週休二日");
+    QTest::newRow("fits") << weekend << 0 << false << 1 << 0 << 1 << true;
+    QTest::newRow("a point smaller") << weekend << -1 << false << 1 << -1 << 1 << true;
+    QTest::newRow("smallest") << weekend << -2 << false << 1 << -2 << 1 << true;
+    QTest::newRow("wrapped before smaller") << weekend << -1 << true << 2 << 0 << 2 << true;
+    QTest::newRow("words wrap at spaces")
+        << QStringLiteral("Sports day") << -1 << true << 2 << 0 << 2 << true;
+    QTest::newRow("cut at the smallest size") << weekend << -2 << true << 1 << -2 << 1 << false;
+    QTest::newRow("7000 characters")
+        << QStringLiteral("開學典禮").repeated(1750) << 0 << false << 3 << -2 << -3 << false;
+    QTest::newRow("narrow letters")
+        << QStringLiteral("il.").repeated(500) << 0 << false << 1 << -2 << 1 << false;
 }
 
-void TestPlanGrid::remarksElided()
+void TestPlanGrid::remarksFitted()
 {
     QFETCH(QString, remark);
-    QFETCH(int, room);
+    QFETCH(int, widthAt);
+    QFETCH(bool, less);
+    QFETCH(int, lines);
+    QFETCH(int, size);
+    QFETCH(int, shownLines);
     QFETCH(bool, whole);
-    const QFontMetrics metrics(QApplication::font());
-    const QString shown = ElideRemark(metrics, remark, room);
-    QVERIFY(metrics.horizontalAdvance(shown) <= room);
+    QFont font = QApplication::font();
+    font.setPointSize(9);
+    font.setBold(true);
+    auto at = [&](int change) {
+        QFont sized = font;
+        sized.setPointSizeF(9 + change);
+        return sized;
+    };
+    const QString measured = remark.size() > 20 ? QStringLiteral("週休二日") : remark;
+    const int narrow = QFontMetrics(at(widthAt)).horizontalAdvance(measured) - (less ? 1 : 0);
+    const QSize number = QFontMetrics(font).size(0, QStringLiteral("28 "));
+    const QSize cell(number.width() + narrow, lines * QFontMetrics(font).height() + 1);
+    const TRemarkFit fit = FitRemark(font, remark, cell, number);
+    QCOMPARE(qRound(QFontInfo(fit.Font).pointSizeF()), 9 + size);
+    QVERIFY(fit.Font.bold());
+    if (shownLines > 0)
+        QCOMPARE(fit.Lines.size(), shownLines);
+    else // every line the cell holds
+        QVERIFY(fit.Lines.size() >= -shownLines);
+    const QFontMetricsF metrics(fit.Font);
+    for (qsizetype i = 0; i < fit.Lines.size(); ++i)
+        QVERIFY2(metrics.horizontalAdvance(fit.Lines[i]) <=
+                     (i < fit.Beside ? narrow : cell.width()),
+                 qPrintable(fit.Lines[i]));
+    QVERIFY(fit.Lines.size() * metrics.height() <= cell.height() + 1);
+    const QString shown = fit.Lines.join(QChar(u' ')).remove(QChar(u' '));
     if (whole)
-        QCOMPARE(shown, remark);
-    else if (room > 0)
-        QVERIFY2(shown.endsWith(QChar(0x2026)) && remark.startsWith(shown.chopped(1)),
-                 qPrintable(shown));
+        QCOMPARE(shown, QString(remark).remove(QChar(u' ')));
     else
-        QVERIFY(shown.isEmpty());
+        QVERIFY2(shown.endsWith(QChar(0x2026)) && remark.startsWith(shown.chopped(1)),
+                 qPrintable(shown.left(40)));
+    // No room beside the number: nothing is drawn.
+    QVERIFY(FitRemark(font, remark, QSize(number.width(), cell.height()), number).Lines.isEmpty());
+}
+
+// The plan as a maximised window shows it on a 1280 x 800 screen beside the day panel: every
+// weekend's 週休二日 is read whole, on one- and two-digit days alike.
+void TestPlanGrid::remarksWholeOnAMaximisedPlan()
+{
+    Profile profile = *NewProfile(2027);
+    QStringList sounds;
+    TPlanGrid grid(&profile, &sounds);
+    grid.resize(937, 38 * 19);
+    int remarks = 0;
+    for (const auto &entry : profile.Plan.Entries()) {
+        const TDateStamp *record = profile.Plan.RecordAt(entry.Column, entry.Row);
+        if (record->Caption.isEmpty())
+            continue;
+        ++remarks;
+        const TRemarkFit &fit = grid.ShownRemark(entry.Column, entry.Row);
+        QVERIFY2(fit.Lines.join(QString()) == record->Caption,
+                 qPrintable(QStringLiteral("%1: %2").arg(record->Day).arg(fit.Lines.join('|'))));
+    }
+    QVERIFY(remarks >= 100);
 }
 
 void TestPlanGrid::property()
