@@ -130,8 +130,10 @@ QSize TPlanGrid::minimumSizeHint() const
 void TPlanGrid::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        m_shown.clear();
         updateGeometry();
+    }
 }
 
 void TPlanGrid::resizeEvent(QResizeEvent *event)
@@ -203,24 +205,34 @@ void TPlanGrid::PaintCell(QPainter &painter, int column, int row, const QRect &r
     painter.fillRect(rect, selected ? ink : pal.color(QPalette::Base));
     painter.setPen(selected ? QColor(255, 255, 255) : ink);
     const QString day = QString::number(record->Day);
-    const TRemarkFit &fit = ShownRemark(column, row);
+    const QSize number = NumberBox(painter.fontMetrics(), day);
+    const TRemarkFit &fit = FittedRemark(column, row, *record, rect, painter.font(), number);
     // A remark on lines of its own starts at the top, with the number; one line is centred with it.
     const Qt::Alignment vertical = fit.Lines.size() > 1 ? Qt::AlignTop : Qt::AlignVCenter;
-    const int box = NumberBox(painter.fontMetrics(), day).width();
-    painter.drawText(QRect(rect.left(), rect.top(), box, rect.height()),
+    painter.drawText(QRect(rect.left(), rect.top(), number.width(), rect.height()),
                      Qt::AlignLeft | vertical | Qt::TextSingleLine, day);
     if (fit.Lines.isEmpty())
         return;
-    painter.save();
-    painter.setFont(fit.Font);
-    const int height = fit.Lines.size() > 1 ? QFontMetrics(fit.Font).height() : rect.height();
+    const QFont cellFont = painter.font();
+    const bool resized = fit.Font.pointSizeF() != cellFont.pointSizeF();
+    if (resized)
+        painter.setFont(fit.Font);
+    const int height = fit.Lines.size() > 1 ? painter.fontMetrics().height() : rect.height();
+    const int width = RemarkRoom(rect).width();
     for (qsizetype i = 0; i < fit.Lines.size(); ++i) {
-        const int left = i < fit.Beside ? box : 0;
+        const int left = i < fit.Beside ? number.width() : 0;
         painter.drawText(
-            QRect(rect.left() + left, rect.top() + int(i) * height, rect.width() - left, height),
+            QRect(rect.left() + left, rect.top() + int(i) * height, width - left, height),
             Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, fit.Lines[i]);
     }
-    painter.restore();
+    if (resized)
+        painter.setFont(cellFont);
+}
+
+QSize TPlanGrid::RemarkRoom(const QRect &cell)
+{
+    // A pixel or two before the next cell's number, which has the same ink.
+    return {cell.width() - 2, cell.height()};
 }
 
 QSize TPlanGrid::NumberBox(const QFontMetrics &metrics, const QString &day)
@@ -234,20 +246,30 @@ const TRemarkFit &TPlanGrid::ShownRemark(int column, int row) const
     static const TRemarkFit none;
     const TDateStamp *record =
         column > 0 && row > 0 ? m_profile->Plan.RecordAt(column, row) : nullptr;
-    if (!record || record->Caption.isEmpty())
+    if (!record)
         return none;
     QFont cellFont = font();
     cellFont.setBold(record->DayType == dtHoliday || record->DayType == dtCustom);
-    const QRect rect = CellRect(column, row);
-    const QSize number = NumberBox(QFontMetrics(cellFont), QString::number(record->Day));
+    return FittedRemark(column, row, *record, CellRect(column, row), cellFont,
+                        NumberBox(QFontMetrics(cellFont), QString::number(record->Day)));
+}
+
+const TRemarkFit &TPlanGrid::FittedRemark(int column, int row, const TDateStamp &record,
+                                          const QRect &cell, const QFont &cellFont,
+                                          const QSize &number) const
+{
+    static const TRemarkFit none;
+    if (record.Caption.isEmpty())
+        return none;
     // Laying out a remark is what costs in a repaint: each cell keeps its fit until the remark, the
-    // room or the font changes.
+    // room or the font changes (a change of the grid's font empties the cache).
     TShownRemark &cached = m_shown[column * RowCount + row];
-    if (cached.Cell != rect.size() || cached.Number != number || cached.Font != cellFont ||
-        (cached.Remark.constData() != record->Caption.constData() &&
-         cached.Remark != record->Caption))
-        cached = {record->Caption, rect.size(), number, cellFont,
-                  FitRemark(cellFont, record->Caption, rect.size(), number)};
+    const QSize room = RemarkRoom(cell);
+    if (cached.Room != room || cached.Number != number || cached.Bold != cellFont.bold() ||
+        (cached.Remark.constData() != record.Caption.constData() &&
+         cached.Remark != record.Caption))
+        cached = {record.Caption, room, number, cellFont.bold(),
+                  FitRemark(cellFont, record.Caption, room, number)};
     return cached.Fit;
 }
 

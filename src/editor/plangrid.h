@@ -147,6 +147,8 @@ private:
     void PaintCell(QPainter &painter, int column, int row, const QRect &rect);
     // The day's number with the gap after it, as a cell of its font shows it.
     static QSize NumberBox(const QFontMetrics &metrics, const QString &day);
+    // The part of a cell a remark and the number may take.
+    static QSize RemarkRoom(const QRect &cell);
     void SelectRange(const QPoint &anchor, const QPoint &current);
     // Edits the selected cells, a rectangle at a time; changes says whether a record would change.
     bool EditCells(const TPlanSelection &cells, const QString &name,
@@ -172,12 +174,14 @@ private:
     TPlanHint *m_hint = nullptr;
     QTimer m_hintTimer;
     QPoint m_hintCell{-1, -1};
+    const TRemarkFit &FittedRemark(int column, int row, const TDateStamp &record, const QRect &cell,
+                                   const QFont &cellFont, const QSize &number) const;
     struct TShownRemark
     {
         QString Remark;
-        QSize Cell;
+        QSize Room;
         QSize Number;
-        QFont Font;
+        bool Bold = false;
         TRemarkFit Fit;
     };
     mutable QHash<int, TShownRemark> m_shown; // by cell

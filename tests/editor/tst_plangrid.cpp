@@ -51,9 +51,10 @@ void TestPlanGrid::layout2002()
     Profile profile = *NewProfile(2002);
     QStringList sounds;
     TPlanGrid grid(&profile, &sounds);
-    grid.resize(13 * 62, 38 * 17);
-    QCOMPARE(grid.ColumnWidth(0), 13 * 62 / 13 - 2);
-    QCOMPARE(grid.RowHeight(), 38 * 17 / 38 - 1);
+    grid.resize(13 * 72, 38 * 23);
+    grid.show(); // a hidden grid hears of its size only when shown
+    QCOMPARE(grid.ColumnWidth(0), 13 * 72 / 13 - 2);
+    QCOMPARE(grid.RowHeight(), 38 * 23 / 38 - 1);
     QCOMPARE(profile.Plan.RecordAt(1, 2)->Day, 1); // 1 January, a Tuesday
     QCOMPARE(profile.Plan.RecordAt(1, 7)->Day, 6); // 6 January, a Sunday
     QCOMPARE(profile.Plan.RecordAt(2, 5)->Day, 1); // 1 February, a Friday
@@ -216,6 +217,8 @@ void TestPlanGrid::remarksWholeOnAMaximisedPlan()
     QStringList sounds;
     TPlanGrid grid(&profile, &sounds);
     grid.resize(937, 38 * 19);
+    grid.show(); // a hidden grid hears of its size only when shown
+    QCOMPARE(grid.ColumnWidth(1), 937 / 13 - 2);
     int remarks = 0;
     for (const auto &entry : profile.Plan.Entries()) {
         const TDateStamp *record = profile.Plan.RecordAt(entry.Column, entry.Row);
