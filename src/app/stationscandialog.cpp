@@ -32,10 +32,11 @@ std::unique_ptr<ILine> OpenSettingsLine(QString *error)
 {
     const TSettingsLine chosen = LineFromSettings(AppSettings().Read());
     if (!chosen.Address) {
-        *error = chosen.OverGateway
-                     ? chosen.Error
-                     : QCoreApplication::translate(
-                           "TStationScanDialog", "還沒有選定通訊埠: 請先在「傳輸」視窗選擇通訊埠。");
+        *error =
+            chosen.OverGateway
+                ? chosen.Error
+                : QCoreApplication::translate("TStationScanDialog",
+                                              "還沒有選定通訊埠: 請先在「傳輸」視窗選擇通訊埠。");
         return nullptr;
     }
     std::unique_ptr<ILine> line = OpenLine(*chosen.Address, error);

@@ -160,7 +160,8 @@ int RequireNetworkTime(QTextStream &out, QTextStream &err)
     err << (status.State == TTimeStatus::Sync::Unknown
                 ? QCoreApplication::translate(
                       "Cli", "無法得知這台電腦的時鐘是否經過網路對時, 不送出對時訊號。")
-                : QCoreApplication::translate("Cli", "這台電腦的時鐘未經網路對時, 不送出對時訊號。"))
+                : QCoreApplication::translate("Cli",
+                                              "這台電腦的時鐘未經網路對時, 不送出對時訊號。"))
         << Qt::endl
         << TimeStatusText(status) << Qt::endl;
     return Failed;
