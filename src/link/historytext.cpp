@@ -17,6 +17,7 @@ struct TKnownSentence
 // The sentences a run stores as a station's reason: why it failed, or why it was not sent.
 constexpr TKnownSentence KnownReasons[] = {
     {"TTransmitRun", "第 %1 筆資料沒有回應"},
+    {"TTransmitRun", "第 %1 筆資料的回應太長"},
     {"TTransmitRun", "線路在第 %1 筆資料中斷"},
     {"TTransmitRun", "第 %1 筆資料的回應是其他站台的 (%2)"},
     {"TTransmitRun", "讀回不符: 區塊 %1"},

@@ -23,7 +23,8 @@ public:
     static constexpr int FlushWaitMs = 5000;
 
     enum class Sent { Queued, Dropped, NotOpen };
-    enum class Reply { Answered, TimedOut, PortFailed };
+    // TooLong: no answer came but a packet longer than any station's answer, which was dropped.
+    enum class Reply { Answered, TimedOut, PortFailed, TooLong };
 
     // Open as far as its owner has heard: a line that fails by itself says so at the next
     // exchange (NotOpen, PortFailed, with FailureText) or through its owner's event loop, never

@@ -31,6 +31,7 @@ void TPacketCollector::Arm()
     m_armed = true;
     m_inPacket = false;
     m_packet.clear();
+    m_overflowedSinceArmed = false;
     m_request.clear();
     m_awaitingRequest = true;
     m_requestSkipped = false;
@@ -118,6 +119,7 @@ std::optional<QByteArray> TPacketCollector::Feed(const QByteArray &data)
                 m_packet.squeeze();
                 m_inPacket = false;
                 ++m_overflows;
+                m_overflowedSinceArmed = true;
                 continue;
             }
             m_packet += c;

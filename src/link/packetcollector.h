@@ -49,6 +49,9 @@ public:
 
     // How many packets were dropped for their length since the collector was made.
     int Overflows() const { return m_overflows; }
+    // Whether one was dropped since the collector was last armed: a request that then gets no
+    // answer was answered with more than any station sends, not left unanswered.
+    bool OverflowedSinceArmed() const { return m_overflowedSinceArmed; }
     // Whether the line has been seen to echo what the computer sends.
     bool Echoes() const { return m_echoes; }
     // How many of the program's own frames came back and were skipped.
@@ -65,6 +68,7 @@ private:
     bool m_inPacket = false;
     QByteArray m_packet;
     int m_overflows = 0;
+    bool m_overflowedSinceArmed = false;
 
     QList<QByteArray> m_own; // the frames sent last, without SOH and EOT, oldest first
     QByteArray m_request;    // the read frame the armed collector waits for an answer to

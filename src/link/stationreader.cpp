@@ -33,6 +33,11 @@ TStationRooms ReadStationRooms(ILine &line, int station, const std::function<voi
                 rooms.Failure += QStringLiteral(": ") + line.FailureText();
             return rooms;
         }
+        if (reply == ILine::Reply::TooLong) {
+            rooms.Failure =
+                QCoreApplication::translate("TTransmitRun", "第 %1 筆資料的回應太長").arg(k + 1);
+            return rooms;
+        }
         // An answer naming another station or address is that one's: no answer to this read.
         if (reply != ILine::Reply::Answered || !AnswerFitsRequest(answer, frame)) {
             rooms.Failure =

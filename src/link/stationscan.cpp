@@ -106,6 +106,17 @@ TScanResult ScanStations(ILine &line, int from, int to,
                     result.Failure += QStringLiteral(": ") + line.FailureText();
                 break;
             }
+            if (reply == ILine::Reply::TooLong && !stopped()) {
+                // Something answered, with more than any station sends: found, but not right.
+                const TScanAnswer answer{
+                    station, int(clock.elapsed() - sent),
+                    false,   false,
+                    {},      QCoreApplication::translate("TStationScan", "回應太長")};
+                result.Answers << answer;
+                result.Asked = station - from + 1;
+                tell(station, &answer);
+                break;
+            }
             if (reply != ILine::Reply::Answered) {
                 if (stopped())
                     break; // the wait was cut short: this number counts as not asked

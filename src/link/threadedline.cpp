@@ -90,6 +90,8 @@ public:
         m_collectorTimer.stop();
     }
 
+    bool overflowed() const { return m_collector.OverflowedSinceArmed(); }
+
     qint64 sent() const { return m_sent; }
     qint64 received() const { return m_received; }
 
@@ -232,10 +234,17 @@ ILine::Reply TThreadedLine::RequestReplyWithin(const QByteArray &frame, QByteArr
     });
 
     QByteArray text;
-    const Reply reply = ReplyOf(m_reply.Wait(deadline, m_stop, &text));
+    Reply reply = ReplyOf(m_reply.Wait(deadline, m_stop, &text));
     // A collector that delivered (a packet or its own time-out) has disarmed itself already.
+    bool overflowed = false;
     if (reply != Reply::Answered)
-        OnReceiver([&] { m_worker->disarm(); });
+        OnReceiver([&] {
+            m_worker->disarm();
+            overflowed = m_worker->overflowed();
+        });
+    // Silence after a packet too long to be an answer: the station did answer, with too much.
+    if (reply == Reply::TimedOut && overflowed)
+        reply = Reply::TooLong;
     if (reply == Reply::PortFailed)
         m_open = false;
     if (answer)

@@ -268,6 +268,7 @@ struct TBlocksOutcome
     int Block = 0;            // the block (1 to 9) where they ended, when they did
     int Written = -1;         // blocks written, said in the log line (-1: not said)
     QByteArray Foreign;       // the header of another station's answer to it, if it was that
+    bool TooLong = false;     // it was answered with more than any station sends
     QStringList Unequal;      // the blocks read back different at the end
 };
 
@@ -282,6 +283,8 @@ QString FailureReason(const TBlocksOutcome &got)
         return QCoreApplication::translate("TTransmitRun", "第 %1 筆資料的回應是其他站台的 (%2)")
             .arg(got.Block)
             .arg(QString::fromLatin1(got.Foreign));
+    if (!got.Answered && got.TooLong)
+        return QCoreApplication::translate("TTransmitRun", "第 %1 筆資料的回應太長").arg(got.Block);
     if (!got.Answered)
         return QCoreApplication::translate("TTransmitRun", "第 %1 筆資料沒有回應").arg(got.Block);
     return QCoreApplication::translate("TTransmitRun", "讀回不符: 區塊 %1")
@@ -359,6 +362,7 @@ bool TTransmitRun::WriteAndRead(const TFrames &frames, int k, TBlocksOutcome &go
         return false;
     }
     got.Answered = reply == ILine::Reply::Answered;
+    got.TooLong = reply == ILine::Reply::TooLong;
     if (got.Answered && data != frames.content[k])
         outcome.DifferingBlocks << BlockName(frames.address[k]);
     return got.Answered;
@@ -476,6 +480,7 @@ void TTransmitRun::SendBroadcast(const Profile &profile, const QList<TStation> &
                 }
                 got.PortFailed = reply == ILine::Reply::PortFailed;
                 got.Answered = reply == ILine::Reply::Answered;
+                got.TooLong = reply == ILine::Reply::TooLong;
                 got.Equal = got.Equal && got.Answered && data == frames.content[k];
                 if (got.Answered && data != frames.content[k])
                     got.Unequal << BlockName(frames.address[k]);
@@ -636,6 +641,9 @@ bool TTransmitRun::Verify(const Profile &profile, const QList<TStation> &station
                 failure =
                     QCoreApplication::translate("TTransmitRun", "區塊 %1 的回應是其他站台的 (%2)")
                         .arg(block, QString::fromLatin1(foreign));
+            else if (reply == ILine::Reply::TooLong)
+                failure =
+                    QCoreApplication::translate("TTransmitRun", "區塊 %1 的回應太長").arg(block);
             else if (reply == ILine::Reply::TimedOut)
                 failure =
                     QCoreApplication::translate("TTransmitRun", "區塊 %1 沒有回應").arg(block);

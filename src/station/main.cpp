@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 #ifndef Q_OS_WIN
 #include <fcntl.h>
@@ -71,6 +72,10 @@ bool AddAddresses(QSet<int> &addresses, const QString &list)
 }
 
 #ifndef Q_OS_WIN
+// The most the simulator keeps of what it sends that the computer's side has not read yet: an
+// overlong answer and some.
+constexpr qsizetype PtyPendingMax = 2 * OverlongAnswer;
+
 // Creates a pseudo-terminal pair in raw mode; returns the master descriptor and the slave's path.
 // The slave stays open here too, so the pair outlives the computer's side closing and reopening.
 int OpenPty(QString *slavePath, int *slaveFd)
@@ -124,6 +129,9 @@ bool ParseArguments(const QCoreApplication &app, TStationArguments *arguments, Q
                                        "STATION");
     const QCommandLineOption lowerOpt(
         "lowercase", "This station answers in lower-case hex (repeatable).", "STATION");
+    const QCommandLineOption overlongOpt(
+        "overlong", "This station answers with more characters than a station can (repeatable).",
+        "STATION");
     const QCommandLineOption corruptOpt(
         "corrupt", "Corrupt the answer for blocks, e.g. 1:1700,1A00.", "STATION:ADDR");
     const QCommandLineOption missOpt("miss-broadcast",
@@ -158,11 +166,11 @@ bool ParseArguments(const QCoreApplication &app, TStationArguments *arguments, Q
         "PORT");
     const QCommandLineOption closeAfterOpt(
         "close-after", "Over TCP: drop the connection after this many frames.", "N", "0");
-    parser.addOptions({stationsOpt,   deviceOpt, linkOpt,    baudOpt,       noPacingOpt,
-                       silentOpt,     lowerOpt,  corruptOpt, delayOpt,      dropOpt,
-                       seedOpt,       headerOpt, noiseOpt,   logOpt,        tcpOpt,
-                       closeAfterOpt, missOpt,   echoOpt,    answersAllOpt, closeAtAcceptOpt,
-                       garbageOpt});
+    parser.addOptions({stationsOpt,   deviceOpt,  linkOpt,    baudOpt,       noPacingOpt,
+                       silentOpt,     lowerOpt,   corruptOpt, delayOpt,      dropOpt,
+                       seedOpt,       headerOpt,  noiseOpt,   logOpt,        tcpOpt,
+                       closeAfterOpt, missOpt,    echoOpt,    answersAllOpt, closeAtAcceptOpt,
+                       garbageOpt,    overlongOpt});
     parser.process(app);
 
     TSimOptions &options = arguments->Options;
@@ -190,6 +198,11 @@ bool ParseArguments(const QCoreApplication &app, TStationArguments *arguments, Q
                              options.LowerCase << s;
                              return true;
                          }) ||
+        !ParseStationMap(parser.values(overlongOpt),
+                         [&](int s, const QString &) {
+                             options.Overlong << s;
+                             return true;
+                         }) ||
         !ParseStationMap(
             parser.values(corruptOpt),
             [&](int s, const QString &list) { return AddAddresses(options.Corrupt[s], list); }) ||
@@ -203,7 +216,8 @@ bool ParseArguments(const QCoreApplication &app, TStationArguments *arguments, Q
             return number;
         })) {
         *error =
-            QStringLiteral("bad --silent, --lowercase, --corrupt, --miss-broadcast or --delay");
+            QStringLiteral("bad --silent, --lowercase, --overlong, --corrupt, --miss-broadcast or "
+                           "--delay");
         return false;
     }
     options.DropRate = parser.value(dropOpt).toDouble(&ok);
@@ -340,17 +354,28 @@ int RunOnPty(QCoreApplication &app, const TStationArguments &arguments,
             return 2;
         }
     }
+    // The pair's buffer holds a few kilobytes: what does not fit waits until the computer's side
+    // has read, as on a line, so that a long answer arrives whole. What nobody reads is dropped
+    // past PtyPendingMax, as a line would lose it.
+    const auto pending = std::make_shared<QByteArray>();
+    auto *writable = new QSocketNotifier(master, QSocketNotifier::Write, &app);
+    writable->setEnabled(false);
+    const auto drain = [master, pending, writable] {
+        while (!pending->isEmpty()) {
+            const ssize_t n = ::write(master, pending->constData(), size_t(pending->size()));
+            if (n <= 0)
+                break;
+            pending->remove(0, n);
+        }
+        writable->setEnabled(!pending->isEmpty());
+    };
+    QObject::connect(writable, &QSocketNotifier::activated, &app, drain);
     auto *sim = new TStationSimulator(
         arguments.Options,
-        [master](const QByteArray &bytes) {
-            qsizetype done = 0;
-            while (done < bytes.size()) {
-                const ssize_t n =
-                    ::write(master, bytes.constData() + done, size_t(bytes.size() - done));
-                if (n <= 0)
-                    break;
-                done += n;
-            }
+        [pending, drain](const QByteArray &bytes) {
+            if (pending->size() + bytes.size() <= PtyPendingMax)
+                pending->append(bytes);
+            drain();
         },
         logger);
     auto *notifier = new QSocketNotifier(master, QSocketNotifier::Read, &app);

@@ -297,6 +297,10 @@ void TestGatewayLink::echoAndForeignAnswers_data()
             << QStringList{"--stations", "1", "--answers-all", "1", "--echo", "--no-pacing"}
             << QStringList{"大門 傳輸成功",
                            "操場 傳輸失敗: 第 1 筆資料的回應是其他站台的 (01r1000)"};
+        // More than any station sends is dropped unread, and said, not taken for silence.
+        QTest::addRow("%s: station 2 answers with too much", name)
+            << link << false << QStringList{"--stations", "1,2", "--overlong", "2", "--no-pacing"}
+            << QStringList{"大門 傳輸成功", "操場 傳輸失敗: 第 1 筆資料的回應太長"};
     }
 }
 
@@ -317,8 +321,8 @@ void TestGatewayLink::echoAndForeignAnswers()
     QCOMPARE(WithoutTime(report.Log), log);
     CheckVerdicts(WithoutTime(report.Log), Two, result);
     // The trace shows every byte, the echo too.
-    const QByteArray trace = ReadAll(TracePath());
-    QVERIFY(trace.count("W1000\"") >= 2);
+    if (simulator.contains(QStringLiteral("--echo")))
+        QVERIFY(ReadAll(TracePath()).count("W1000\"") >= 2);
 }
 
 void TestGatewayLink::gatewayAddresses_data()

@@ -19,6 +19,8 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("no answer") << "第 3 筆資料沒有回應"
                                    << "no answer to block 3";
+        QTest::newRow("answer too long") << "第 3 筆資料的回應太長"
+                                         << "the answer to block 3 was too long";
         QTest::newRow("value at the end, with spaces") << "讀回不符: 區塊 1000, 1700"
                                                        << "read back different: block 1000, 1700";
         QTest::newRow("two values") << "第 2 筆資料的回應是其他站台的 (03R1100)"

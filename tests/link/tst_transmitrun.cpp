@@ -1,4 +1,5 @@
 #include "link/ascp2.h"
+#include "link/packetcollector.h"
 #include "link/transmitrun.h"
 #include "programme/stationimage.h"
 
@@ -270,15 +271,19 @@ void TestTransmitRun::verify()
     line.Answer = [&](const QByteArray &frame) -> std::optional<QByteArray> {
         if (frame.mid(1, 2) == "03")
             return std::nullopt;
+        if (frame.mid(1, 2) == "04" && frame.mid(4, 4) == "1700")
+            return QByteArray(TPacketCollector::MaxPacket + 1, '0');
         if (frame.mid(1, 2) == "02" && frame.mid(4, 4) == "1B00")
             return QByteArray("00");
         return Echo(profile, frame);
     };
     TRecordingReport report;
     QVERIFY(!TTransmitRun(line, report)
-                 .Verify(profile, {{"1", "A", true}, {"2", "B", true}, {"3", "C", true}}));
-    QCOMPARE(report.Log, (QStringList{"A (01): 與計劃檔相同", "B (02): 與計劃檔不同, 區塊 1B00",
-                                      "C (03): 區塊 1000 沒有回應"}));
+                 .Verify(profile,
+                         {{"1", "A", true}, {"2", "B", true}, {"3", "C", true}, {"4", "D", true}}));
+    QCOMPARE(report.Log,
+             (QStringList{"A (01): 與計劃檔相同", "B (02): 與計劃檔不同, 區塊 1B00",
+                          "C (03): 區塊 1000 沒有回應", "D (04): 區塊 1700 的回應太長"}));
     for (const QByteArray &frame : line.Frames)
         QCOMPARE(frame.at(3), 'R'); // nothing is written
 }

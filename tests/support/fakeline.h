@@ -27,8 +27,9 @@ struct TMemoryStations
     QByteArray Answer(const QByteArray &frame);
 };
 
-// Given a read frame, the function Answer gives the answer's data, or nothing for silence. Every
-// frame handed over is kept, in order.
+// Given a read frame, the function Answer gives the answer's data, or nothing for silence (an
+// answer longer than the line's collector takes is dropped, as too long). Every frame handed over
+// is kept, in order.
 class TFakeLine : public ILine
 {
 public:
