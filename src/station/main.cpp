@@ -72,10 +72,6 @@ bool AddAddresses(QSet<int> &addresses, const QString &list)
 }
 
 #ifndef Q_OS_WIN
-// The most the simulator keeps of what it sends that the computer's side has not read yet: an
-// overlong answer and some.
-constexpr qsizetype PtyPendingMax = 2 * OverlongAnswer;
-
 // Creates a pseudo-terminal pair in raw mode; returns the master descriptor and the slave's path.
 // The slave stays open here too, so the pair outlives the computer's side closing and reopening.
 int OpenPty(QString *slavePath, int *slaveFd)
@@ -354,9 +350,10 @@ int RunOnPty(QCoreApplication &app, const TStationArguments &arguments,
             return 2;
         }
     }
-    // The pair's buffer holds a few kilobytes: what does not fit waits until the computer's side
-    // has read, as on a line, so that a long answer arrives whole. What nobody reads is dropped
-    // past PtyPendingMax, as a line would lose it.
+    // The pair's buffer holds a few kilobytes. The rest of a write that does not fit waits until
+    // the computer's side has read, so that a long answer arrives whole; a write that comes while
+    // one waits is dropped, as bytes nobody reads were always dropped (a line without a listener,
+    // garbage sent all the time).
     const auto pending = std::make_shared<QByteArray>();
     auto *writable = new QSocketNotifier(master, QSocketNotifier::Write, &app);
     writable->setEnabled(false);
@@ -373,8 +370,9 @@ int RunOnPty(QCoreApplication &app, const TStationArguments &arguments,
     auto *sim = new TStationSimulator(
         arguments.Options,
         [pending, drain](const QByteArray &bytes) {
-            if (pending->size() + bytes.size() <= PtyPendingMax)
-                pending->append(bytes);
+            if (!pending->isEmpty())
+                return;
+            *pending = bytes;
             drain();
         },
         logger);
