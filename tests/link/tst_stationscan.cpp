@@ -3,6 +3,7 @@
 // against orvel-station, where exactly the stations present are found and nothing is written.
 
 #include "link/ascp2.h"
+#include "link/packetcollector.h"
 #include "link/stationscan.h"
 
 #include "support/fakeline.h"
@@ -104,7 +105,8 @@ void TestStationScan::waitFollowsTheWire()
 
 void TestStationScan::fakeLine()
 {
-    // Stations 2 and 5 answer; 3 answers as station 9 would; the rest stay silent.
+    // Stations 2 and 5 answer; 3 answers as station 9 would, 4 with more than any station
+    // sends; the rest stay silent.
     TFakeLine line;
     line.Answer = [](const QByteArray &frame) -> std::optional<QByteArray> {
         switch (Asked(frame)) {
@@ -113,6 +115,8 @@ void TestStationScan::fakeLine()
             return AnswerOf(Asked(frame));
         case 3:
             return AnswerOf(9);
+        case 4:
+            return AnswerOf(4) + QByteArray(TPacketCollector::MaxPacket, '0');
         }
         return std::nullopt;
     };
@@ -122,9 +126,11 @@ void TestStationScan::fakeLine()
     QVERIFY(result.Complete());
     QCOMPARE(result.Asked, 6);
     QCOMPARE(result.Found(), (QList<int>{2, 5}));
-    QCOMPARE(Numbers(result.Answers), (QList<int>{2, 3, 5}));
+    QCOMPARE(Numbers(result.Answers), (QList<int>{2, 3, 4, 5}));
     QVERIFY(!result.Answers[1].LooksRight);
     QVERIFY(result.Answers[1].Problem.contains(QStringLiteral("站號 9")));
+    QVERIFY(!result.Answers[2].LooksRight);
+    QCOMPARE(result.Answers[2].Problem, QStringLiteral("回應太長"));
     QCOMPARE(progress, (QList<int>{1, 2, 3, 4, 5, 6}));
     // One read frame for each number, and nothing else.
     QCOMPARE(int(line.Frames.size()), 6);
