@@ -193,11 +193,12 @@ frame_window() {
 check "orvel.exe shows a profile in its frame" frame_window
 
 # The windows as a keeper on Traditional Chinese Windows sees them, driven with the keyboard and
-# the mouse; the screenshots stay in the build folder's wine-walk/.
-# Its steps say passed or FAILED; they do not fail the check yet: the walk's clicks are still to be
-# fitted to the transmit window's port button and the chooser's new list.
-window_walk() { "$root/cmake/windows/wine-walk.sh" "$win" "$linux" "$win/wine-walk" zh; }
-window_walk || echo "the window walk found faults (see above and $win/wine-walk)"
+# the mouse; the screenshots stay in the build folder's wine-walk/. Its steps say passed or FAILED
+# one by one, and a failed step fails the check.
+if ! "$root/cmake/windows/wine-walk.sh" "$win" "$linux" "$win/wine-walk" zh; then
+    echo "the window walk found faults (see above and $win/wine-walk)"
+    failed=1
+fi
 
 installer() {
     local setup folder
@@ -261,13 +262,15 @@ frame_opens_and_closes() {
             fi
             sleep 1
         done
-        # Wine'"'"'s taskkill without /f asks the windows to close; the frame'"'"'s window is gone once
-        # it has written its settings.
+        [ $shown = 0 ] || echo "no ORVEL window within 60 s"
+        # Wine'"'"'s taskkill without /f asks the windows to close. The window goes before the
+        # program has written its settings (a new file, then a rename), so the program is waited
+        # for until it has ended: killed earlier it would leave no ORVEL.INI.
         wine taskkill /im orvel.exe >/dev/null 2>&1 || true
-        for _ in $(seq 30); do
-            xdotool search --name "^ORVEL" >/dev/null || break
-            sleep 1
-        done
+        if ! timeout 60 wineserver -w; then
+            echo "ORVEL did not end within 60 s of being asked to close"
+            shown=1
+        fi
         wineserver -k || true
         exit $shown' "$1"
 }
@@ -356,6 +359,7 @@ portable_zip() {
     [ -f "$folder/orvel.exe" ] && [ -f "$folder/platforms/qwindows.dll" ] || return 1
     [ ! -e "$folder/installed.ini" ] && [ ! -e "$folder/Uninstall.exe" ] || return 1
     frame_opens_and_closes "$(winepath -w "$folder/orvel.exe")" || return 1
+    ls -la "$folder"
     grep -q '^\[Window\]' "$folder/ORVEL.INI"
 }
 check "the portable zip keeps ORVEL.INI beside its programs" portable_zip

@@ -54,8 +54,11 @@ frames="$top/frames.log"
 coproc STATION { exec "$linux/src/station/orvel-station" --stations 1,2,3 --no-pacing --log "$frames"; }
 pids+=("$STATION_PID")
 read -r device <&"${STATION[0]}"
-wineserver -k 2>/dev/null || true
+# The mapping first, then a new server: Wine maps its COM ports when its server starts, and a
+# server that started before the mapping gives COM1 its default device (a ttyS with no UART here,
+# which refuses every serial request).
 wine reg add 'HKLM\Software\Wine\Ports' /v COM1 /d "$device" /f >/dev/null 2>&1
+wineserver -k 2>/dev/null || true
 
 failed=0
 step() { # name, then the command: said passed or FAILED, the others still run
@@ -132,7 +135,8 @@ transmit() {
     # No port is remembered: the chooser lists the ports and COM1 is chosen.
     wait_active "選擇串列通訊埠|Serial Port"
     shot port-chooser
-    click_in 48 36
+    # The keyboard, as a keeper without a mouse does: the first port listed is COM1.
+    keys Home Return
     wait_active "傳輸|Transmit"
     shot transmit-ready
     # 傳輸 is the first button at the window's bottom left.
@@ -179,12 +183,28 @@ pdf() {
     # 匯出 PDF... is the second item from the end of 檔案.
     keys alt+f Up Up Return
     wait_active "PDF"
-    keys ctrl+a
+    # The name proposed is replaced: Wine's dialog, as Windows' older ones, takes no Ctrl+A in its
+    # name box, so the name is selected from its end to its start.
+    keys End shift+Home
     typetext "$(winepath -w "$pdf")"
     keys Return
-    for _ in $(seq 30); do [ -s "$pdf" ] && break; sleep 1; done
+    # Written whole once its size has held for two seconds.
+    local size=-1 still=0
+    for _ in $(seq 60); do
+        sleep 1
+        if [ -s "$pdf" ] && [ "$(stat -c %s "$pdf")" = "$size" ]; then
+            still=$((still + 1))
+            [ "$still" -ge 2 ] && break
+        else
+            still=0
+            size=$(stat -c %s "$pdf" 2>/dev/null || echo -1)
+        fi
+    done
     shot pdf-saved
-    pdftotext "$pdf" - | tr -d ' ' | grep -q 2027
+    # Read whole before it is searched: grep -q leaving a pipe early fails it under pipefail.
+    pdftotext "$pdf" "$top/plan.txt"
+    tr -d ' ' <"$top/plan.txt" >"$top/plan-words.txt"
+    grep -q 2027 "$top/plan-words.txt"
 }
 step "匯出 PDF writes the plan" pdf
 
