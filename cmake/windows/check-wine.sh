@@ -200,6 +200,19 @@ if ! "$root/cmake/windows/wine-walk.sh" "$win" "$linux" "$win/wine-walk" zh; the
     failed=1
 fi
 
+# Runs the installer's uninstaller in FOLDER silently and waits until its programs are gone (it
+# runs on as a copy of itself).
+uninstall_from() {
+    [ -f "$1/Uninstall.exe" ] || return 0
+    wine "$1/Uninstall.exe" /S
+    # The copy removes the programs, then the folder and the keys: it is waited for until it ends.
+    if ! timeout 120 wineserver -w; then
+        echo "the uninstaller did not end within 120 s"
+        return 1
+    fi
+    [ ! -e "$1/orvel.exe" ] || { echo "the uninstaller left $1/orvel.exe"; return 1; }
+}
+
 installer() {
     local setup folder
     setup=$(ls "$win"/ORVEL-*-win64.exe | head -1)
@@ -207,13 +220,7 @@ installer() {
     wine "$setup" /S || return 1
     [ -f "$folder/orvel.exe" ] && [ -f "$folder/platforms/qwindows.dll" ] || return 1
     wine "$folder/orvel-cli.exe" --version || return 1
-    wine "$folder/Uninstall.exe" /S
-    # The uninstaller runs on as a copy of itself: wait until the folder is gone.
-    for _ in $(seq 60); do
-        [ -e "$folder/orvel.exe" ] || break
-        sleep 1
-    done
-    [ ! -e "$folder/orvel.exe" ]
+    uninstall_from "$folder"
 }
 check "the installer installs, runs and uninstalls silently" installer
 
@@ -225,18 +232,6 @@ program_files=$(winepath -u 'C:\Program Files\ORVEL')
 start_menu_link=$(winepath -u 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\ORVEL.lnk')
 user_folder=$(winepath -u "$(wine cmd /c 'echo %LOCALAPPDATA%' | tr -d '\r')\\orvel")
 uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\ORVEL'
-
-# Runs the installer's uninstaller in FOLDER silently and waits until its programs are gone (it
-# runs on as a copy of itself).
-uninstall_from() {
-    [ -f "$1/Uninstall.exe" ] || return 0
-    wine "$1/Uninstall.exe" /S
-    for _ in $(seq 60); do
-        [ -e "$1/orvel.exe" ] || return 0
-        sleep 1
-    done
-    return 1
-}
 
 # How many uninstall entries name ORVEL, the machine's and the user's.
 uninstall_entries() {
@@ -321,6 +316,8 @@ installed_uninstall() {
     uninstall_from "$program_files" || return 1
     cmp "$top/settings-before" "$user_folder/ORVEL.INI" || return 1
     cmp "$top/history-before" "$user_folder/history.jsonl" || return 1
+    ls -la "$program_files" "$start_menu_link" 2>&1
+    echo "uninstall entries: $(uninstall_entries)"
     [ ! -e "$program_files" ] && [ ! -e "$start_menu_link" ] && [ "$(uninstall_entries)" = 0 ] ||
         return 1
     # No key of its own is left, empty or not.

@@ -41,6 +41,7 @@ pids+=($!)
 lcli=$linux/src/cli/orvel-cli
 example="$work/學校 2027.xml"
 cp "$root/docs/example/school-2027.xml" "$example"
+cp "$root/docs/example/school-2027.xml" "$work/B.XML"
 # The example's settings without a remembered port, so the port chooser comes up; the frame fills
 # the screen so that every picture has the same layout.
 settings="$work/ORVEL.INI"
@@ -207,5 +208,29 @@ pdf() {
     grep -q 2027 "$top/plan-words.txt"
 }
 step "匯出 PDF writes the plan" pdf
+
+# A name typed without a suffix is saved with .xml (Windows' dialog would otherwise write the name
+# as typed, or add what the filter's pattern says), and 開啟舊檔 lists a profile whose suffix is in
+# capitals: its picture shows B.XML beside the saved abc.xml.
+save_as_and_open() {
+    # The file dialog before may leave no window active: the frame is given the focus again.
+    xdotool search --name "^ORVEL - " windowactivate --sync 2>/dev/null || true
+    wait_active "ORVEL"
+    # 另存新檔 is the seventh item from the end of 檔案.
+    keys alt+f Up Up Up Up Up Up Up Return
+    wait_active "另存新檔|Save As"
+    keys End shift+Home
+    typetext abc
+    keys Return
+    wait_active "ORVEL - \\[abc\\]"
+    ls "$work"
+    [ -f "$work/abc.xml" ] && [ ! -e "$work/abc.xml.xml" ] && [ ! -e "$work/abc" ] || return 1
+    keys ctrl+o
+    wait_active "開啟舊檔|Open"
+    shot open-dialog
+    keys Escape
+    wait_active "ORVEL"
+}
+step "另存新檔 abc writes abc.xml, and 開啟舊檔 lists B.XML" save_as_and_open
 
 exit $failed
