@@ -2,10 +2,10 @@
 // packet collector from the input. The run must end, give each station it reached exactly one
 // line, and call a station good only when every block it read back equals what was written.
 
-#include "link/ascp2.h"
-#include "link/packetcollector.h"
-#include "link/transmitrun.h"
+#include "frames/ascp2.h"
+#include "line/packetcollector.h"
 #include "programme/stationimage.h"
+#include "transmission/transmitrun.h"
 
 #include <QMap>
 

@@ -4,7 +4,7 @@
 // request code, four hex digits of the address, STX, the data or count, EOT. There is no checksum,
 // no escaping and no line end. Building a frame cannot fail: numbers are cut to their low bits.
 
-#include "programme/hexdigits.h"
+#include "hexdigits.h"
 
 #include <QByteArray>
 

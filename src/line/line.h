@@ -5,7 +5,7 @@
 // which. Every call is meant for one thread at a time (the run's, or the one that opened the
 // line); nothing here shows a dialog.
 
-#include "serialtrace.h"
+#include "linetrace.h"
 
 #include <QByteArray>
 #include <QString>

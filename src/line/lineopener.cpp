@@ -3,10 +3,6 @@
 #include "serialline.h"
 #include "tcpline.h"
 
-#include "settings/inifile.h"
-#include "settings/settingskeys.h"
-#include "settings/settingspath.h"
-
 #include <QCoreApplication>
 
 namespace {
@@ -67,8 +63,7 @@ std::optional<TLineAddress> GatewayFromSettings(const QString &host, const QStri
     return TLineAddress{QString(), host.trimmed(), *port};
 }
 
-std::unique_ptr<ILine> OpenLine(const TLineAddress &address, QString *error,
-                                std::optional<bool> rtsDirection)
+std::unique_ptr<ILine> OpenLine(const TLineAddress &address, QString *error, bool rtsDirection)
 {
     std::unique_ptr<ILine> line;
     QString message;
@@ -79,10 +74,7 @@ std::unique_ptr<ILine> OpenLine(const TLineAddress &address, QString *error,
         line = std::move(tcp);
     } else {
         auto serial = std::make_unique<TSerialLine>();
-        if (!rtsDirection)
-            rtsDirection = Settings::ReadRtsDirection(TIniFile(SettingsFilePath()));
-        if (serial->Open(address.Device, &message, *rtsDirection) !=
-            TSerialLine::OpenResult::Opened)
+        if (serial->Open(address.Device, &message, rtsDirection) != TSerialLine::OpenResult::Opened)
             serial->Close();
         line = std::move(serial);
     }

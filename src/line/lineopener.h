@@ -33,7 +33,6 @@ std::optional<TLineAddress> GatewayFromSettings(const QString &host, const QStri
 
 // The line to the address, open; or closed with *error (the port's or gateway's sentence, never
 // empty; also for a line that opened and failed at once). rtsDirection: whether the program
-// switches an RS-485 converter on the serial device by RTS (the settings' "RtsDirection");
-// nothing: as the process's settings file says.
-std::unique_ptr<ILine> OpenLine(const TLineAddress &address, QString *error,
-                                std::optional<bool> rtsDirection = std::nullopt);
+// switches an RS-485 converter on the serial device by RTS (the settings' "RtsDirection"; the
+// transmission's OpenLine without it reads the process's settings file).
+std::unique_ptr<ILine> OpenLine(const TLineAddress &address, QString *error, bool rtsDirection);

@@ -1,4 +1,4 @@
-#include "serialtrace.h"
+#include "linetrace.h"
 
 #include "files/filechecks.h"
 

@@ -1,6 +1,6 @@
 #include "packetcollector.h"
 
-#include "ascp2.h"
+#include "frames/ascp2.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // at once (a broadcast, which no station answers). The transmit window's 對時, 網路對時 and
 // orvel-cli sync-clock all send it this way.
 
-#include "serialline.h"
+#include "line/serialline.h"
 
 #include <QDateTime>
 

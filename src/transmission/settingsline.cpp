@@ -1,8 +1,9 @@
 #include "settingsline.h"
 
-#include "portnames.h"
+#include "line/portnames.h"
 
 #include "settings/settingskeys.h"
+#include "settings/settingspath.h"
 
 TSettingsLine LineFromSettings(const TIniFile &ini)
 {
@@ -29,4 +30,12 @@ TSettingsLine LineFromSettings(const TIniFile &ini)
 std::optional<TLineAddress> GatewayOfSettings(const TIniFile &ini)
 {
     return GatewayFromSettings(Settings::ReadTcpHost(ini), Settings::ReadTcpPortText(ini), nullptr);
+}
+
+std::unique_ptr<ILine> OpenLine(const TLineAddress &address, QString *error)
+{
+    // Only a serial line has an RTS direction: the settings file is read for it alone.
+    const bool rtsDirection =
+        !address.OverNetwork() && Settings::ReadRtsDirection(TIniFile(SettingsFilePath()));
+    return OpenLine(address, error, rtsDirection);
 }

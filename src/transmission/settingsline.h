@@ -5,12 +5,13 @@
 // serial port remembered by the transmit window ("PortName" where ports are remembered by device,
 // else "ComNumber").
 
-#include "lineopener.h"
+#include "line/lineopener.h"
 
 #include "settings/inifile.h"
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 struct TSettingsLine
@@ -31,3 +32,7 @@ TSettingsLine LineFromSettings(const TIniFile &ini);
 // The gateway of the settings whatever the method, for offering it beside the serial ports;
 // nothing when no usable one is set.
 std::optional<TLineAddress> GatewayOfSettings(const TIniFile &ini);
+
+// The line to the address (as the wire's OpenLine), switching an RS-485 converter by RTS as the
+// process's settings file says ("RtsDirection").
+std::unique_ptr<ILine> OpenLine(const TLineAddress &address, QString *error);

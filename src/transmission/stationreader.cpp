@@ -1,6 +1,6 @@
 #include "stationreader.h"
 
-#include "ascp2.h"
+#include "frames/ascp2.h"
 #include "programme/stationreading.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 // list of any length is read to its terminator. Nothing is written. Plain code on the caller's
 // thread, like the transmit run.
 
-#include "line.h"
+#include "line/line.h"
 #include "transmitrun.h"
 
 #include "programme/stationcompare.h"

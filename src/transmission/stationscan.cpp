@@ -1,6 +1,6 @@
 #include "stationscan.h"
 
-#include "ascp2.h"
+#include "frames/ascp2.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

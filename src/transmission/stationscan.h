@@ -5,7 +5,7 @@
 // the answer looked as a station's does. Nothing is ever written. Plain code on the caller's
 // thread, like the transmit run: the windows run it on a thread of their own.
 
-#include "line.h"
+#include "line/line.h"
 
 #include <QByteArray>
 #include <QList>

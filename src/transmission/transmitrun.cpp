@@ -1,6 +1,6 @@
 #include "transmitrun.h"
 
-#include "ascp2.h"
+#include "frames/ascp2.h"
 #include "programme/stationimage.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 // clock frame and the key command's zero write. Plain code on the caller's thread: it knows no
 // widget, reports through ITransmitReport and talks to the stations through ILine.
 
-#include "line.h"
+#include "line/line.h"
 
 #include "profile/profile.h"
 #include "programme/stationimage.h"

@@ -4,14 +4,14 @@
 #include "historypage.h"
 #include "transmitnote.h"
 
-#include "link/clocksync.h"
-#include "link/lineopener.h"
-#include "link/portnames.h"
-#include "link/transmithistory.h"
-#include "link/transmitrun.h"
+#include "line/lineopener.h"
+#include "line/portnames.h"
 #include "programme/sendcheck.h"
 #include "settings/settings.h"
 #include "settings/settingskeys.h"
+#include "transmission/clocksync.h"
+#include "transmission/transmithistory.h"
+#include "transmission/transmitrun.h"
 
 #include <QApplication>
 #include <QCheckBox>

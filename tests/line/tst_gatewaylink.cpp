@@ -2,12 +2,13 @@
 // orvel-station: sequential and broadcast loading, and a gateway that refuses or drops the
 // connection.
 
-#include "link/ascp2.h"
-#include "link/lineopener.h"
-#include "link/serialline.h"
-#include "link/tcpline.h"
-#include "link/transmithistory.h"
-#include "link/transmitrun.h"
+#include "frames/ascp2.h"
+#include "line/lineopener.h"
+#include "line/serialline.h"
+#include "line/tcpline.h"
+#include "transmission/settingsline.h"
+#include "transmission/transmithistory.h"
+#include "transmission/transmitrun.h"
 
 #include "support/recordingreport.h"
 #include "support/simulatorprocess.h"

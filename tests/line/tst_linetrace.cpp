@@ -1,4 +1,4 @@
-#include "link/serialtrace.h"
+#include "line/linetrace.h"
 
 #include "support/testfiles.h"
 
@@ -108,4 +108,4 @@ void TestSerialTrace::emptyTraceWritesNothing()
 }
 
 QTEST_GUILESS_MAIN(TestSerialTrace)
-#include "tst_serialtrace.moc"
+#include "tst_linetrace.moc"

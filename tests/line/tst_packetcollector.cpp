@@ -1,4 +1,4 @@
-#include "link/packetcollector.h"
+#include "line/packetcollector.h"
 
 #include <QTest>
 

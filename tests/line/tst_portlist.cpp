@@ -2,9 +2,9 @@
 // (ORVEL_DEVICE_ROOT): nothing in it can be opened, so the list shows it was built from the tree
 // alone.
 
-#include "link/portlist.h"
-#include "link/portnames.h"
-#include "link/settingsline.h"
+#include "line/portlist.h"
+#include "line/portnames.h"
+#include "transmission/settingsline.h"
 
 #include "support/testfiles.h"
 

@@ -2,7 +2,7 @@
 // stop bit has left the wire, whatever the driver says earlier; the driver's own switching and an
 // adapter that switches by itself get RTS left alone.
 
-#include "link/rtsdirection.h"
+#include "line/rtsdirection.h"
 
 #include <QStringList>
 #include <QTest>

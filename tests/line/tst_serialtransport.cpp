@@ -4,13 +4,13 @@
 // what the Windows port makes of each end of its reads and writes, and RTS around a frame on the
 // real transport.
 
-#include "link/ascp2.h"
-#include "link/serialtransport.h"
-#include "link/threadedline.h"
-#include "link/transmitrun.h"
-#include "link/winioend.h"
+#include "frames/ascp2.h"
+#include "line/serialtransport.h"
+#include "line/threadedline.h"
+#include "line/winioend.h"
 #include "programme/stationimage.h"
 #include "station/simulator.h"
+#include "transmission/transmitrun.h"
 
 #include "support/recordingreport.h"
 

@@ -1,9 +1,9 @@
 // The serial line and the transmit run over a pseudo-terminal pair against orvel-station.
 
-#include "link/ascp2.h"
-#include "link/serialline.h"
-#include "link/transmitrun.h"
+#include "frames/ascp2.h"
+#include "line/serialline.h"
 #include "programme/stationimage.h"
+#include "transmission/transmitrun.h"
 
 #include "support/recordingreport.h"
 #include "support/simulatorprocess.h"

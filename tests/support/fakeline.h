@@ -3,7 +3,7 @@
 // A line without a port for transmit runs: the stations are played by a function, or by
 // TMemoryStations, stations with memory.
 
-#include "link/line.h"
+#include "line/line.h"
 
 #include <QByteArray>
 #include <QList>

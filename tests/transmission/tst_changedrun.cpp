@@ -2,10 +2,10 @@
 // hold are written. Over a pseudo-terminal pair and a simulated gateway against orvel-station,
 // asserting on the frames the simulator saw; the ends of a run over the fake line.
 
-#include "link/ascp2.h"
-#include "link/transmithistory.h"
-#include "link/transmitrun.h"
-#include "programme/hexdigits.h"
+#include "frames/ascp2.h"
+#include "frames/hexdigits.h"
+#include "transmission/transmithistory.h"
+#include "transmission/transmitrun.h"
 
 #include "support/fakeline.h"
 #include "support/recordingreport.h"

@@ -2,8 +2,8 @@
 // in English with their values; anything else shows as stored.
 
 #include "language/language.h"
-#include "link/historytext.h"
-#include "link/transmithistory.h"
+#include "transmission/historytext.h"
+#include "transmission/transmithistory.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "link/clocksync.h"
-#include "link/settingsline.h"
-#include "link/transmitrun.h"
+#include "transmission/clocksync.h"
+#include "transmission/settingsline.h"
+#include "transmission/transmitrun.h"
 
 #include "support/fakeline.h"
 #include "support/testfiles.h"

@@ -2,8 +2,8 @@
 // (a late answer, a stop, a failing port), and over a pseudo-terminal pair and a simulated gateway
 // against orvel-station, where exactly the stations present are found and nothing is written.
 
-#include "link/ascp2.h"
-#include "link/stationscan.h"
+#include "frames/ascp2.h"
+#include "transmission/stationscan.h"
 
 #include "support/fakeline.h"
 #include "support/simulatorprocess.h"

@@ -1,7 +1,7 @@
 // The transmission history file: records kept whole across crashes and full disks, and the image
 // fingerprint that tells which record a station holds.
 
-#include "link/transmithistory.h"
+#include "transmission/transmithistory.h"
 
 #include "support/fakeline.h"
 #include "support/filesizelimit.h"

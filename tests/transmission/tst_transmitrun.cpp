@@ -1,6 +1,6 @@
-#include "link/ascp2.h"
-#include "link/transmitrun.h"
+#include "frames/ascp2.h"
 #include "programme/stationimage.h"
+#include "transmission/transmitrun.h"
 
 #include "support/fakeline.h"
 #include "support/recordingreport.h"
