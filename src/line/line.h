@@ -47,7 +47,7 @@ public:
     }
     // Why the line failed, once RequestReply said PortFailed or the line closed by itself.
     virtual QString FailureText() const = 0;
-    virtual TSerialTrace &Trace() = 0;
+    virtual TLineTrace &Trace() = 0;
 
     // Returns once everything handed to the line has left it (at most timeoutMs).
     virtual void Flush(int timeoutMs = FlushWaitMs) = 0;

@@ -6,25 +6,25 @@
 #include <QDir>
 #include <QMutexLocker>
 
-void TSerialTrace::Clear()
+void TLineTrace::Clear()
 {
     QMutexLocker lock(&m_mutex);
     m_entries.clear();
 }
 
-void TSerialTrace::SetEnabled(bool enabled)
+void TLineTrace::SetEnabled(bool enabled)
 {
     QMutexLocker lock(&m_mutex);
     m_enabled = enabled;
 }
 
-bool TSerialTrace::Enabled() const
+bool TLineTrace::Enabled() const
 {
     QMutexLocker lock(&m_mutex);
     return m_enabled;
 }
 
-void TSerialTrace::Add(Direction direction, const QByteArray &bytes)
+void TLineTrace::Add(Direction direction, const QByteArray &bytes)
 {
     QMutexLocker lock(&m_mutex);
     if (!m_enabled)
@@ -36,13 +36,13 @@ void TSerialTrace::Add(Direction direction, const QByteArray &bytes)
     }
 }
 
-qsizetype TSerialTrace::Count() const
+qsizetype TLineTrace::Count() const
 {
     QMutexLocker lock(&m_mutex);
     return qsizetype(m_entries.size());
 }
 
-QByteArray TSerialTrace::Text() const
+QByteArray TLineTrace::Text() const
 {
     QMutexLocker lock(&m_mutex);
     QByteArray text;
@@ -78,14 +78,14 @@ QByteArray TSerialTrace::Text() const
     return text;
 }
 
-bool TSerialTrace::WriteFile(const QString &path, QString *error) const
+bool TLineTrace::Save(const QString &path, QString *error) const
 {
     if (Count() == 0)
         return true;
     const QByteArray text = Text();
     const auto failed = [&](const QString &cause) {
         if (error)
-            *error = QCoreApplication::translate("TSerialTrace", "無法寫入通訊紀錄檔 %1: %2")
+            *error = QCoreApplication::translate("TLineTrace", "無法寫入通訊紀錄檔 %1: %2")
                          .arg(QDir::toNativeSeparators(path), cause);
         return false;
     };

@@ -1,8 +1,9 @@
 #pragma once
 
-// The serial trace: every character sent or received with its direction, in order, at most the
-// last 10000. Written to a plain text file at the end of a run that traced anything. Thread-safe:
-// the receiving thread adds, the run switches it on and off and writes it.
+// The line's trace, of a serial line or the gateway's alike: every character sent or received with
+// its direction, in order, at most the last 10000. Saved to a plain text file at the end of a run
+// that traced anything. Thread-safe: the receiving thread adds, the run switches it on and off and
+// saves it.
 
 #include <QByteArray>
 #include <QMutex>
@@ -10,7 +11,7 @@
 
 #include <deque>
 
-class TSerialTrace
+class TLineTrace
 {
 public:
     static constexpr qsizetype MaxEntries = 10000;
@@ -30,7 +31,7 @@ public:
     // nothing and leaves an earlier file as it was, and so does a failed write (a full disk): the
     // false, and *error names the file and the system's cause. Only the path itself is replaced: a
     // symbolic link, folder, pipe or device there is refused at once and left as it is.
-    [[nodiscard]] bool WriteFile(const QString &path, QString *error = nullptr) const;
+    [[nodiscard]] bool Save(const QString &path, QString *error = nullptr) const;
 
 private:
     mutable QMutex m_mutex;

@@ -69,7 +69,7 @@ public:
         m_transport->Write(frame);
         m_collector.Sent(frame);
         m_sent += frame.size();
-        m_line->m_trace.Add(TSerialTrace::Sent, frame);
+        m_line->m_trace.Add(TLineTrace::Sent, frame);
         return ILine::Sent::Queued;
     }
 
@@ -100,7 +100,7 @@ private:
         if (data.isEmpty())
             return;
         m_received += data.size();
-        m_line->m_trace.Add(TSerialTrace::Received, data);
+        m_line->m_trace.Add(TLineTrace::Received, data);
         if (const auto packet = m_collector.Feed(data)) {
             // The collector delivers one packet and is not re-armed by itself.
             m_collectorTimer.stop();

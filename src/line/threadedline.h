@@ -43,7 +43,7 @@ public:
     Reply RequestReply(const QByteArray &frame, QByteArray *answer) final;
     Reply RequestReplyWithin(const QByteArray &frame, QByteArray *answer, int waitMs) final;
     QString FailureText() const final;
-    TSerialTrace &Trace() final { return m_trace; }
+    TLineTrace &Trace() final { return m_trace; }
     void Flush(int timeoutMs = FlushWaitMs) final;
     void Close() final;
     void SetStopFlag(const std::atomic<int> *flag) final { m_stop = flag; }
@@ -82,7 +82,7 @@ private:
 
     QThread m_thread;
     TLineWorker *m_worker = nullptr;
-    TSerialTrace m_trace;
+    TLineTrace m_trace;
     const bool m_overNetwork;
 
     TReplySlot m_reply;

@@ -4,9 +4,17 @@
 // at once (a broadcast, which no station answers). The transmit window's 對時, 網路對時 and
 // orvel-cli sync-clock all send it this way.
 
-#include "line/serialline.h"
+#include "line/line.h"
 
+#include <QByteArray>
 #include <QDateTime>
+
+// "%04d%02d%02d%02d%02d%02d%02d" of year, month, day, weekday (1 = Sunday to 7 = Saturday), hour,
+// minute, second; milliseconds dropped.
+QByteArray ClockText(const QDateTime &time);
+// The clock frame: a write of the clock text to address 0x0010 for every station (FF).
+QByteArray ClockFrame(const QDateTime &time);
+constexpr int ClockAddress = 0x0010;
 
 struct TClockSent
 {

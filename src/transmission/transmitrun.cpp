@@ -203,7 +203,7 @@ TTransmitResult TTransmitRun::Send(const Profile &profile, const QList<TStation>
         return result;
 
     m_report.ClearLog();
-    TSerialTrace &trace = m_line.Trace();
+    TLineTrace &trace = m_line.Trace();
     trace.Clear();
     trace.SetEnabled(true);
     if (m_broadcast && m_changedOnly) {
@@ -223,7 +223,7 @@ TTransmitResult TTransmitRun::Send(const Profile &profile, const QList<TStation>
     trace.SetEnabled(false);
     // A trace that cannot be written does not fail the run: the result carries the message.
     QString traceError;
-    if (!trace.WriteFile(tracePath, &traceError))
+    if (!trace.Save(tracePath, &traceError))
         result.TraceError = traceError;
     return result;
 }
@@ -661,26 +661,6 @@ bool TTransmitRun::Verify(const Profile &profile, const QList<TStation> &station
             break;
     }
     return all;
-}
-
-QByteArray ClockText(const QDateTime &time)
-{
-    const QDate date = time.date();
-    const QTime clock = time.time();
-    return QStringLiteral("%1%2%3%4%5%6%7")
-        .arg(date.year(), 4, 10, QLatin1Char('0'))
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(date.dayOfWeek() % 7 + 1, 2, 10, QLatin1Char('0'))
-        .arg(clock.hour(), 2, 10, QLatin1Char('0'))
-        .arg(clock.minute(), 2, 10, QLatin1Char('0'))
-        .arg(clock.second(), 2, 10, QLatin1Char('0'))
-        .toLatin1();
-}
-
-QByteArray ClockFrame(const QDateTime &time)
-{
-    return TAscp2(255).WriteFrame(ClockAddress, ClockText(time));
 }
 
 QByteArray ZeroWriteFrame()

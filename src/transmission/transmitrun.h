@@ -220,11 +220,5 @@ private:
     int m_place = 0;      // the place among them of the station being sent to; 0: none
 };
 
-// "%04d%02d%02d%02d%02d%02d%02d" of year, month, day, weekday (1 = Sunday to 7 = Saturday), hour,
-// minute, second; milliseconds dropped.
-QByteArray ClockText(const QDateTime &time);
-// The clock frame: a write of the clock text to address 0x0010 for every station (FF).
-QByteArray ClockFrame(const QDateTime &time);
-constexpr int ClockAddress = 0x0010;
 // The key command's frame: a write of 00 to address 0 for every station.
 QByteArray ZeroWriteFrame();

@@ -104,7 +104,7 @@ public:
         return reply;
     }
     QString FailureText() const override { return m_line.FailureText(); }
-    TSerialTrace &Trace() override { return m_line.Trace(); }
+    TLineTrace &Trace() override { return m_line.Trace(); }
     void Flush(int timeoutMs) override { m_line.Flush(timeoutMs); }
     void Close() override { m_line.Close(); }
     void SetStopFlag(const std::atomic<int> *flag) override { m_line.SetStopFlag(flag); }

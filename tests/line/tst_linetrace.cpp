@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #endif
 
-class TestSerialTrace : public QObject
+class TestLineTrace : public QObject
 {
     Q_OBJECT
 private slots:
@@ -22,50 +22,50 @@ private slots:
     void emptyTraceWritesNothing();
 };
 
-void TestSerialTrace::layout()
+void TestLineTrace::layout()
 {
-    TSerialTrace trace;
+    TLineTrace trace;
     trace.SetEnabled(true);
-    trace.Add(TSerialTrace::Sent, QByteArray("\x01"
-                                             "01W1000\x02"
-                                             "3FFFC0\x04"));
-    trace.Add(TSerialTrace::Sent, QByteArray("\x01"
-                                             "01R1000\x02"
-                                             "0003\x04"));
-    trace.Add(TSerialTrace::Received, QByteArray("\x01"
-                                                 "01R1000\x02"
-                                                 "3F\"x\x04"));
+    trace.Add(TLineTrace::Sent, QByteArray("\x01"
+                                           "01W1000\x02"
+                                           "3FFFC0\x04"));
+    trace.Add(TLineTrace::Sent, QByteArray("\x01"
+                                           "01R1000\x02"
+                                           "0003\x04"));
+    trace.Add(TLineTrace::Received, QByteArray("\x01"
+                                               "01R1000\x02"
+                                               "3F\"x\x04"));
     QCOMPARE(trace.Text(),
              QByteArray("TX 01 \"01W1000\" 02 \"3FFFC0\" 04 01 \"01R1000\" 02 \"0003\" 04\r\n"
                         "RX 01 \"01R1000\" 02 \"3F\" 22 \"x\" 04\r\n"));
 }
 
-void TestSerialTrace::keepsTheLast10000()
+void TestLineTrace::keepsTheLast10000()
 {
-    TSerialTrace trace;
+    TLineTrace trace;
     trace.SetEnabled(true);
-    trace.Add(TSerialTrace::Sent, QByteArray(6000, 'a'));
-    trace.Add(TSerialTrace::Received, QByteArray(6000, 'b'));
+    trace.Add(TLineTrace::Sent, QByteArray(6000, 'a'));
+    trace.Add(TLineTrace::Received, QByteArray(6000, 'b'));
     QCOMPARE(trace.Count(), 10000);
     QCOMPARE(trace.Text(),
              "TX \"" + QByteArray(4000, 'a') + "\"\r\nRX \"" + QByteArray(6000, 'b') + "\"\r\n");
 }
 
-void TestSerialTrace::onlyWhileEnabled()
+void TestLineTrace::onlyWhileEnabled()
 {
-    TSerialTrace trace;
-    trace.Add(TSerialTrace::Sent, "x");
+    TLineTrace trace;
+    trace.Add(TLineTrace::Sent, "x");
     QCOMPARE(trace.Count(), 0);
     trace.SetEnabled(true);
-    trace.Add(TSerialTrace::Sent, "x");
+    trace.Add(TLineTrace::Sent, "x");
     trace.SetEnabled(false);
-    trace.Add(TSerialTrace::Sent, "y");
+    trace.Add(TLineTrace::Sent, "y");
     QCOMPARE(trace.Count(), 1);
     trace.Clear();
     QCOMPARE(trace.Count(), 0);
 }
 
-void TestSerialTrace::emptyTraceWritesNothing()
+void TestLineTrace::emptyTraceWritesNothing()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("DATA.LOG"));
@@ -73,18 +73,18 @@ void TestSerialTrace::emptyTraceWritesNothing()
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("earlier run");
     old.close();
-    TSerialTrace trace;
-    QVERIFY(trace.WriteFile(path));
+    TLineTrace trace;
+    QVERIFY(trace.Save(path));
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("earlier run"));
     old.close();
 
     trace.SetEnabled(true);
-    trace.Add(TSerialTrace::Sent, "A");
-    QVERIFY(trace.WriteFile(path));
+    trace.Add(TLineTrace::Sent, "A");
+    QVERIFY(trace.Save(path));
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("TX \"A\"\r\n"));
-    QVERIFY(!trace.WriteFile(dir.filePath(QStringLiteral("no/folder/DATA.LOG"))));
+    QVERIFY(!trace.Save(dir.filePath(QStringLiteral("no/folder/DATA.LOG"))));
 #ifdef Q_OS_UNIX
     // A link (to the profile, say), a pipe without a reader or a device is refused at once and
     // left as it was.
@@ -98,7 +98,7 @@ void TestSerialTrace::emptyTraceWritesNothing()
     QVERIFY(QFile::link(QStringLiteral("/dev/null"), null));
     for (const QString &refused : {link, fifo, null, dir.path()}) {
         QString error;
-        QVERIFY(!trace.WriteFile(refused, &error));
+        QVERIFY(!trace.Save(refused, &error));
         QVERIFY2(error.contains(QDir::toNativeSeparators(refused)), qPrintable(error));
     }
     QCOMPARE(ReadAll(profile), QByteArray("TX \"A\"\r\n"));
@@ -107,5 +107,5 @@ void TestSerialTrace::emptyTraceWritesNothing()
 #endif
 }
 
-QTEST_GUILESS_MAIN(TestSerialTrace)
+QTEST_GUILESS_MAIN(TestLineTrace)
 #include "tst_linetrace.moc"

@@ -3,6 +3,7 @@
 #include "frames/ascp2.h"
 #include "line/serialline.h"
 #include "programme/stationimage.h"
+#include "transmission/clocksync.h"
 #include "transmission/transmitrun.h"
 
 #include "support/recordingreport.h"

@@ -1,5 +1,6 @@
 #include "frames/ascp2.h"
 #include "programme/stationimage.h"
+#include "transmission/clocksync.h"
 #include "transmission/transmitrun.h"
 
 #include "support/fakeline.h"
