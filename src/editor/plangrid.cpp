@@ -49,9 +49,8 @@ void TPlanHint::paintEvent(QPaintEvent *)
     painter.drawText(area, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, m_text);
 }
 
-TPlanGrid::TPlanGrid(Profile *profile, const QStringList *soundNames, QWidget *parent)
-    : QWidget(parent), m_profile(profile), m_edits(new TProfileEdits(profile, this)),
-      m_soundNames(soundNames)
+TPlanGrid::TPlanGrid(const Profile *profile, const QStringList *soundNames, QWidget *parent)
+    : QWidget(parent), m_profile(profile), m_edits(nullptr), m_soundNames(soundNames)
 {
     setObjectName(QStringLiteral("PlanStringGrid"));
     setFocusPolicy(Qt::StrongFocus);
@@ -419,6 +418,8 @@ bool TPlanGrid::EditCells(const TPlanSelection &cells, const QString &name,
                           const std::function<bool(const TDateStamp &)> &changes,
                           const std::function<bool(const QRect &)> &edit)
 {
+    if (!m_edits)
+        return false;
     const QList<QRect> rects = cells.Rects();
     if (rects.size() == 1)
         return edit(rects.first());

@@ -75,8 +75,9 @@ public:
     static constexpr int GridLineWidth = 1;
     static constexpr int HintDelayMs = 500;
 
-    TPlanGrid(Profile *profile, const QStringList *soundNames, QWidget *parent = nullptr);
-    // The edits the commands go through; a grid of its own has its own, the window hands in its.
+    TPlanGrid(const Profile *profile, const QStringList *soundNames, QWidget *parent = nullptr);
+    // The edits the commands go through: its document's, which the window hands in. A grid without
+    // them shows the plan and changes nothing.
     void SetEdits(TProfileEdits *edits) { m_edits = edits; }
 
     // How the window shows a time (its 12- or 24-hour display), for the "內容" box.
@@ -141,7 +142,7 @@ private:
     void ShowHint();
     void HideHint();
 
-    Profile *m_profile;
+    const Profile *m_profile;
     TProfileEdits *m_edits;
     const QStringList *m_soundNames;
     TimeText m_timeText;

@@ -68,8 +68,12 @@ void TProfileForm::SetupEditor()
     m_timeMode = Settings::ReadTimeMode(ini);
     m_relayNames = ::RelayNames();
     m_edits = m_document->Edits();
-    connect(m_document, &TProfileDocument::Changed, this, &TProfileForm::UpdateModified);
-    connect(m_edits, &TProfileEdits::Applied, this, &TProfileForm::ShowEdit);
+    connect(m_document, &TProfileDocument::Changed, this, [this](const TDocumentChange &change) {
+        if (change.Place)
+            ShowEdit(*change.Place, change.Reveal);
+        else
+            UpdateModified();
+    });
     BuildPages();
     BuildEditMenu();
     connect(&AppSettings(), &TSettings::Changed, this, [this](TSettings::Item item) {

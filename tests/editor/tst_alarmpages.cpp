@@ -734,9 +734,8 @@ void TestAlarmPages::chimeReverseSelection()
 {
     TProfileForm *form = ShowForm(0);
     form->PageControl()->setCurrentIndex(2);
-    form->profile().Chime.fill(false);
-    form->profile().SetChimeHour(7, true);
-    form->profile().SetChimeHour(8, true);
+    for (int hour = 0; hour < 24; ++hour)
+        form->Edits()->SetChimeHour(hour, hour == 7 || hour == 8);
     form->ChimeCheckListBox()->Refresh();
     form->RevSelMenuClick();
     for (int hour = 0; hour < 24; ++hour)
