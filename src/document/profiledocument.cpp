@@ -20,7 +20,8 @@ TProfileDocument::TProfileDocument(Profile profile, const QString &path,
 
 TProfileDocument::~TProfileDocument()
 {
-    // The commands point to the edits: they go first.
+    // The commands point to the edits: they go first, and the stack's clearing is no change.
+    disconnect(m_stack, nullptr, this, nullptr);
     delete m_stack;
 }
 

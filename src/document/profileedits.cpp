@@ -30,14 +30,16 @@ public:
     void redo() final
     {
         Apply(*m_edits->m_profile, true);
-        m_edits->m_applied(m_place, m_done);
+        if (m_edits->m_applied)
+            m_edits->m_applied(m_place, m_done);
         m_done = true;
     }
 
     void undo() final
     {
         Apply(*m_edits->m_profile, false);
-        m_edits->m_applied(m_place, true);
+        if (m_edits->m_applied)
+            m_edits->m_applied(m_place, true);
     }
 
 protected:

@@ -44,8 +44,8 @@ public:
     // the user is still where the edit was made.
     using Applied = std::function<void(const TEditPlace &place, bool reveal)>;
 
-    // The edits of the profile, pushed onto stack; both are the document's (TProfileDocument makes
-    // its edits), and applied is told of each change.
+    // The edits of the profile, pushed onto stack: a document's (TProfileDocument makes its
+    // edits), or a plan grid's own outside any document; applied, when set, is told of each change.
     TProfileEdits(Profile *profile, QUndoStack *stack, Applied applied, QObject *parent = nullptr);
     ~TProfileEdits() override;
 

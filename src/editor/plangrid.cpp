@@ -49,8 +49,27 @@ void TPlanHint::paintEvent(QPaintEvent *)
     painter.drawText(area, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, m_text);
 }
 
-TPlanGrid::TPlanGrid(const Profile *profile, const QStringList *soundNames, QWidget *parent)
-    : QWidget(parent), m_profile(profile), m_edits(nullptr), m_soundNames(soundNames)
+namespace {
+
+// The edits of a profile outside any document, with an undo stack of their own.
+TProfileEdits *OwnEdits(Profile *profile)
+{
+    auto *stack = new QUndoStack;
+    auto *edits = new TProfileEdits(profile, stack, {});
+    stack->setParent(edits);
+    return edits;
+}
+
+} // namespace
+
+TPlanGrid::TPlanGrid(Profile *profile, const QStringList *soundNames, QWidget *parent)
+    : TPlanGrid(OwnEdits(profile), soundNames, parent)
+{
+    m_edits->setParent(this);
+}
+
+TPlanGrid::TPlanGrid(TProfileEdits *edits, const QStringList *soundNames, QWidget *parent)
+    : QWidget(parent), m_profile(&edits->profile()), m_edits(edits), m_soundNames(soundNames)
 {
     setObjectName(QStringLiteral("PlanStringGrid"));
     setFocusPolicy(Qt::StrongFocus);
@@ -418,8 +437,6 @@ bool TPlanGrid::EditCells(const TPlanSelection &cells, const QString &name,
                           const std::function<bool(const TDateStamp &)> &changes,
                           const std::function<bool(const QRect &)> &edit)
 {
-    if (!m_edits)
-        return false;
     const QList<QRect> rects = cells.Rects();
     if (rects.size() == 1)
         return edit(rects.first());

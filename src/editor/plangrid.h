@@ -75,10 +75,10 @@ public:
     static constexpr int GridLineWidth = 1;
     static constexpr int HintDelayMs = 500;
 
-    TPlanGrid(const Profile *profile, const QStringList *soundNames, QWidget *parent = nullptr);
-    // The edits the commands go through: its document's, which the window hands in. A grid without
-    // them shows the plan and changes nothing.
-    void SetEdits(TProfileEdits *edits) { m_edits = edits; }
+    // The grid of a profile window: its commands go through the document's edits.
+    TPlanGrid(TProfileEdits *edits, const QStringList *soundNames, QWidget *parent = nullptr);
+    // A grid on a profile outside any document, with edits and an undo stack of its own.
+    TPlanGrid(Profile *profile, const QStringList *soundNames, QWidget *parent = nullptr);
 
     // How the window shows a time (its 12- or 24-hour display), for the "內容" box.
     using TimeText = std::function<QString(int hour, int minute)>;

@@ -97,9 +97,8 @@ void TProfileForm::BuildPages()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pages);
 
-    m_plan = new TPlanGrid(&m_profile, &m_soundNames);
+    m_plan = new TPlanGrid(m_edits, &m_soundNames);
     m_plan->SetTimeText([this](int hour, int minute) { return FormatTimeText(hour, minute); });
-    m_plan->SetEdits(m_edits);
     // Below the height its text needs the plan keeps that height and the page scrolls.
     auto *planSplitter = new QSplitter(Qt::Horizontal, m_pages);
     planSplitter->setObjectName(QStringLiteral("PlanSplitter"));
