@@ -38,7 +38,7 @@ ILine::Sent TFakeLine::SendFrame(const QByteArray &frame)
     Frames << frame;
     if (AfterSend)
         AfterSend();
-    m_trace.Add(TSerialTrace::Sent, frame);
+    m_trace.Add(TLineTrace::Sent, frame);
     if (Stations)
         Stations->Write(frame);
     return Sent::Queued;
