@@ -1507,6 +1507,13 @@
     </message>
 </context>
 <context>
+    <name>TLineTrace</name>
+    <message>
+        <source>無法寫入通訊紀錄檔 %1: %2</source>
+        <translation>Cannot write the serial trace %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>TMainForm</name>
     <message>
         <source>檔案 (&amp;F)</source>
@@ -2419,13 +2426,6 @@ Week : %3</translation>
     <message>
         <source>%1 不是串列埠</source>
         <translation>%1 is not a serial port</translation>
-    </message>
-</context>
-<context>
-    <name>TSerialTrace</name>
-    <message>
-        <source>無法寫入通訊紀錄檔 %1: %2</source>
-        <translation>Cannot write the serial trace %1: %2</translation>
     </message>
 </context>
 <context>

@@ -4,7 +4,7 @@
 
 #include "simulator.h"
 
-#include "link/serialport.h"
+#include "line/serialport.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "simulator.h"
 
-#include "link/ascp2.h"
+#include "frames/ascp2.h"
 
 #include <QTimer>
 

@@ -17,6 +17,8 @@
 
 #include <csignal>
 
+// The helpers serve the tests against the simulator, which are built only where it runs.
+#ifdef ORVEL_STATION
 namespace {
 
 using Run = TProgramRun;
@@ -35,6 +37,7 @@ QByteArray RawWrite(const QByteArray &header, const QByteArray &data)
 }
 
 } // namespace
+#endif
 
 class TestCliReadBack : public QObject
 {

@@ -1,6 +1,6 @@
 #include "fakeline.h"
 
-#include "link/packetcollector.h"
+#include "line/packetcollector.h"
 
 QByteArray &TMemoryStations::Of(const QByteArray &station)
 {
@@ -40,7 +40,7 @@ ILine::Sent TFakeLine::SendFrame(const QByteArray &frame)
     Frames << frame;
     if (AfterSend)
         AfterSend();
-    m_trace.Add(TSerialTrace::Sent, frame);
+    m_trace.Add(TLineTrace::Sent, frame);
     if (Stations)
         Stations->Write(frame);
     return Sent::Queued;

@@ -3,7 +3,7 @@
 // A line without a port for transmit runs: the stations are played by a function, or by
 // TMemoryStations, stations with memory.
 
-#include "link/line.h"
+#include "line/line.h"
 
 #include <QByteArray>
 #include <QList>
@@ -46,7 +46,7 @@ public:
     Sent SendFrame(const QByteArray &frame) override;
     Reply RequestReply(const QByteArray &frame, QByteArray *data) override;
     QString FailureText() const override { return m_failure; }
-    TSerialTrace &Trace() override { return m_trace; }
+    TLineTrace &Trace() override { return m_trace; }
     // No port behind it: nothing to wait for, to close or to name.
     void Flush(int) override {}
     void Close() override {}
@@ -55,7 +55,7 @@ public:
     bool OverNetwork() const override { return false; }
 
 private:
-    TSerialTrace m_trace;
+    TLineTrace m_trace;
     QString m_failure;
     int m_sends = 0;
 };
