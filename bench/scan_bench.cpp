@@ -3,8 +3,8 @@
 // question and answer carry, the line's speed and the wait for each silent number. Target: at
 // most 60 s, with exactly the three stations found.
 
-#include "link/serialline.h"
-#include "link/stationscan.h"
+#include "line/serialline.h"
+#include "transmission/stationscan.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -8,9 +8,9 @@
 // changed block (an alarm's time) sent station by station, and the same with broadcast; each as
 // a share of today's sequential send, beside the share the wire model gives.
 
-#include "link/serialline.h"
-#include "link/transmitrun.h"
+#include "line/serialline.h"
 #include "programme/stationimage.h"
+#include "transmission/transmitrun.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

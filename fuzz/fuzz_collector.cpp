@@ -1,8 +1,8 @@
 // The packet collector and the answer reduction on arbitrary byte streams, with arming and
 // disarming driven by the input; and the alarm time parser on arbitrary text.
 
-#include "link/ascp2.h"
-#include "link/packetcollector.h"
+#include "frames/ascp2.h"
+#include "line/packetcollector.h"
 #include "profile/alarm.h"
 
 #include <cstdlib>

@@ -2,10 +2,10 @@
 // packet collector from the input. The run must end, give each station it reached exactly one
 // line, and call a station good only when every block it read back equals what was written.
 
-#include "link/ascp2.h"
-#include "link/packetcollector.h"
-#include "link/transmitrun.h"
+#include "frames/ascp2.h"
+#include "line/packetcollector.h"
 #include "programme/stationimage.h"
+#include "transmission/transmitrun.h"
 
 #include <QMap>
 
@@ -22,7 +22,7 @@ public:
     bool IsOpen() const override { return true; }
     Sent SendFrame(const QByteArray &frame) override
     {
-        m_trace.Add(TSerialTrace::Sent, frame);
+        m_trace.Add(TLineTrace::Sent, frame);
         return Sent::Queued;
     }
     Reply RequestReply(const QByteArray &frame, QByteArray *data) override
@@ -38,7 +38,7 @@ public:
         const size_t length = qMin<size_t>(op, m_size - m_pos);
         const QByteArray bytes(reinterpret_cast<const char *>(m_data + m_pos), qsizetype(length));
         m_pos += length;
-        m_trace.Add(TSerialTrace::Received, bytes);
+        m_trace.Add(TLineTrace::Received, bytes);
         TPacketCollector collector;
         collector.Arm();
         const auto packet = collector.Feed(bytes);
@@ -49,7 +49,7 @@ public:
         return Reply::Answered;
     }
     QString FailureText() const override { return m_failure; }
-    TSerialTrace &Trace() override { return m_trace; }
+    TLineTrace &Trace() override { return m_trace; }
     void Flush(int) override {}
     void Close() override {}
     void SetStopFlag(const std::atomic<int> *) override {}
@@ -63,7 +63,7 @@ private:
     size_t m_size;
     size_t m_pos = 0;
     QString m_failure;
-    TSerialTrace m_trace;
+    TLineTrace m_trace;
 };
 
 class CountingReport : public ITransmitReport

@@ -1507,6 +1507,13 @@
     </message>
 </context>
 <context>
+    <name>TLineTrace</name>
+    <message>
+        <source>無法寫入通訊紀錄檔 %1: %2</source>
+        <translation>Cannot write the serial trace %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>TMainForm</name>
     <message>
         <source>檔案 (&amp;F)</source>
@@ -1973,6 +1980,10 @@ Week : %3</translation>
         <source>%1 不是計劃檔: 它的 DTD 到第 %2 行已有超過 %3 個宣告。</source>
         <translation>%1 is no profile file: by line %2 its DTD holds more than %3 declarations.</translation>
     </message>
+    <message>
+        <source>%1 不是計劃檔: 第 %2 行的元素有超過 %3 個屬性.</source>
+        <translation>%1 is no profile file: the element on line %2 carries more than %3 attributes.</translation>
+    </message>
 </context>
 <context>
     <name>TProfileForm</name>
@@ -2418,13 +2429,6 @@ Week : %3</translation>
     </message>
 </context>
 <context>
-    <name>TSerialTrace</name>
-    <message>
-        <source>無法寫入通訊紀錄檔 %1: %2</source>
-        <translation>Cannot write the serial trace %1: %2</translation>
-    </message>
-</context>
-<context>
     <name>TSoundNamesPage</name>
     <message>
         <source>每筆定時以編號選擇音效: 名稱的順序就是站台的音效編號。</source>
@@ -2579,6 +2583,10 @@ Without its name they show the number %1, and the stations still play sound %1. 
     <message>
         <source>收到停止要求</source>
         <translation>a stop was requested</translation>
+    </message>
+    <message>
+        <source>回應太長</source>
+        <translation>the answer was too long</translation>
     </message>
 </context>
 <context>
@@ -3055,6 +3063,14 @@ Without its name they show the number %1, and the stations still play sound %1. 
     <message>
         <source>站台 %1 / %2: %3</source>
         <translation>Station %1 of %2: %3</translation>
+    </message>
+    <message>
+        <source>第 %1 筆資料的回應太長</source>
+        <translation>the answer to block %1 was too long</translation>
+    </message>
+    <message>
+        <source>區塊 %1 的回應太長</source>
+        <translation>the answer to the read of block %1 was too long</translation>
     </message>
 </context>
 <context>

@@ -193,11 +193,25 @@ frame_window() {
 check "orvel.exe shows a profile in its frame" frame_window
 
 # The windows as a keeper on Traditional Chinese Windows sees them, driven with the keyboard and
-# the mouse; the screenshots stay in the build folder's wine-walk/.
-# Its steps say passed or FAILED; they do not fail the check yet: the walk's clicks are still to be
-# fitted to the transmit window's port button and the chooser's new list.
-window_walk() { "$root/cmake/windows/wine-walk.sh" "$win" "$linux" "$win/wine-walk" zh; }
-window_walk || echo "the window walk found faults (see above and $win/wine-walk)"
+# the mouse; the screenshots stay in the build folder's wine-walk/. Its steps say passed or FAILED
+# one by one, and a failed step fails the check.
+if ! "$root/cmake/windows/wine-walk.sh" "$win" "$linux" "$win/wine-walk" zh; then
+    echo "the window walk found faults (see above and $win/wine-walk)"
+    failed=1
+fi
+
+# Runs the installer's uninstaller in FOLDER silently and waits until its programs are gone (it
+# runs on as a copy of itself).
+uninstall_from() {
+    [ -f "$1/Uninstall.exe" ] || return 0
+    wine "$1/Uninstall.exe" /S
+    # The copy removes the programs, then the folder and the keys: it is waited for until it ends.
+    if ! timeout 120 wineserver -w; then
+        echo "the uninstaller did not end within 120 s"
+        return 1
+    fi
+    [ ! -e "$1/orvel.exe" ] || { echo "the uninstaller left $1/orvel.exe"; return 1; }
+}
 
 installer() {
     local setup folder
@@ -206,13 +220,7 @@ installer() {
     wine "$setup" /S || return 1
     [ -f "$folder/orvel.exe" ] && [ -f "$folder/platforms/qwindows.dll" ] || return 1
     wine "$folder/orvel-cli.exe" --version || return 1
-    wine "$folder/Uninstall.exe" /S
-    # The uninstaller runs on as a copy of itself: wait until the folder is gone.
-    for _ in $(seq 60); do
-        [ -e "$folder/orvel.exe" ] || break
-        sleep 1
-    done
-    [ ! -e "$folder/orvel.exe" ]
+    uninstall_from "$folder"
 }
 check "the installer installs, runs and uninstalls silently" installer
 
@@ -224,18 +232,6 @@ program_files=$(winepath -u 'C:\Program Files\ORVEL')
 start_menu_link=$(winepath -u 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\ORVEL.lnk')
 user_folder=$(winepath -u "$(wine cmd /c 'echo %LOCALAPPDATA%' | tr -d '\r')\\orvel")
 uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\ORVEL'
-
-# Runs the installer's uninstaller in FOLDER silently and waits until its programs are gone (it
-# runs on as a copy of itself).
-uninstall_from() {
-    [ -f "$1/Uninstall.exe" ] || return 0
-    wine "$1/Uninstall.exe" /S
-    for _ in $(seq 60); do
-        [ -e "$1/orvel.exe" ] || return 0
-        sleep 1
-    done
-    return 1
-}
 
 # How many uninstall entries name ORVEL, the machine's and the user's.
 uninstall_entries() {
@@ -261,13 +257,15 @@ frame_opens_and_closes() {
             fi
             sleep 1
         done
-        # Wine'"'"'s taskkill without /f asks the windows to close; the frame'"'"'s window is gone once
-        # it has written its settings.
+        [ $shown = 0 ] || echo "no ORVEL window within 60 s"
+        # Wine'"'"'s taskkill without /f asks the windows to close. The window goes before the
+        # program has written its settings (a new file, then a rename), so the program is waited
+        # for until it has ended: killed earlier it would leave no ORVEL.INI.
         wine taskkill /im orvel.exe >/dev/null 2>&1 || true
-        for _ in $(seq 30); do
-            xdotool search --name "^ORVEL" >/dev/null || break
-            sleep 1
-        done
+        if ! timeout 60 wineserver -w; then
+            echo "ORVEL did not end within 60 s of being asked to close"
+            shown=1
+        fi
         wineserver -k || true
         exit $shown' "$1"
 }
@@ -318,6 +316,8 @@ installed_uninstall() {
     uninstall_from "$program_files" || return 1
     cmp "$top/settings-before" "$user_folder/ORVEL.INI" || return 1
     cmp "$top/history-before" "$user_folder/history.jsonl" || return 1
+    ls -la "$program_files" "$start_menu_link" 2>&1
+    echo "uninstall entries: $(uninstall_entries)"
     [ ! -e "$program_files" ] && [ ! -e "$start_menu_link" ] && [ "$(uninstall_entries)" = 0 ] ||
         return 1
     # No key of its own is left, empty or not.
@@ -356,6 +356,7 @@ portable_zip() {
     [ -f "$folder/orvel.exe" ] && [ -f "$folder/platforms/qwindows.dll" ] || return 1
     [ ! -e "$folder/installed.ini" ] && [ ! -e "$folder/Uninstall.exe" ] || return 1
     frame_opens_and_closes "$(winepath -w "$folder/orvel.exe")" || return 1
+    ls -la "$folder"
     grep -q '^\[Window\]' "$folder/ORVEL.INI"
 }
 check "the portable zip keeps ORVEL.INI beside its programs" portable_zip

@@ -41,6 +41,7 @@ pids+=($!)
 lcli=$linux/src/cli/orvel-cli
 example="$work/學校 2027.xml"
 cp "$root/docs/example/school-2027.xml" "$example"
+cp "$root/docs/example/school-2027.xml" "$work/B.XML"
 # The example's settings without a remembered port, so the port chooser comes up; the frame fills
 # the screen so that every picture has the same layout.
 settings="$work/ORVEL.INI"
@@ -54,8 +55,11 @@ frames="$top/frames.log"
 coproc STATION { exec "$linux/src/station/orvel-station" --stations 1,2,3 --no-pacing --log "$frames"; }
 pids+=("$STATION_PID")
 read -r device <&"${STATION[0]}"
-wineserver -k 2>/dev/null || true
+# The mapping first, then a new server: Wine maps its COM ports when its server starts, and a
+# server that started before the mapping gives COM1 its default device (a ttyS with no UART here,
+# which refuses every serial request).
 wine reg add 'HKLM\Software\Wine\Ports' /v COM1 /d "$device" /f >/dev/null 2>&1
+wineserver -k 2>/dev/null || true
 
 failed=0
 step() { # name, then the command: said passed or FAILED, the others still run
@@ -132,7 +136,8 @@ transmit() {
     # No port is remembered: the chooser lists the ports and COM1 is chosen.
     wait_active "選擇串列通訊埠|Serial Port"
     shot port-chooser
-    click_in 48 36
+    # The keyboard, as a keeper without a mouse does: the first port listed is COM1.
+    keys Home Return
     wait_active "傳輸|Transmit"
     shot transmit-ready
     # 傳輸 is the first button at the window's bottom left.
@@ -179,13 +184,53 @@ pdf() {
     # 匯出 PDF... is the second item from the end of 檔案.
     keys alt+f Up Up Return
     wait_active "PDF"
-    keys ctrl+a
+    # The name proposed is replaced: Wine's dialog, as Windows' older ones, takes no Ctrl+A in its
+    # name box, so the name is selected from its end to its start.
+    keys End shift+Home
     typetext "$(winepath -w "$pdf")"
     keys Return
-    for _ in $(seq 30); do [ -s "$pdf" ] && break; sleep 1; done
+    # Written whole once its size has held for two seconds.
+    local size=-1 still=0
+    for _ in $(seq 60); do
+        sleep 1
+        if [ -s "$pdf" ] && [ "$(stat -c %s "$pdf")" = "$size" ]; then
+            still=$((still + 1))
+            [ "$still" -ge 2 ] && break
+        else
+            still=0
+            size=$(stat -c %s "$pdf" 2>/dev/null || echo -1)
+        fi
+    done
     shot pdf-saved
-    pdftotext "$pdf" - | tr -d ' ' | grep -q 2027
+    # Read whole before it is searched: grep -q leaving a pipe early fails it under pipefail.
+    pdftotext "$pdf" "$top/plan.txt"
+    tr -d ' ' <"$top/plan.txt" >"$top/plan-words.txt"
+    grep -q 2027 "$top/plan-words.txt"
 }
 step "匯出 PDF writes the plan" pdf
+
+# A name typed without a suffix is saved with .xml (Windows' dialog would otherwise write the name
+# as typed, or add what the filter's pattern says), and 開啟舊檔 lists a profile whose suffix is in
+# capitals: its picture shows B.XML beside the saved abc.xml.
+save_as_and_open() {
+    # The file dialog before may leave no window active: the frame is given the focus again.
+    xdotool search --name "^ORVEL - " windowactivate --sync 2>/dev/null || true
+    wait_active "ORVEL"
+    # 另存新檔 is the seventh item from the end of 檔案.
+    keys alt+f Up Up Up Up Up Up Up Return
+    wait_active "另存新檔|Save As"
+    keys End shift+Home
+    typetext abc
+    keys Return
+    wait_active "ORVEL - \\[abc\\]"
+    ls "$work"
+    [ -f "$work/abc.xml" ] && [ ! -e "$work/abc.xml.xml" ] && [ ! -e "$work/abc" ] || return 1
+    keys ctrl+o
+    wait_active "開啟舊檔|Open"
+    shot open-dialog
+    keys Escape
+    wait_active "ORVEL"
+}
+step "另存新檔 abc writes abc.xml, and 開啟舊檔 lists B.XML" save_as_and_open
 
 exit $failed

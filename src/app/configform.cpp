@@ -3,9 +3,9 @@
 #include "languagebox.h"
 #include "soundnamespage.h"
 
-#include "link/transmitrun.h"
 #include "settings/settings.h"
 #include "settings/settingskeys.h"
+#include "transmission/transmitrun.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

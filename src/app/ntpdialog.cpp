@@ -1,9 +1,9 @@
 #include "ntpdialog.h"
 
-#include "link/clocksync.h"
-#include "link/lineopener.h"
-#include "link/settingsline.h"
+#include "line/lineopener.h"
 #include "settings/settings.h"
+#include "transmission/clocksync.h"
+#include "transmission/settingsline.h"
 
 #include <QApplication>
 #include <QCoreApplication>

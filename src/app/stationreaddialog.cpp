@@ -1,12 +1,12 @@
 #include "stationreaddialog.h"
 
 #include "editor/dialogs.h"
-#include "link/lineopener.h"
-#include "link/settingsline.h"
-#include "link/stationreader.h"
+#include "line/lineopener.h"
 #include "programme/stationreading.h"
 #include "settings/settings.h"
 #include "settings/settingskeys.h"
+#include "transmission/settingsline.h"
+#include "transmission/stationreader.h"
 #include "transmit/transmitnote.h"
 
 #include <QComboBox>

@@ -4,8 +4,8 @@
 // year (this year by default), and the reading of that station over the line the settings choose,
 // with the progress note, into a new profile of that year.
 
-#include "link/transmitrun.h"
 #include "profile/profile.h"
+#include "transmission/transmitrun.h"
 
 #include <QDialog>
 

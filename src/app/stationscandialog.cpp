@@ -1,10 +1,10 @@
 #include "stationscandialog.h"
 
-#include "link/lineopener.h"
-#include "link/settingsline.h"
-#include "link/transmitrun.h"
+#include "line/lineopener.h"
 #include "settings/settings.h"
 #include "settings/settingskeys.h"
+#include "transmission/settingsline.h"
+#include "transmission/transmitrun.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>

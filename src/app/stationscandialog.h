@@ -6,8 +6,8 @@
 // settings' "Nodes"), each with a description typed here. The search runs on a thread of its own:
 // the dialog shows its progress and can stop it at any time.
 
-#include "link/line.h"
-#include "link/stationscan.h"
+#include "line/line.h"
+#include "transmission/stationscan.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "commands.h"
 
-#include "link/ascp2.h"
+#include "frames/ascp2.h"
 #include "profile/profilefile.h"
 #include "programme/stationimage.h"
 #include "settings/settingspath.h"

@@ -4,8 +4,8 @@
 // command writes its result to out and its messages to err and returns the process exit code:
 // 0 success, 1 the work ran and failed, 2 bad usage or unreadable input.
 
-#include "link/transmitrun.h"
 #include "profile/profile.h"
+#include "transmission/transmitrun.h"
 
 #include <QString>
 #include <QStringList>

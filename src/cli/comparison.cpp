@@ -1,7 +1,7 @@
 #include "comparison.h"
 
-#include "link/stationreader.h"
-#include "programme/hexdigits.h"
+#include "frames/hexdigits.h"
+#include "transmission/stationreader.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

@@ -3,9 +3,9 @@
 // What verify says of each station in words (and as JSON): the differences between the profile's
 // programme and the one the station holds, read with each block's whole room.
 
-#include "link/line.h"
-#include "link/transmitrun.h"
+#include "line/line.h"
 #include "programme/stationcompare.h"
+#include "transmission/transmitrun.h"
 
 #include <QList>
 #include <QTextStream>

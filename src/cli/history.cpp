@@ -4,8 +4,8 @@
 #include "commands.h"
 
 #include "clock/timestatus.h"
-#include "link/historytext.h"
-#include "link/transmithistory.h"
+#include "transmission/historytext.h"
+#include "transmission/transmithistory.h"
 
 #include <QCoreApplication>
 #include <QHash>

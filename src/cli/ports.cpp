@@ -2,7 +2,7 @@
 
 #include "commands.h"
 
-#include "link/portlist.h"
+#include "line/portlist.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

@@ -3,7 +3,7 @@
 #include "commands.h"
 #include "stationline.h"
 
-#include "link/stationscan.h"
+#include "transmission/stationscan.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

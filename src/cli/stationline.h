@@ -6,7 +6,7 @@
 #include "commands.h"
 #include "stoprequest.h"
 
-#include "link/line.h"
+#include "line/line.h"
 #include "settings/inifile.h"
 
 #include <QTextStream>

@@ -8,19 +8,19 @@
 
 #include "files/safefile.h"
 
-#include "link/clocksync.h"
-#include "link/lineopener.h"
-#include "link/portnames.h"
-#include "link/settingsline.h"
-#include "link/stationreader.h"
-#include "link/transmithistory.h"
-#include "link/transmitrun.h"
+#include "line/lineopener.h"
+#include "line/portnames.h"
 #include "profile/profilefile.h"
 #include "programme/stationreading.h"
 #include "settings/inifile.h"
 #include "settings/settings.h"
 #include "settings/settingskeys.h"
 #include "settings/settingspath.h"
+#include "transmission/clocksync.h"
+#include "transmission/settingsline.h"
+#include "transmission/stationreader.h"
+#include "transmission/transmithistory.h"
+#include "transmission/transmitrun.h"
 
 #include <QCoreApplication>
 #include <QDir>

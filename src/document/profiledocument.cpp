@@ -1,7 +1,5 @@
 #include "profiledocument.h"
 
-#include "profileedits.h"
-
 #include "profile/profilefile.h"
 
 #include <QFileInfo>
@@ -20,22 +18,28 @@ TProfileDocument::TProfileDocument(Profile profile, const QString &path,
     Setup();
 }
 
-TProfileDocument::~TProfileDocument() = default;
+TProfileDocument::~TProfileDocument()
+{
+    // The commands point to the edits: they go first, and the stack's clearing is no change.
+    disconnect(m_stack, nullptr, this, nullptr);
+    delete m_stack;
+}
 
 void TProfileDocument::Setup()
 {
-    m_edits = new TProfileEdits(&m_profile, this);
+    m_stack = new QUndoStack(this);
+    m_edits = new TProfileEdits(
+        &m_profile, m_stack,
+        [this](const TEditPlace &place, bool reveal) {
+            emit Changed({place, reveal});
+        },
+        this);
     // A new profile (or one handed in unsaved) has no saved state to return to. From here on the
     // stack alone says whether the document is modified.
     if (m_profile.Modified)
-        UndoStack()->resetClean();
-    connect(UndoStack(), &QUndoStack::indexChanged, this, &TProfileDocument::Changed);
-    connect(UndoStack(), &QUndoStack::cleanChanged, this, &TProfileDocument::Changed);
-}
-
-QUndoStack *TProfileDocument::UndoStack() const
-{
-    return m_edits->UndoStack();
+        m_stack->resetClean();
+    connect(m_stack, &QUndoStack::indexChanged, this, [this] { emit Changed({}); });
+    connect(m_stack, &QUndoStack::cleanChanged, this, [this] { emit Changed({}); });
 }
 
 bool TProfileDocument::IsModified() const
@@ -46,7 +50,7 @@ bool TProfileDocument::IsModified() const
 void TProfileDocument::SetNewTitle(const QString &title)
 {
     m_profile.Title = title;
-    emit Changed();
+    emit Changed({});
 }
 
 bool TProfileDocument::ChangedSinceRead(const QString &path) const
@@ -62,7 +66,7 @@ bool TProfileDocument::Save(const QString &fileName, QString *error)
         return false;
     m_stamp = TakeFileStamp(fileName, MaxProfileFileSize);
     m_path = QFileInfo(fileName).absoluteFilePath();
-    UndoStack()->setClean();
-    emit Changed();
+    m_stack->setClean();
+    emit Changed({});
     return true;
 }

@@ -1,11 +1,15 @@
 #pragma once
 
 // One open profile, without a window: the profile, the file it belongs to, its undo stack and the
-// edits that change it. Windows show a document and change it only through Edits(); the frame
-// saves it. Whether it is modified is the undo stack's word alone: clean at the state last opened
-// or saved, so undoing back to that state leaves it unmodified. A new profile (or one handed in
-// modified) has no such state and stays modified until it is saved. Used on one thread; a
-// transmission is given a copy of the profile, never a reference into a document.
+// edits that change it. The document owns the stack and tells every change by one signal,
+// Changed. Windows show a document and change it only through Edits(): the profile is theirs to
+// read, never to change beside the stack. The frame saves it. Whether it is modified is the undo
+// stack's word alone: clean at the state last opened or saved, so undoing back to that state leaves
+// it unmodified. A new profile (or one handed in modified) has no such state and stays modified
+// until it is saved. Used on one thread; a transmission is given a copy of the profile, never a
+// reference into a document.
+
+#include "profileedits.h"
 
 #include "files/filechecks.h"
 #include "profile/profile.h"
@@ -16,7 +20,16 @@
 #include <optional>
 
 class QUndoStack;
-class TProfileEdits;
+
+// What changed in a document.
+struct TDocumentChange
+{
+    // Where an edit, its undo or its redo changed the profile; nothing when the modified state, the
+    // title or the file changed.
+    std::optional<TEditPlace> Place;
+    // Whether a window should move to Place: false the first time, when the user is still there.
+    bool Reveal = false;
+};
 
 class TProfileDocument : public QObject
 {
@@ -30,9 +43,7 @@ public:
                      std::optional<TFileStamp> stamp = std::nullopt, QObject *parent = nullptr);
     ~TProfileDocument() override;
 
-    // The profile, for reading and for the views. A change made here rather than through
-    // Edits() is no command: neither undone nor counted as a modification.
-    Profile &profile() { return m_profile; }
+    // The profile, for reading and for the views; it changes only through Edits().
     const Profile &profile() const { return m_profile; }
     // The full path of the file the profile was opened from or last saved to; empty for a new one.
     const QString &FilePath() const { return m_path; }
@@ -44,7 +55,7 @@ public:
     void SetNewTitle(const QString &title);
 
     TProfileEdits *Edits() const { return m_edits; }
-    QUndoStack *UndoStack() const;
+    QUndoStack *UndoStack() const { return m_stack; }
     bool IsModified() const;
 
     // Whether writing to path would overwrite a change another program made: path is this
@@ -57,8 +68,10 @@ public:
     [[nodiscard]] bool Save(const QString &fileName, QString *error);
 
 signals:
-    // After every edit, undo and redo, and when the modified state, the title or the file changed.
-    void Changed();
+    // The one signal of a change: after every edit, undo and redo, with the place it changed; and
+    // without a place once the stack has moved, and when the modified state, the title or the file
+    // changed.
+    void Changed(const TDocumentChange &change);
 
 private:
     void Setup();
@@ -66,5 +79,6 @@ private:
     Profile m_profile;
     QString m_path;
     std::optional<TFileStamp> m_stamp;
+    QUndoStack *m_stack = nullptr;
     TProfileEdits *m_edits = nullptr;
 };

@@ -15,6 +15,8 @@ const char *const ChangeYearCommandName = QT_TRANSLATE_NOOP("TProfileEdits", "�
 const char *const ChimeCommandName = QT_TRANSLATE_NOOP("TProfileEdits", "正點報時");
 const QRect WholePlan(QPoint(1, 1), QPoint(TDayPlan::PlanColumns, TDayPlan::PlanRows));
 
+} // namespace
+
 // Done by the stack's first redo, then undone and redone by the user. The first redo does not
 // move the view: the user is still where the edit was made.
 class TProfileCommand : public QUndoCommand
@@ -27,15 +29,17 @@ public:
 
     void redo() final
     {
-        Apply(m_edits->profile(), true);
-        m_edits->NotifyApplied(m_place, m_done);
+        Apply(*m_edits->m_profile, true);
+        if (m_edits->m_applied)
+            m_edits->m_applied(m_place, m_done);
         m_done = true;
     }
 
     void undo() final
     {
-        Apply(m_edits->profile(), false);
-        m_edits->NotifyApplied(m_place, true);
+        Apply(*m_edits->m_profile, false);
+        if (m_edits->m_applied)
+            m_edits->m_applied(m_place, true);
     }
 
 protected:
@@ -47,6 +51,8 @@ private:
     TEditPlace m_place;
     bool m_done = false;
 };
+
+namespace {
 
 class TPlanCellsCommand : public TProfileCommand
 {
@@ -198,16 +204,12 @@ private:
 
 } // namespace
 
-TProfileEdits::TProfileEdits(Profile *profile, QObject *parent)
-    : QObject(parent), m_profile(profile), m_stack(new QUndoStack(this))
+TProfileEdits::TProfileEdits(Profile *profile, QUndoStack *stack, Applied applied, QObject *parent)
+    : QObject(parent), m_profile(profile), m_stack(stack), m_applied(std::move(applied))
 {
 }
 
-TProfileEdits::~TProfileEdits()
-{
-    // The commands point back here: they go first.
-    delete m_stack;
-}
+TProfileEdits::~TProfileEdits() = default;
 
 bool TProfileEdits::SetDayType(const QRect &cells, int code)
 {

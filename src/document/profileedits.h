@@ -1,10 +1,10 @@
 #pragma once
 
-// The edits of one profile, each a command on the profile's undo stack (its document's). Every
-// change the windows make to a profile goes through here: the commands call the profile's
-// operations and keep only what they changed (the old and new values of the touched cells, alarms
-// or chime hours; a whole plan only for a change of the whole plan). After a command is done,
-// undone or redone, Applied names the place it changed, so the window can show it.
+// The edits of one document's profile, each a command on the document's undo stack. Every change
+// the windows make to a profile goes through here: the commands call the profile's operations and
+// keep only what they changed (the old and new values of the touched cells, alarms or chime hours;
+// a whole plan only for a change of the whole plan). After a command is done, undone or redone,
+// the document's Changed names the place it changed, so the window can show it.
 
 #include "profile/profile.h"
 
@@ -16,6 +16,7 @@
 #include <functional>
 
 class QUndoStack;
+class TProfileCommand;
 
 // Where an edit changed the profile. Plan: the plan slots (x column 1 to 12, y row 1 to 37).
 // Alarms: the alarms' rows (y, 0 to 31) and the grid column (x) of table Table. Chime: the hours
@@ -39,10 +40,18 @@ class TProfileEdits : public QObject
 {
     Q_OBJECT
 public:
-    explicit TProfileEdits(Profile *profile, QObject *parent = nullptr);
+    // Where an edit, its undo or its redo changed the profile; reveal is false the first time, when
+    // the user is still where the edit was made.
+    using Applied = std::function<void(const TEditPlace &place, bool reveal)>;
+
+    // The edits of the profile, pushed onto stack: a document's (TProfileDocument makes its
+    // edits), or a plan grid's own outside any document; applied, when set, is told of each change.
+    TProfileEdits(Profile *profile, QUndoStack *stack, Applied applied, QObject *parent = nullptr);
     ~TProfileEdits() override;
 
-    Profile &profile() const { return *m_profile; }
+    // The profile, for reading: it changes only through the edits below.
+    const Profile &profile() const { return *m_profile; }
+    // The document's undo stack, which the edits push onto.
     QUndoStack *UndoStack() const { return m_stack; }
 
     // Each pushes one command when it changes anything and returns whether it did.
@@ -67,14 +76,11 @@ public:
                                 const std::function<bool(Profile &, QString *)> &edit,
                                 QString *error = nullptr);
 
-    // Called by the commands: the profile now shows the command's change (redone) or the state
-    // before it; reveal is false the first time, when the user is still where the edit was made.
-    void NotifyApplied(const TEditPlace &place, bool reveal) { emit Applied(place, reveal); }
-
-signals:
-    void Applied(const TEditPlace &place, bool reveal);
-
 private:
+    // The commands change the profile, and tell that they did.
+    friend class TProfileCommand;
+
     Profile *m_profile;
     QUndoStack *m_stack;
+    Applied m_applied;
 };

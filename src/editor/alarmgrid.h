@@ -54,7 +54,7 @@ private:
     void ToggleStatus(int row);
 
     TProfileEdits *m_edits;
-    Profile *m_profile;
+    const Profile *m_profile;
     int m_code;
     const QStringList *m_soundNames;
     const QStringList *m_relayNames;

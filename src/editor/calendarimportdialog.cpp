@@ -260,7 +260,7 @@ bool ImportCalendar(QWidget *parent, TProfileEdits *edits, const QString &title)
     if (path.isEmpty())
         return false;
     RememberDialogFolder(path);
-    Profile &profile = edits->profile();
+    const Profile &profile = edits->profile();
     TCalendarSource source = ReadCalendarSource(path, profile.Year);
     // A refused source is told at once; the preview is only for a source that can be applied.
     const TCalendarImport first = PreviewCalendarImport(source, profile);

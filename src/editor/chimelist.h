@@ -34,7 +34,7 @@ signals:
 
 private:
     TProfileEdits *m_edits;
-    Profile *m_profile;
+    const Profile *m_profile;
     TimeText m_timeText;
     bool m_refreshing = false;
 };

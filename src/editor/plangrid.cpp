@@ -53,9 +53,27 @@ void TPlanHint::paintEvent(QPaintEvent *)
     painter.drawText(area, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, m_text);
 }
 
+namespace {
+
+// The edits of a profile outside any document, with an undo stack of their own.
+TProfileEdits *OwnEdits(Profile *profile)
+{
+    auto *stack = new QUndoStack;
+    auto *edits = new TProfileEdits(profile, stack, {});
+    stack->setParent(edits);
+    return edits;
+}
+
+} // namespace
+
 TPlanGrid::TPlanGrid(Profile *profile, const QStringList *soundNames, QWidget *parent)
-    : QWidget(parent), m_profile(profile), m_edits(new TProfileEdits(profile, this)),
-      m_soundNames(soundNames)
+    : TPlanGrid(OwnEdits(profile), soundNames, parent)
+{
+    m_edits->setParent(this);
+}
+
+TPlanGrid::TPlanGrid(TProfileEdits *edits, const QStringList *soundNames, QWidget *parent)
+    : QWidget(parent), m_profile(&edits->profile()), m_edits(edits), m_soundNames(soundNames)
 {
     setObjectName(QStringLiteral("PlanStringGrid"));
     setFocusPolicy(Qt::StrongFocus);

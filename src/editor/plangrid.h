@@ -88,9 +88,10 @@ public:
     static constexpr int GridLineWidth = 1;
     static constexpr int HintDelayMs = 500;
 
+    // The grid of a profile window: its commands go through the document's edits.
+    TPlanGrid(TProfileEdits *edits, const QStringList *soundNames, QWidget *parent = nullptr);
+    // A grid on a profile outside any document, with edits and an undo stack of its own.
     TPlanGrid(Profile *profile, const QStringList *soundNames, QWidget *parent = nullptr);
-    // The edits the commands go through; a grid of its own has its own, the window hands in its.
-    void SetEdits(TProfileEdits *edits) { m_edits = edits; }
 
     // How the window shows a time (its 12- or 24-hour display), for the "內容" box.
     using TimeText = std::function<QString(int hour, int minute)>;
@@ -157,7 +158,7 @@ private:
     void ShowHint();
     void HideHint();
 
-    Profile *m_profile;
+    const Profile *m_profile;
     TProfileEdits *m_edits;
     const QStringList *m_soundNames;
     TimeText m_timeText;

@@ -68,8 +68,12 @@ void TProfileForm::SetupEditor()
     m_timeMode = Settings::ReadTimeMode(ini);
     m_relayNames = ::RelayNames();
     m_edits = m_document->Edits();
-    connect(m_document, &TProfileDocument::Changed, this, &TProfileForm::UpdateModified);
-    connect(m_edits, &TProfileEdits::Applied, this, &TProfileForm::ShowEdit);
+    connect(m_document, &TProfileDocument::Changed, this, [this](const TDocumentChange &change) {
+        if (change.Place)
+            ShowEdit(*change.Place, change.Reveal);
+        else
+            UpdateModified();
+    });
     BuildPages();
     BuildEditMenu();
     connect(&AppSettings(), &TSettings::Changed, this, [this](TSettings::Item item) {
@@ -93,9 +97,8 @@ void TProfileForm::BuildPages()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pages);
 
-    m_plan = new TPlanGrid(&m_profile, &m_soundNames);
+    m_plan = new TPlanGrid(m_edits, &m_soundNames);
     m_plan->SetTimeText([this](int hour, int minute) { return FormatTimeText(hour, minute); });
-    m_plan->SetEdits(m_edits);
     // Below the height its text needs the plan keeps that height and the page scrolls.
     auto *planSplitter = new QSplitter(Qt::Horizontal, m_pages);
     planSplitter->setObjectName(QStringLiteral("PlanSplitter"));

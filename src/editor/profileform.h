@@ -41,7 +41,6 @@ public:
     ~TProfileForm() override;
 
     TProfileDocument *Document() const { return m_document; }
-    Profile &profile() { return m_profile; }
     const Profile &profile() const { return m_profile; }
     // The file the profile was opened from or last saved to; empty for a new profile.
     const QString &FilePath() const { return m_document->FilePath(); }
@@ -124,7 +123,7 @@ private:
     void ShowEdit(const TEditPlace &place, bool reveal);
 
     TProfileDocument *m_document;
-    Profile &m_profile; // the document's
+    const Profile &m_profile; // the document's
     int m_timeMode = 0;
     QStringList m_soundNames;
     QStringList m_relayNames;

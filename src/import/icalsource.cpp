@@ -177,10 +177,11 @@ private:
         return false;
     }
 
-    // One more date or recurrence step of the file's budget; false (refused) when none is left.
-    bool Spend()
+    // More dates or recurrence steps of the file's budget; false (refused) when none is left.
+    bool Spend(qint64 steps = 1)
     {
-        if (m_file->Left-- > 0)
+        m_file->Left -= steps;
+        if (m_file->Left >= 0)
             return true;
         return Fail(QCoreApplication::translate(
                         "TCalendarImport", "整個檔案展開的日期與重複次數超過 %1,這不是一份行事曆。")
@@ -316,39 +317,90 @@ private:
 
     bool Recur(icalproperty *property, icaltimetype start)
     {
-        const icalrecurrencetype rule = icalproperty_get_rrule(property);
+        icalrecurrencetype rule = icalproperty_get_rrule(property);
         if (rule.freq == ICAL_NO_RECURRENCE)
             return Fail(QCoreApplication::translate("TCalendarImport", "RRULE 無法解讀。"));
         if (!DailyAtMost(rule, property))
             return false;
+        const int year = m_source->Year;
+        // libical looks for the next occurrence until one matches, the rule's UNTIL has passed or
+        // the year 2582 is reached: a rule that the dates after its last occurrence never match
+        // (FREQ=DAILY;INTERVAL=7;BYDAY=TU begun on a Monday) would search five centuries for each
+        // event. No occurrence after the year is wanted: the search ends with it.
+        const icaltimetype yearEnd = DateTime(start, QDate(year, 12, 31));
+        const bool ownEnd =
+            !icaltime_is_null_time(rule.until) && icaltime_compare(rule.until, yearEnd) <= 0;
+        if (!ownEnd)
+            rule.until = yearEnd;
         const std::unique_ptr<icalrecur_iterator, TIteratorFree> iterator(
             icalrecur_iterator_new(rule, start));
         if (!iterator)
             return Fail(QCoreApplication::translate("TCalendarImport", "RRULE 無法解讀。"));
-        const int year = m_source->Year;
         // A rule without a count starts at the year, however long ago the event began, rather
         // than step through every earlier occurrence; one beginning before 1 January may still
         // run into the year.
         const QDate from = QDate(year, 1, 1).addDays(1 - m_days);
+        QDate searched = DateOf(start); // where libical's search for the next occurrence begins
         if (rule.count == 0 && DateOf(start) < from) {
-            icaltimetype jump = start;
-            jump.year = from.year();
-            jump.month = from.month();
-            jump.day = from.day();
-            if (icalrecur_iterator_set_start(iterator.get(), jump))
+            if (icalrecur_iterator_set_start(iterator.get(), DateTime(start, from))) {
                 NoteRecurrenceYear(start.year);
+                searched = from;
+            }
         }
-        for (;;) {
+        for (int found = 0;; ++found) {
             if (!Spend())
                 return false;
             const icaltimetype next = icalrecur_iterator_next(iterator.get());
-            if (icaltime_is_null_time(next) || next.year > year)
+            const bool none = icaltime_is_null_time(next);
+            // The search itself is counted too, one step for each period of the rule it passed:
+            // a rule with a count, begun centuries ago, that the dates rarely or never match
+            // would otherwise cost seconds for each event and one step. A rule that has used
+            // its count searched nothing.
+            const bool counted = rule.count > 0 && found >= rule.count;
+            const QDate reached = none ? DateOf(rule.until) : DateOf(next);
+            if (!(none && counted) && !Spend(Periods(rule, searched, reached) - 1))
+                return false;
+            if (none || next.year > year)
                 break;
-            const QDate first = DateOf(next);
-            if (!Excluded(first) && !Occurrence(first))
+            searched = DateOf(next);
+            if (!Excluded(searched) && !Occurrence(searched))
                 return false;
         }
         return true;
+    }
+
+    // A date in the form of a rule's start (a DATE, or a time of the same kind).
+    static icaltimetype DateTime(icaltimetype like, const QDate &date)
+    {
+        like.year = date.year();
+        like.month = date.month();
+        like.day = date.day();
+        return like;
+    }
+
+    // How many periods of the rule (its FREQ times its INTERVAL) lie between two dates: how many
+    // turns libical's search took to get from one to the other; at least one.
+    static qint64 Periods(const icalrecurrencetype &rule, const QDate &from, const QDate &to)
+    {
+        if (!from.isValid() || !to.isValid() || to <= from)
+            return 1;
+        const qint64 days = from.daysTo(to);
+        const qint64 months = (qint64(to.year()) - from.year()) * 12 + to.month() - from.month();
+        qint64 periods = days;
+        switch (rule.freq) {
+        case ICAL_WEEKLY_RECURRENCE:
+            periods = days / 7;
+            break;
+        case ICAL_MONTHLY_RECURRENCE:
+            periods = months;
+            break;
+        case ICAL_YEARLY_RECURRENCE:
+            periods = months / 12;
+            break;
+        default:
+            break;
+        }
+        return std::max<qint64>(1, periods / std::max<qint64>(1, rule.interval));
     }
 
     void NoteRecurrenceYear(int year)

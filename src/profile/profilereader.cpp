@@ -402,8 +402,7 @@ std::optional<QString> TReader::InputRefusal() const
     if (m_input.TooLarge())
         return m_tooLarge;
     if (const qint64 line = m_input.CrowdedLine())
-        return QStringLiteral("%1 is no profile file: the element on line %2 carries more "
-                              "than %3 attributes.")
+        return tr("%1 不是計劃檔: 第 %2 行的元素有超過 %3 個屬性.")
             .arg(Shown())
             .arg(line)
             .arg(MaxAttributes);

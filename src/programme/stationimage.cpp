@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "hexdigits.h"
+#include "frames/hexdigits.h"
 
 namespace {
 

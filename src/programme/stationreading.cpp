@@ -1,6 +1,6 @@
 #include "stationreading.h"
 
-#include "hexdigits.h"
+#include "frames/hexdigits.h"
 
 #include <QCoreApplication>
 

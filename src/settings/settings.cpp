@@ -11,63 +11,31 @@ namespace {
 
 using TItem = TSettings::Item;
 
-QStringList EntryTexts(const QList<QPair<QString, QString>> &entries)
-{
-    QStringList texts;
-    for (const auto &[key, value] : entries)
-        texts << key + QLatin1Char('=') + value;
-    return texts;
-}
+// How many items the list names.
+#define ORVEL_SETTINGS_COUNT(name, ...) +1
+constexpr int ItemCount =
+    0 ORVEL_SETTINGS_KEYS(ORVEL_SETTINGS_COUNT) ORVEL_SETTINGS_GROUPS(ORVEL_SETTINGS_COUNT);
+#undef ORVEL_SETTINGS_COUNT
 
-QVariant PlaceValue(const TIniFile &ini)
-{
-    const std::optional<Settings::TWindowPlace> place = Settings::ReadWindowPlace(ini);
-    if (!place)
-        return QString();
-    return QVariantList{place->Normal, place->Maximized};
-}
+} // namespace
 
-// Each setting's value as its typed reader gives it: a change of spelling that reads the same
-// ("24" and " 24 ") is no change.
-QVariant ValueOf(TItem item, const TIniFile &ini)
+QVariant TSettings::Value(Item item, const TIniFile &ini)
 {
     using namespace Settings;
     switch (item) {
-    case TItem::TimeFormat:
-        return ReadTimeMode(ini);
-    case TItem::SerialTransmit:
-        return ReadSerialTransmit(ini);
-    case TItem::TcpPort:
-        return ReadTcpPortText(ini);
-    case TItem::TcpHost:
-        return ReadTcpHost(ini);
-    case TItem::BroadcastWrite:
-        return ReadBroadcastWrite(ini);
-    case TItem::ComNumber:
-        return ReadComNumber(ini);
-    case TItem::DayViewShown:
-        return ReadDayViewShown(ini);
-    case TItem::Language:
-        return ReadLanguage(ini);
-    case TItem::Nodes:
-        return EntryTexts(ReadNodeEntries(ini));
-    case TItem::Sounds:
-        return ReadSoundNames(ini);
-    case TItem::WindowPlace:
-        return PlaceValue(ini);
-    case TItem::LastFolder:
-        return ReadLastFolder(ini);
-    case TItem::RecentFiles:
-        return ReadRecentFiles(ini);
-    case TItem::SiteName:
-        return ReadSiteName(ini);
+#define ORVEL_SETTINGS_KEY_VALUE(name, section, key, fallback, value)                              \
+    case TItem::name:                                                                              \
+        return QVariant::fromValue(value);
+#define ORVEL_SETTINGS_GROUP_VALUE(name, value)                                                    \
+    case TItem::name:                                                                              \
+        return QVariant::fromValue(value);
+        ORVEL_SETTINGS_KEYS(ORVEL_SETTINGS_KEY_VALUE)
+        ORVEL_SETTINGS_GROUPS(ORVEL_SETTINGS_GROUP_VALUE)
+#undef ORVEL_SETTINGS_KEY_VALUE
+#undef ORVEL_SETTINGS_GROUP_VALUE
     }
     return {};
 }
-
-constexpr int ItemCount = int(TItem::SiteName) + 1;
-
-} // namespace
 
 TSettings::TSettings(const QString &fileName, QObject *parent)
     : QObject(parent), m_fileName(fileName)
@@ -110,7 +78,7 @@ void TSettings::Announce(const TIniFile &ini)
     std::vector<QVariant> values;
     values.reserve(ItemCount);
     for (int i = 0; i < ItemCount; ++i)
-        values.push_back(ValueOf(TItem(i), ini));
+        values.push_back(Value(TItem(i), ini));
     const std::optional<std::vector<QVariant>> before = std::exchange(m_seen, values);
     // The first look has nothing to compare with. A slot that reads again finds m_seen current.
     if (!before)

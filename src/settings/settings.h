@@ -18,6 +18,7 @@
 // Used on the thread of the windows only; a slot may read or write the settings again.
 
 #include "inifile.h"
+#include "settingskeys.h"
 
 #include <QObject>
 #include <QVariant>
@@ -30,22 +31,12 @@ class TSettings : public QObject
 {
     Q_OBJECT
 public:
-    // What Changed names: a key, or a section read as a whole.
+    // What Changed names: a key, or a section read as a whole; one of each line of the list of
+    // settingskeys.h, in its order.
     enum class Item {
-        TimeFormat,
-        SerialTransmit,
-        TcpPort,
-        TcpHost,
-        BroadcastWrite,
-        ComNumber,
-        DayViewShown,
-        Language,
-        Nodes,
-        Sounds,
-        WindowPlace,
-        LastFolder,
-        RecentFiles,
-        SiteName,
+#define ORVEL_SETTINGS_ITEM(name, ...) name,
+        ORVEL_SETTINGS_KEYS(ORVEL_SETTINGS_ITEM) ORVEL_SETTINGS_GROUPS(ORVEL_SETTINGS_ITEM)
+#undef ORVEL_SETTINGS_ITEM
     };
     Q_ENUM(Item)
 
@@ -61,6 +52,9 @@ public:
     // when write says false or the file cannot be written, with TIniFile's message in *error
     // ("Unable to write to <path>: <cause>"; empty for a value a writer refuses without one).
     [[nodiscard]] bool Change(const std::function<bool(TIniFile &)> &write, QString *error);
+
+    // The item's value in the file as a change of it is told (the list's value of settingskeys.h).
+    static QVariant Value(Item item, const TIniFile &ini);
 
 signals:
     void Changed(TSettings::Item item);

@@ -141,6 +141,14 @@ QList<QPair<QString, QString>> ReadNodeEntries(const TIniFile &ini)
     return ini.ReadSectionEntries(S(NodesSection));
 }
 
+QStringList ReadNodeTexts(const TIniFile &ini)
+{
+    QStringList texts;
+    for (const auto &[key, value] : ReadNodeEntries(ini))
+        texts << key + QLatin1Char('=') + value;
+    return texts;
+}
+
 bool WriteNodes(TIniFile &ini, const QList<QPair<QString, QString>> &nodes)
 {
     return ReplaceSection(ini, S(NodesSection), nodes);
@@ -178,6 +186,14 @@ std::optional<TWindowPlace> ReadWindowPlace(const TIniFile &ini)
     return place;
 }
 
+QVariant WindowPlaceValue(const TIniFile &ini)
+{
+    const std::optional<TWindowPlace> place = ReadWindowPlace(ini);
+    if (!place)
+        return QString();
+    return QVariantList{place->Normal, place->Maximized};
+}
+
 bool WriteWindowPlace(TIniFile &ini, const TWindowPlace &place)
 {
     const QString section = S(WindowSection);
@@ -196,7 +212,7 @@ bool WriteWindowPlace(TIniFile &ini, const TWindowPlace &place)
 
 QString ReadLastFolder(const TIniFile &ini)
 {
-    return ini.ReadString(S(WindowSection), QStringLiteral("LastFolder"), QString());
+    return ReadText(ini, LastFolder);
 }
 
 bool WriteLastFolder(TIniFile &ini, const QString &folder)
@@ -207,7 +223,7 @@ bool WriteLastFolder(TIniFile &ini, const QString &folder)
     QString ignored;
     if (folder.isEmpty() || !EncodeBig5(folder, &bytes, &ignored))
         return true;
-    return ini.WriteString(S(WindowSection), QStringLiteral("LastFolder"), folder);
+    return WriteText(ini, LastFolder, folder);
 }
 
 bool ReadDayViewShown(const TIniFile &ini)

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPair>
 #include <QRect>
+#include <QVariant>
 
 #include <optional>
 
@@ -21,34 +22,60 @@ struct TKey
     const char *Default;
 };
 
-inline constexpr TKey TimeFormat{"System", "TimeFormat", "24"};
-inline constexpr TKey SerialTransmit{"System", "SerialTransmit", "1"};
-inline constexpr TKey TcpPort{"TCPIP", "TcpPort", "5001"};
-// The network gateway (a serial device server) the stations are behind: a host name or address.
-inline constexpr TKey TcpHost{"TCPIP", "TcpHost", ""};
-// The transmit window's broadcast loading: "1" on, anything else off.
-inline constexpr TKey BroadcastWrite{"Transmit", "Broadcast", "0"};
-// The transmit window's "load only what changed": "1" on, anything else off.
-inline constexpr TKey ChangedOnly{"Transmit", "ChangedOnly", "0"};
-inline constexpr TKey ComNumber{"SerialComm", "ComNumber", "0"};
-// The device of the port last used, where ports are remembered by device (Linux: the
-// /dev/serial/by-id link of a USB adapter, so it is found again in another socket); it wins over
-// "ComNumber". Empty: "ComNumber" names the port.
-inline constexpr TKey PortName{"SerialComm", "PortName", ""};
-// Who turns an RS-485 converter between sending and receiving: "1" this program, by RTS (held
-// until the last bit of a frame has left), "0" the adapter by itself (RTS is left alone).
-inline constexpr TKey RtsDirection{"SerialComm", "RtsDirection", "1"};
-// Whether the profile windows show the day view beside the year plan: "1" shown, "0" hidden.
-inline constexpr TKey DayViewShown{"Window", "DayView", "1"};
-// The day view's width beside the year plan, for a plan page too narrow to give the plan its
-// comfortable width beside the view ("small") and for a wider one ("large"): pixels, "0" hidden
-// at that size, missing when never chosen there.
-inline constexpr TKey DayViewSmall{"Window", "DayViewSmall", ""};
-inline constexpr TKey DayViewLarge{"Window", "DayViewLarge", ""};
-inline constexpr TKey Language{"System", "Language", "zh_TW"};
-// The site's name (a school's), shown in the frame's caption and printed at the top of the
-// programme's pages; empty: none.
-inline constexpr TKey SiteName{"System", "SiteName", ""};
+// Every key of the settings file, one line each: the name of its TKey here and of its
+// TSettings::Item, its section, its name in the file, its default, and the value a change of it is
+// told by (an expression of the file ini, usually its typed reader: a change of spelling that
+// reads the same, "24" and " 24 ", is no change). A new key is one line here plus its reader and
+// writer below.
+//
+// "TimeFormat": "24" a 24-hour clock, anything else 12-hour. "SerialTransmit": "0" the network
+// gateway, else the serial port. "TcpHost": the gateway (a serial device server) the stations are
+// behind, a host name or address. "Broadcast": the transmit window's broadcast loading, and
+// "ChangedOnly" its "load only what changed": "1" on, anything else off. "PortName": the device of
+// the port last used, where ports are remembered by device (Linux: the /dev/serial/by-id link of a
+// USB adapter, so it is found again in another socket); it wins over "ComNumber", and empty lets
+// "ComNumber" name the port. "RtsDirection": who turns an RS-485 converter between sending and
+// receiving, "1" this program by RTS (held until the last bit of a frame has left), "0" the
+// adapter by itself (RTS is left alone). "DayView": whether the profile windows show the day view
+// beside the year plan, "1" shown, "0" hidden. "DayViewSmall" and "DayViewLarge": the day view's
+// width beside the year plan, for a plan page too narrow to give the plan its comfortable width
+// beside the view and for a wider one: pixels, "0" hidden at that size, missing when never chosen
+// there. "SiteName": the site's name (a school's), shown in the frame's caption and printed at the
+// top of the programme's pages; empty: none. "LastFolder": the folder the file dialogs used last.
+#define ORVEL_SETTINGS_KEYS(KEY)                                                                   \
+    KEY(TimeFormat, "System", "TimeFormat", "24", ReadTimeMode(ini))                               \
+    KEY(SerialTransmit, "System", "SerialTransmit", "1", ReadSerialTransmit(ini))                  \
+    KEY(TcpPort, "TCPIP", "TcpPort", "5001", ReadTcpPortText(ini))                                 \
+    KEY(TcpHost, "TCPIP", "TcpHost", "", ReadTcpHost(ini))                                         \
+    KEY(BroadcastWrite, "Transmit", "Broadcast", "0", ReadBroadcastWrite(ini))                     \
+    KEY(ChangedOnly, "Transmit", "ChangedOnly", "0", ReadChangedOnly(ini))                         \
+    KEY(ComNumber, "SerialComm", "ComNumber", "0", ReadComNumber(ini))                             \
+    KEY(PortName, "SerialComm", "PortName", "", ReadPortName(ini))                                 \
+    KEY(RtsDirection, "SerialComm", "RtsDirection", "1", ReadRtsDirection(ini))                    \
+    KEY(DayViewShown, "Window", "DayView", "1", ReadDayViewShown(ini))                             \
+    KEY(DayViewSmall, "Window", "DayViewSmall", "", ReadDayViewWidth(ini, true).value_or(-1))      \
+    KEY(DayViewLarge, "Window", "DayViewLarge", "", ReadDayViewWidth(ini, false).value_or(-1))     \
+    KEY(Language, "System", "Language", "zh_TW", ReadLanguage(ini))                                \
+    KEY(LastFolder, "Window", "LastFolder", "", ReadLastFolder(ini))                               \
+    KEY(SiteName, "System", "SiteName", "", ReadSiteName(ini))
+
+// The settings read as a whole section, or as several keys together, each with its value as above.
+#define ORVEL_SETTINGS_GROUPS(GROUP)                                                               \
+    GROUP(Nodes, ReadNodeTexts(ini))                                                               \
+    GROUP(Sounds, ReadSoundNames(ini))                                                             \
+    GROUP(WindowPlace, WindowPlaceValue(ini))                                                      \
+    GROUP(RecentFiles, ReadRecentFiles(ini))
+
+#define ORVEL_SETTINGS_KEY_CONSTANT(name, section, key, fallback, value)                           \
+    inline constexpr TKey name{section, key, fallback};
+ORVEL_SETTINGS_KEYS(ORVEL_SETTINGS_KEY_CONSTANT)
+#undef ORVEL_SETTINGS_KEY_CONSTANT
+
+// The list as a table, for whatever goes through every key.
+#define ORVEL_SETTINGS_KEY_ENTRY(name, section, key, fallback, value) name,
+inline constexpr TKey Keys[] = {ORVEL_SETTINGS_KEYS(ORVEL_SETTINGS_KEY_ENTRY)};
+#undef ORVEL_SETTINGS_KEY_ENTRY
+
 // Whole sections: "key=description" of each station, and the sound names as keys (the values
 // are never read; a sound is the position of its name).
 inline constexpr const char *NodesSection = "Nodes";
@@ -82,6 +109,8 @@ bool ReadRtsDirection(const TIniFile &ini);
 QStringList ReadNodeLines(const TIniFile &ini);
 // Every station line with its own value, repeats included.
 QList<QPair<QString, QString>> ReadNodeEntries(const TIniFile &ini);
+// Every station line as "key=value", repeats included: how a change of the list is told.
+QStringList ReadNodeTexts(const TIniFile &ini);
 // Replaces the station list.
 [[nodiscard]] bool WriteNodes(TIniFile &ini, const QList<QPair<QString, QString>> &nodes);
 
@@ -98,6 +127,8 @@ struct TWindowPlace
 // not positive.
 std::optional<TWindowPlace> ReadWindowPlace(const TIniFile &ini);
 [[nodiscard]] bool WriteWindowPlace(TIniFile &ini, const TWindowPlace &place);
+// The frame's last place as one comparable value: how a change of it is told.
+QVariant WindowPlaceValue(const TIniFile &ini);
 // The folder the file dialogs used last ("Window", "LastFolder"); empty when none.
 QString ReadLastFolder(const TIniFile &ini);
 [[nodiscard]] bool WriteLastFolder(TIniFile &ini, const QString &folder);

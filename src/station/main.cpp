@@ -4,7 +4,7 @@
 
 #include "simulator.h"
 
-#include "link/serialport.h"
+#include "line/serialport.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 #ifndef Q_OS_WIN
 #include <fcntl.h>
@@ -124,6 +125,9 @@ bool ParseArguments(const QCoreApplication &app, TStationArguments *arguments, Q
                                        "STATION");
     const QCommandLineOption lowerOpt(
         "lowercase", "This station answers in lower-case hex (repeatable).", "STATION");
+    const QCommandLineOption overlongOpt(
+        "overlong", "This station answers with more characters than a station can (repeatable).",
+        "STATION");
     const QCommandLineOption corruptOpt(
         "corrupt", "Corrupt the answer for blocks, e.g. 1:1700,1A00.", "STATION:ADDR");
     const QCommandLineOption missOpt("miss-broadcast",
@@ -158,11 +162,11 @@ bool ParseArguments(const QCoreApplication &app, TStationArguments *arguments, Q
         "PORT");
     const QCommandLineOption closeAfterOpt(
         "close-after", "Over TCP: drop the connection after this many frames.", "N", "0");
-    parser.addOptions({stationsOpt,   deviceOpt, linkOpt,    baudOpt,       noPacingOpt,
-                       silentOpt,     lowerOpt,  corruptOpt, delayOpt,      dropOpt,
-                       seedOpt,       headerOpt, noiseOpt,   logOpt,        tcpOpt,
-                       closeAfterOpt, missOpt,   echoOpt,    answersAllOpt, closeAtAcceptOpt,
-                       garbageOpt});
+    parser.addOptions({stationsOpt,   deviceOpt,  linkOpt,    baudOpt,       noPacingOpt,
+                       silentOpt,     lowerOpt,   corruptOpt, delayOpt,      dropOpt,
+                       seedOpt,       headerOpt,  noiseOpt,   logOpt,        tcpOpt,
+                       closeAfterOpt, missOpt,    echoOpt,    answersAllOpt, closeAtAcceptOpt,
+                       garbageOpt,    overlongOpt});
     parser.process(app);
 
     TSimOptions &options = arguments->Options;
@@ -190,6 +194,11 @@ bool ParseArguments(const QCoreApplication &app, TStationArguments *arguments, Q
                              options.LowerCase << s;
                              return true;
                          }) ||
+        !ParseStationMap(parser.values(overlongOpt),
+                         [&](int s, const QString &) {
+                             options.Overlong << s;
+                             return true;
+                         }) ||
         !ParseStationMap(
             parser.values(corruptOpt),
             [&](int s, const QString &list) { return AddAddresses(options.Corrupt[s], list); }) ||
@@ -203,7 +212,8 @@ bool ParseArguments(const QCoreApplication &app, TStationArguments *arguments, Q
             return number;
         })) {
         *error =
-            QStringLiteral("bad --silent, --lowercase, --corrupt, --miss-broadcast or --delay");
+            QStringLiteral("bad --silent, --lowercase, --overlong, --corrupt, --miss-broadcast or "
+                           "--delay");
         return false;
     }
     options.DropRate = parser.value(dropOpt).toDouble(&ok);
@@ -340,17 +350,30 @@ int RunOnPty(QCoreApplication &app, const TStationArguments &arguments,
             return 2;
         }
     }
+    // The pair's buffer holds a few kilobytes. The rest of a write that does not fit waits until
+    // the computer's side has read, so that a long answer arrives whole; a write that comes while
+    // one waits is dropped, as bytes nobody reads were always dropped (a line without a listener,
+    // garbage sent all the time).
+    const auto pending = std::make_shared<QByteArray>();
+    auto *writable = new QSocketNotifier(master, QSocketNotifier::Write, &app);
+    writable->setEnabled(false);
+    const auto drain = [master, pending, writable] {
+        while (!pending->isEmpty()) {
+            const ssize_t n = ::write(master, pending->constData(), size_t(pending->size()));
+            if (n <= 0)
+                break;
+            pending->remove(0, n);
+        }
+        writable->setEnabled(!pending->isEmpty());
+    };
+    QObject::connect(writable, &QSocketNotifier::activated, &app, drain);
     auto *sim = new TStationSimulator(
         arguments.Options,
-        [master](const QByteArray &bytes) {
-            qsizetype done = 0;
-            while (done < bytes.size()) {
-                const ssize_t n =
-                    ::write(master, bytes.constData() + done, size_t(bytes.size() - done));
-                if (n <= 0)
-                    break;
-                done += n;
-            }
+        [pending, drain](const QByteArray &bytes) {
+            if (!pending->isEmpty())
+                return;
+            *pending = bytes;
+            drain();
         },
         logger);
     auto *notifier = new QSocketNotifier(master, QSocketNotifier::Read, &app);

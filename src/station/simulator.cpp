@@ -1,6 +1,6 @@
 #include "simulator.h"
 
-#include "link/ascp2.h"
+#include "frames/ascp2.h"
 
 #include <QTimer>
 
@@ -145,6 +145,8 @@ void TStationSimulator::Answer(int station, int address, int count, qint64 arriv
         data = data.toLower();
     if (m_options.Corrupt.value(station).contains(address))
         data = data.isEmpty() ? QByteArray("00") : (data[0] == '0' ? '1' : '0') + data.mid(1);
+    if (m_options.Overlong.contains(station))
+        data += QByteArray(qMax<qsizetype>(0, OverlongAnswer - data.size()), '0');
     QByteArray header = HexDigits(station, 2) + 'R' + HexDigits(address, 4);
     if (station == m_options.AnswersAll)
         header = header.toLower();

@@ -24,6 +24,7 @@ struct TSimOptions
     bool Pacing = true;
     QSet<int> Silent;                   // never answer
     QSet<int> LowerCase;                // answer in lower-case hex
+    QSet<int> Overlong;                 // answer with more characters than any station sends
     QMap<int, QSet<int>> Corrupt;       // station -> block addresses answered wrongly
     QMap<int, int> DelayMs;             // station -> extra answer delay
     QMap<int, QSet<int>> MissBroadcast; // station -> block addresses whose writes to FF it misses
@@ -35,6 +36,10 @@ struct TSimOptions
     int AnswersAll = 0;   // this station answers every read, in lower case (0: none does)
     quint32 Seed = 1;
 };
+
+// The length of an overlong answer: more than the answer to the largest read a frame can ask
+// (FFFF bytes, two hex digits each) with any header.
+constexpr qsizetype OverlongAnswer = 2 * 0xFFFF + 4096;
 
 class TStationSimulator : public QObject
 {

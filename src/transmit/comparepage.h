@@ -5,7 +5,7 @@
 // why it could not be read. The reading itself is the window's (on the run's thread); the page
 // asks for it and shows what came back.
 
-#include "link/stationreader.h"
+#include "transmission/stationreader.h"
 
 #include <QWidget>
 

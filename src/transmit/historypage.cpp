@@ -1,6 +1,6 @@
 #include "historypage.h"
 
-#include "link/historytext.h"
+#include "transmission/historytext.h"
 
 #include <QDir>
 #include <QHeaderView>

@@ -4,7 +4,7 @@
 // newest first, each with its stations below it; lines of the file that had to be skipped, or a
 // history that cannot be read, are said under the list.
 
-#include "link/transmithistory.h"
+#include "transmission/transmithistory.h"
 
 #include <QWidget>
 

@@ -6,7 +6,7 @@
 // chooses it; a port that cannot be opened says so when the transmit window opens it. With
 // nothing to list it says so and ends with Abort.
 
-#include "link/portlist.h"
+#include "line/portlist.h"
 
 #include <QDialog>
 

@@ -6,8 +6,8 @@
 
 #include "portchooser.h"
 
-#include "link/portlist.h"
-#include "link/portnames.h"
+#include "line/portlist.h"
+#include "line/portnames.h"
 
 #include <QCheckBox>
 #include <QListWidget>

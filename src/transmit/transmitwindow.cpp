@@ -4,14 +4,14 @@
 #include "historypage.h"
 #include "transmitnote.h"
 
-#include "link/clocksync.h"
-#include "link/lineopener.h"
-#include "link/portnames.h"
-#include "link/transmithistory.h"
-#include "link/transmitrun.h"
+#include "line/lineopener.h"
+#include "line/portnames.h"
 #include "programme/sendcheck.h"
 #include "settings/settings.h"
 #include "settings/settingskeys.h"
+#include "transmission/clocksync.h"
+#include "transmission/transmithistory.h"
+#include "transmission/transmitrun.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -104,7 +104,7 @@ public:
         return reply;
     }
     QString FailureText() const override { return m_line.FailureText(); }
-    TSerialTrace &Trace() override { return m_line.Trace(); }
+    TLineTrace &Trace() override { return m_line.Trace(); }
     void Flush(int timeoutMs) override { m_line.Flush(timeoutMs); }
     void Close() override { m_line.Close(); }
     void SetStopFlag(const std::atomic<int> *flag) override { m_line.SetStopFlag(flag); }

@@ -11,10 +11,10 @@
 // when that fails it says which port and why, and every ticked station gets its verdict with the
 // cause. Errors are handed to showError (the application's exception display).
 
-#include "link/serialline.h"
-#include "link/settingsline.h"
-#include "link/transmitrun.h"
+#include "line/serialline.h"
 #include "profile/profile.h"
+#include "transmission/settingsline.h"
+#include "transmission/transmitrun.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #include "app/configform.h"
 #include "app/soundnamespage.h"
-#include "link/transmitrun.h"
 #include "profile/profile.h"
+#include "transmission/transmitrun.h"
 
 #include "support/scripteddialogs.h"
 #include "support/testfiles.h"

@@ -6,7 +6,7 @@
 
 #include "app/mainform.h"
 #include "app/stationscandialog.h"
-#include "link/ascp2.h"
+#include "frames/ascp2.h"
 #include "settings/settings.h"
 #include "settings/settingskeys.h"
 

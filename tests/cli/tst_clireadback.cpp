@@ -17,6 +17,8 @@
 
 #include <csignal>
 
+// The helpers serve the tests against the simulator, which are built only where it runs.
+#ifdef ORVEL_STATION
 namespace {
 
 using Run = TProgramRun;
@@ -35,6 +37,7 @@ QByteArray RawWrite(const QByteArray &header, const QByteArray &data)
 }
 
 } // namespace
+#endif
 
 class TestCliReadBack : public QObject
 {
@@ -158,17 +161,24 @@ void TestCliReadBack::verifyAndReadBack()
 
 void TestCliReadBack::readRefuses()
 {
-    const TSimulatorProcess sim({"--stations", "1", "--silent", "1", "--no-pacing"});
+    const TSimulatorProcess sim(
+        {"--stations", "1,2", "--silent", "1", "--overlong", "2", "--no-pacing"});
     QVERIFY(!sim.Device().isEmpty());
     const QString none = m_dir.filePath(QStringLiteral("none.ini"));
     const QString out = m_dir.filePath(QStringLiteral("silent.xml"));
     const QString example = FixturePath(QStringLiteral("example.xml"));
-    // A station that does not answer: nothing is written.
-    Run run = Cli({"read", out, "--station", "1", "--port", sim.Device(), "--settings", none});
-    QCOMPARE(run.code, 1);
-    QVERIFY2(run.err.contains(QStringLiteral("沒有寫出檔案: 第 1 筆資料沒有回應")),
-             qPrintable(run.err));
-    QVERIFY(!QFileInfo::exists(out));
+    // A station that does not answer, or answers with more than a station can: nothing is
+    // written, and the message says which.
+    for (const auto &[station, cause] :
+         {std::pair{"1", "第 1 筆資料沒有回應"}, std::pair{"2", "第 1 筆資料的回應太長"}}) {
+        const Run run =
+            Cli({"read", out, "--station", station, "--port", sim.Device(), "--settings", none});
+        QCOMPARE(run.code, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("沒有寫出檔案: ") + QString::fromUtf8(cause)),
+                 qPrintable(run.err));
+        QVERIFY(!QFileInfo::exists(out));
+    }
+    Run run;
     // Bad usage, and an existing file without --force, before the line is opened.
     for (const QStringList &bad :
          {QStringList{"read", out, "--port", sim.Device()},

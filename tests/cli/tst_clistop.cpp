@@ -4,9 +4,9 @@
 // on POSIX systems the signals are raised. tst_cli stops a whole orvel-cli process with signals.
 
 #include "cli/stoprequest.h"
-#include "link/transmitrun.h"
 #include "profile/profile.h"
 #include "programme/stationimage.h"
+#include "transmission/transmitrun.h"
 
 #include "support/fakeline.h"
 #include "support/recordingreport.h"

@@ -19,6 +19,7 @@ class TestProfileDocument : public QObject
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
     void modifiedFollowsTheStack();
+    void changedTellsThePlace();
     void newProfileStaysModifiedUntilSaved();
     void failedSaveChangesNothing_data();
     void failedSaveChangesNothing();
@@ -62,6 +63,30 @@ void TestProfileDocument::modifiedFollowsTheStack()
     QVERIFY(!changed.isEmpty());
     document->UndoStack()->redo();
     QVERIFY(document->IsModified());
+}
+
+// One signal for every change: an edit, its undo and redo carry the place (the view moves there on
+// undo and redo only), the stack's move and the modified state none.
+void TestProfileDocument::changedTellsThePlace()
+{
+    TProfileDocument document(2002);
+    QList<TDocumentChange> changes;
+    connect(&document, &TProfileDocument::Changed, this,
+            [&changes](const TDocumentChange &change) { changes << change; });
+    const TEditPlace place{TEditPlace::PlanPage, 0, QRect(1, 2, 1, 1)};
+    const QString before = document.profile().Plan.RecordAt(1, 2)->Caption;
+    QVERIFY(document.Edits()->SetCaption(place.Cells, QStringLiteral("開學")));
+    QVERIFY(!changes.isEmpty());
+    QCOMPARE(changes.first().Place, std::optional<TEditPlace>(place));
+    QVERIFY(!changes.first().Reveal);
+    for (qsizetype i = 1; i < changes.size(); ++i)
+        QVERIFY(!changes[i].Place);
+    changes.clear();
+    document.UndoStack()->undo();
+    QVERIFY(!changes.isEmpty());
+    QCOMPARE(changes.first().Place, std::optional<TEditPlace>(place));
+    QVERIFY(changes.first().Reveal);
+    QCOMPARE(document.profile().Plan.RecordAt(1, 2)->Caption, before);
 }
 
 void TestProfileDocument::newProfileStaysModifiedUntilSaved()

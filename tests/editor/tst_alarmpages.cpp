@@ -34,6 +34,21 @@ private:
     QLocale m_old;
 };
 
+// Alarm number of table code as a test starts from it: set through the edits, as every change of a
+// profile is, then forgotten by the undo stack, so the window is as if opened with it.
+void SetUpAlarm(TProfileForm *form, int code, int number, const TAlarm &alarm)
+{
+    form->Edits()->SetAlarm(code, number, alarm, TAlarmGrid::TimeColumn, QString());
+    form->Edits()->UndoStack()->clear();
+}
+
+void SetUpAlarmTime(TProfileForm *form, int code, int number, const QString &time)
+{
+    TAlarm alarm = form->profile().Alarm(code, number);
+    alarm.Time = time;
+    SetUpAlarm(form, code, number, alarm);
+}
+
 } // namespace
 
 class TestAlarmPages : public QObject
@@ -196,7 +211,7 @@ void TestAlarmPages::timeEditorEnterIn12Hour()
     const TDefaultLocale language(locale);
     TProfileForm *form = ShowForm(0);
     form->SetTimeMode(1);
-    form->profile().Alarm(0, 3).Time = QStringLiteral("13:30");
+    SetUpAlarmTime(form, 0, 3, QStringLiteral("13:30"));
     TAlarmGrid *grid = form->AlarmGrid(0);
     grid->Refresh();
     grid->setCurrentCell(2, 2);
@@ -270,7 +285,7 @@ void TestAlarmPages::typedTimes()
     const TDefaultLocale language(locale);
     TProfileForm *form = ShowForm(0);
     form->SetTimeMode(mode);
-    form->profile().Alarm(0, 1).Time = QStringLiteral("10:20");
+    SetUpAlarmTime(form, 0, 1, QStringLiteral("10:20"));
     TAlarmGrid *grid = form->AlarmGrid(0);
     grid->Refresh();
     grid->setFocus();
@@ -398,9 +413,9 @@ void TestAlarmPages::halfOfATypedTime()
     TProfileForm *form = ShowForm(0);
     form->SetTimeMode(1);
     if (!above.isEmpty())
-        form->profile().Alarm(0, 1) = {true, above, 0, false, {}};
-    form->profile().Alarm(0, 2).Time = QStringLiteral("14:00"); // not active: not looked at
-    form->profile().Alarm(0, 3).Time = before;
+        SetUpAlarm(form, 0, 1, {true, above, 0, false, {}});
+    SetUpAlarmTime(form, 0, 2, QStringLiteral("14:00")); // not active: not looked at
+    SetUpAlarmTime(form, 0, 3, before);
     TAlarmGrid *grid = form->AlarmGrid(0);
     grid->Refresh();
     grid->setFocus();
@@ -454,7 +469,7 @@ void TestAlarmPages::halfProposedIsReplacedByTyping()
 void TestAlarmPages::timeEditorEscape()
 {
     TProfileForm *form = ShowForm(2);
-    form->profile().Alarm(2, 1).Time = QStringLiteral("08:00");
+    SetUpAlarmTime(form, 2, 1, QStringLiteral("08:00"));
     TAlarmGrid *grid = form->AlarmGrid(2);
     grid->Refresh();
     grid->setCurrentCell(0, 2);
@@ -492,8 +507,8 @@ void TestAlarmPages::refusedTimeLeftOtherwise()
     QFETCH(int, rowAfter);
     QFETCH(QString, textAfter);
     TProfileForm *form = ShowForm(0);
-    form->profile().Alarm(0, 1).Time = QStringLiteral("10:20");
-    form->profile().Alarm(0, 2).Time = QStringLiteral("11:00");
+    SetUpAlarmTime(form, 0, 1, QStringLiteral("10:20"));
+    SetUpAlarmTime(form, 0, 2, QStringLiteral("11:00"));
     TAlarmGrid *grid = form->AlarmGrid(0);
     grid->Refresh();
     grid->setFocus();
@@ -535,7 +550,7 @@ void TestAlarmPages::refusedTimeLeftOtherwise()
 void TestAlarmPages::unparsableTimeOpensNoEditor()
 {
     TProfileForm *form = ShowForm(0);
-    form->profile().Alarm(0, 4).Time = QStringLiteral("7h30");
+    SetUpAlarmTime(form, 0, 4, QStringLiteral("7h30"));
     TAlarmGrid *grid = form->AlarmGrid(0);
     grid->Refresh();
     QCOMPARE(grid->item(3, 2)->text(), QStringLiteral("7h30"));
@@ -722,7 +737,8 @@ void TestAlarmPages::chimeHourZeroSavedAndReopened()
     QVERIFY(form->profile().ChimeHour(0));
     QVERIFY(form->Document()->IsModified());
     const QString path = m_dir.filePath(QStringLiteral("chime.xml"));
-    QVERIFY(WriteProfileFile(form->profile(), path));
+    Profile written = form->profile();
+    QVERIFY(WriteProfileFile(written, path));
     TProfileReadResult read = ReadProfileFile(path);
     TProfileForm reopened(std::move(*read.profile), path);
     QCOMPARE(reopened.ChimeCheckListBox()->item(0)->checkState(), Qt::Checked);
@@ -734,9 +750,9 @@ void TestAlarmPages::chimeReverseSelection()
 {
     TProfileForm *form = ShowForm(0);
     form->PageControl()->setCurrentIndex(2);
-    form->profile().Chime.fill(false);
-    form->profile().SetChimeHour(7, true);
-    form->profile().SetChimeHour(8, true);
+    for (int hour = 0; hour < 24; ++hour)
+        form->Edits()->SetChimeHour(hour, hour == 7 || hour == 8);
+    form->Edits()->UndoStack()->clear();
     form->ChimeCheckListBox()->Refresh();
     form->RevSelMenuClick();
     for (int hour = 0; hour < 24; ++hour)

@@ -344,7 +344,14 @@ void TestCalendarImportDialog::answerToTheOverwriteQuestion_data()
 void TestCalendarImportDialog::answerToTheOverwriteQuestion()
 {
     QFETCH(bool, goOn);
-    m_form->profile() = NewYearHoliday();
+    // New Year's Day a holiday, as NewYearHoliday() has it, made through the edits and then no
+    // longer undoable.
+    const TSlot newYear = SlotOfDate(2026, 1, 1);
+    const QRect cell(newYear.Column, newYear.Row, 1, 1);
+    m_form->Edits()->SetDayType(cell, dtHoliday);
+    QVERIFY(m_form->Edits()->SetCaption(cell, QStringLiteral("開國紀念日")));
+    m_form->Edits()->UndoStack()->clear();
+    QVERIFY(m_form->profile().Plan == NewYearHoliday().Plan);
     m_before = m_form->profile();
     m_dialogs->FileNames << Calendar(QStringLiteral("newyear2026.ics"));
     m_dialogs->GoOn << goOn;

@@ -199,12 +199,16 @@ void TestProfileForm::pagesAndEditMenu()
 void TestProfileForm::selectAllAndReverse()
 {
     TProfileForm form(2002);
-    Profile &profile = form.profile();
+    const Profile &profile = form.profile();
+    // The profile changes only through its edits.
+    for (int number : {7, 8}) {
+        TAlarm alarm = profile.Alarm(1, number);
+        alarm.Active = true;
+        QVERIFY(form.Edits()->SetAlarm(1, number, alarm, AlarmStatusColumn, QString()));
+    }
     form.Document()->UndoStack()->setClean();
     form.PageControl()->setCurrentIndex(1);
     form.DailyPageControl()->setCurrentIndex(1);
-    profile.Alarm(1, 7).Active = true;
-    profile.Alarm(1, 8).Active = true;
     const TAlarmTable before = profile.Alarms[1];
     form.RevSelMenuClick();
     QVERIFY(form.Document()->IsModified());
@@ -218,7 +222,7 @@ void TestProfileForm::selectAllAndReverse()
         QVERIFY(alarm.Active);
 
     form.PageControl()->setCurrentIndex(2);
-    profile.SetChimeHour(7, false);
+    form.Edits()->SetChimeHour(7, false);
     const TChimeHours chime = profile.Chime;
     form.RevSelMenuClick();
     QVERIFY(profile.ChimeHour(7));
@@ -273,7 +277,7 @@ void TestProfileForm::changeYear()
     dialogs.GoOn = {goOn};
     TProfileForm form(2002);
     if (userMarks)
-        form.profile().Plan.SetDayType(1, 2, dtCustom);
+        QVERIFY(form.Edits()->SetDayType(QRect(1, 2, 1, 1), dtCustom));
     form.Document()->UndoStack()->setClean();
     form.ChangeMenuClick();
     QCOMPARE(dialogs.Calls.first(),
@@ -298,8 +302,7 @@ void TestProfileForm::statistics()
     TProfileForm form(2002);
     QCOMPARE(form.StatisticsText(),
              QStringLiteral("工作日 261 天\n\r休假日 104 天\n\r列舉日 0 天"));
-    form.profile().Plan.SetDayType(1, 2, dtCustom);
-    form.profile().Plan.SetDayType(1, 3, dtCustom);
+    QVERIFY(form.Edits()->SetDayType(QRect(1, 2, 1, 2), dtCustom));
     QCOMPARE(form.StatisticsText(),
              QStringLiteral("工作日 259 天\n\r休假日 104 天\n\r列舉日 2 天"));
 }

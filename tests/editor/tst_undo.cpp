@@ -282,7 +282,8 @@ void TestUndo::tenEditsUndoneWriteTheOpenedFile()
     QVERIFY(!form->isWindowModified());
     const QString copy = m_dir.filePath(QStringLiteral("copy.xml"));
     QString error;
-    QVERIFY2(WriteProfileFile(form->profile(), copy, &error), qPrintable(error));
+    Profile written = form->profile();
+    QVERIFY2(WriteProfileFile(written, copy, &error), qPrintable(error));
     QCOMPARE(ReadAll(copy), opened);
 }
 

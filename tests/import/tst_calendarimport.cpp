@@ -93,6 +93,7 @@ private slots:
     void eventsOfOneDateShareIt();
     void ruleBegunCenturiesAgoReachesTheYear();
     void overridesExtraDatesAndDurations();
+    void manyRulesThatNeverMatch();
     void manyOverridesOfOneUid();
     void manyEventsOnOneDate();
     void stationImageEqualsHandMadeProfile_data();
@@ -235,6 +236,11 @@ void TestCalendarImport::refusedSources_data()
     QTest::newRow("counted rules begun in 1800")
         << RepeatedEvents(4, "18000101", "RRULE:FREQ=DAILY;COUNT=99999\r\n") << 2026
         << QStringList{"第 13 行", "200000"};
+    // libical searches day by day for a Tuesday among the Mondays of a rule begun on one: the
+    // search is counted too, not only the occurrences it finds.
+    QTest::newRow("counted rules begun in 1700 that never match")
+        << RepeatedEvents(20, "17000104", "RRULE:FREQ=DAILY;INTERVAL=7;BYDAY=TU;COUNT=5\r\n")
+        << 2026 << QStringList{"第 58 行", "200000"};
     // A rule finer than a day adds no all-day date; libical would search for one without end
     // where no date matches.
     QTest::newRow("minutely rule that never matches")
@@ -527,6 +533,18 @@ void TestCalendarImport::overridesExtraDatesAndDurations()
                           QStringLiteral("2026-04-07 二 工作日 -> 休假日 「」 -> 「畢業旅行」"),
                           QStringLiteral("2026-04-13 一 工作日 -> 休假日 「」 -> 「營隊」"),
                           QStringLiteral("2026-04-14 二 工作日 -> 休假日 「」 -> 「營隊」")}));
+}
+
+void TestCalendarImport::manyRulesThatNeverMatch()
+{
+    // Each rule is searched to the end of the year, not for centuries beyond it: thousands of
+    // them leave the one event that marks a date.
+    QByteArray ics = RepeatedEvents(3000, "20260105", "RRULE:FREQ=DAILY;INTERVAL=7;BYDAY=TU\r\n");
+    ics.replace("END:VCALENDAR", "BEGIN:VEVENT\r\nUID:x\r\nDTSTART;VALUE=DATE:20260310\r\n"
+                                 "END:VEVENT\r\nEND:VCALENDAR");
+    const TCalendarImport import = PreviewBytes(ics, Profile2026());
+    QVERIFY2(import.Ok(), qPrintable(import.Error));
+    QCOMPARE(int(import.Changes.size()), 1);
 }
 
 void TestCalendarImport::manyOverridesOfOneUid()

@@ -552,7 +552,7 @@ void TestProfileFile::markupHiddenInAnEncoding()
         "<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n" + Doc("<A" + hidden + "/>" + Jan1);
     TProfileReadResult result = ReadText(xml);
     QVERIFY(!result.profile);
-    QVERIFY2(result.error.contains(QStringLiteral("line 2 carries more than 256 attributes")) ||
+    QVERIFY2(result.error.contains(QStringLiteral("第 2 行的元素有超過 256 個屬性")) ||
                  result.error.contains(QStringLiteral("UTF-7")),
              qPrintable(result.error));
     // The parser looks through every declared attribute list for each element: a DTD of
@@ -728,9 +728,8 @@ void TestProfileFile::crowdedElement()
         const TProfileReadResult result = ReadText(bytes);
         QCOMPARE(!result.profile, refused);
         if (refused)
-            QVERIFY2(
-                result.error.contains(QStringLiteral("line 2 carries more than 256 attributes")),
-                qPrintable(result.error));
+            QVERIFY2(result.error.contains(QStringLiteral("第 2 行的元素有超過 256 個屬性")),
+                     qPrintable(result.error));
     };
     check(xml);
     QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);

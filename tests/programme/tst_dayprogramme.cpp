@@ -1,4 +1,4 @@
-#include "link/ascp2.h"
+#include "frames/ascp2.h"
 #include "programme/dayprogramme.h"
 #include "programme/stationimage.h"
 

@@ -37,6 +37,8 @@ private slots:
     void otherProcessSeen();
     void failedChangeWritesAndAnnouncesNothing_data();
     void failedChangeWritesAndAnnouncesNothing();
+    void everyKeyReadsItsListedDefault_data();
+    void everyKeyReadsItsListedDefault();
 
 private:
     QTemporaryDir m_dir;
@@ -113,6 +115,30 @@ void TestSettings::otherProcessSeen()
     QCOMPARE(Announced(spy), QList<TItem>{TItem::TimeFormat});
     QCOMPARE(ReadAll(m_ini), QByteArray("[Recent]\r\nFile1=/b.xml\r\nFile2=/a.xml\r\n[System]\r\n"
                                         "TimeFormat=24\r\n[Unknown]\r\nx=1\r\n"));
+}
+
+void TestSettings::everyKeyReadsItsListedDefault_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QByteArray>("spelled");
+    // The keys come first among the items, in the order of the list.
+    for (int i = 0; i < int(std::size(Settings::Keys)); ++i) {
+        const Settings::TKey &key = Settings::Keys[i];
+        QTest::addRow("%s/%s", key.Section, key.Name)
+            << i << QByteArray("[") + key.Section + "]\r\n" + key.Name + "=" + key.Default + "\r\n";
+    }
+}
+
+// A key missing from the file reads as the list's default spelled out: no reader falls back to a
+// default of its own.
+void TestSettings::everyKeyReadsItsListedDefault()
+{
+    QFETCH(int, item);
+    QFETCH(QByteArray, spelled);
+    QVERIFY(WriteAll(m_ini, spelled));
+    const QVariant fromDefault = TSettings::Value(TItem(item), TIniFile(m_ini));
+    QVERIFY(WriteAll(m_ini, "[Other]\r\nx=1\r\n"));
+    QCOMPARE(TSettings::Value(TItem(item), TIniFile(m_ini)), fromDefault);
 }
 
 void TestSettings::failedChangeWritesAndAnnouncesNothing_data()

@@ -1,5 +1,7 @@
 #include "fakeline.h"
 
+#include "line/packetcollector.h"
+
 QByteArray &TMemoryStations::Of(const QByteArray &station)
 {
     if (!Memory.contains(station))
@@ -38,7 +40,7 @@ ILine::Sent TFakeLine::SendFrame(const QByteArray &frame)
     Frames << frame;
     if (AfterSend)
         AfterSend();
-    m_trace.Add(TSerialTrace::Sent, frame);
+    m_trace.Add(TLineTrace::Sent, frame);
     if (Stations)
         Stations->Write(frame);
     return Sent::Queued;
@@ -51,9 +53,13 @@ ILine::Reply TFakeLine::RequestReply(const QByteArray &frame, QByteArray *data)
         return Reply::PortFailed;
     }
     SendFrame(frame);
-    const auto reply = Answer(frame);
+    auto reply = Answer(frame);
+    // A packet longer than any answer is dropped by the line's collector, as on a real line.
+    const bool tooLong = reply && reply->size() > TPacketCollector::MaxPacket;
+    if (tooLong)
+        reply.reset();
     *data = reply.value_or(QByteArray());
     if (AfterRead)
         AfterRead();
-    return reply ? Reply::Answered : Reply::TimedOut;
+    return tooLong ? Reply::TooLong : reply ? Reply::Answered : Reply::TimedOut;
 }

@@ -3,7 +3,7 @@
 // A line without a port for transmit runs: the stations are played by a function, or by
 // TMemoryStations, stations with memory.
 
-#include "link/line.h"
+#include "line/line.h"
 
 #include <QByteArray>
 #include <QList>
@@ -27,8 +27,9 @@ struct TMemoryStations
     QByteArray Answer(const QByteArray &frame);
 };
 
-// Given a read frame, the function Answer gives the answer's data, or nothing for silence. Every
-// frame handed over is kept, in order.
+// Given a read frame, the function Answer gives the answer's data, or nothing for silence (an
+// answer longer than the line's collector takes is dropped, as too long). Every frame handed over
+// is kept, in order.
 class TFakeLine : public ILine
 {
 public:
@@ -45,7 +46,7 @@ public:
     Sent SendFrame(const QByteArray &frame) override;
     Reply RequestReply(const QByteArray &frame, QByteArray *data) override;
     QString FailureText() const override { return m_failure; }
-    TSerialTrace &Trace() override { return m_trace; }
+    TLineTrace &Trace() override { return m_trace; }
     // No port behind it: nothing to wait for, to close or to name.
     void Flush(int) override {}
     void Close() override {}
@@ -54,7 +55,7 @@ public:
     bool OverNetwork() const override { return false; }
 
 private:
-    TSerialTrace m_trace;
+    TLineTrace m_trace;
     QString m_failure;
     int m_sends = 0;
 };

@@ -2,7 +2,7 @@
 
 // A transmit report that keeps everything it is told: the notes as "kind:text" and the log lines.
 
-#include "link/transmitrun.h"
+#include "transmission/transmitrun.h"
 
 #include <QStringList>
 

@@ -1,5 +1,7 @@
 #include "simulatorprocess.h"
 
+#include "transmission/settingsline.h"
+
 #include <QThread>
 
 #ifdef Q_OS_WIN

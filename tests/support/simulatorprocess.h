@@ -5,7 +5,7 @@
 // first line it prints. The frames it receives go to the log file given, when one is given. Only
 // where the simulator is built (ORVEL_STATION is defined then).
 
-#include "link/lineopener.h"
+#include "line/lineopener.h"
 
 #include <QProcess>
 #include <QStringList>

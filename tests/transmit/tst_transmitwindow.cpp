@@ -1,9 +1,9 @@
 // The transmit window and the port chooser, over pseudo-terminal pairs against orvel-station.
 
-#include "link/serialport.h"
-#include "link/transmitrun.h"
+#include "line/serialport.h"
 #include "support/simulatorprocess.h"
 #include "support/testfiles.h"
+#include "transmission/transmitrun.h"
 #include "transmit/comparepage.h"
 #include "transmit/historypage.h"
 #include "transmit/portchooser.h"
