@@ -212,24 +212,29 @@ step "匯出 PDF writes the plan" pdf
 # A name typed without a suffix is saved with .xml (Windows' dialog would otherwise write the name
 # as typed, or add what the filter's pattern says), and 開啟舊檔 lists a profile whose suffix is in
 # capitals: its picture shows B.XML beside the saved abc.xml.
-save_as_and_open() {
-    # The file dialog before may leave no window active: the frame is given the focus again.
+# Under Wine with openbox a closed file dialog leaves no window active (Windows gives the focus
+# back to the dialog's owner): the frame is given it again.
+focus_frame() {
     xdotool search --name "^ORVEL - " windowactivate --sync 2>/dev/null || true
-    wait_active "ORVEL"
+    wait_active "${1:-ORVEL}"
+}
+save_as_and_open() {
+    focus_frame
     # 另存新檔 is the seventh item from the end of 檔案.
     keys alt+f Up Up Up Up Up Up Up Return
     wait_active "另存新檔|Save As"
     keys End shift+Home
     typetext abc
     keys Return
-    wait_active "ORVEL - \\[abc\\]"
+    for _ in $(seq 20); do [ -s "$work/abc.xml" ] && break; sleep 0.5; done
     ls "$work"
     [ -f "$work/abc.xml" ] && [ ! -e "$work/abc.xml.xml" ] && [ ! -e "$work/abc" ] || return 1
+    focus_frame "ORVEL - \\[abc\\]"
     keys ctrl+o
     wait_active "開啟舊檔|Open"
     shot open-dialog
     keys Escape
-    wait_active "ORVEL"
+    focus_frame
 }
 step "另存新檔 abc writes abc.xml, and 開啟舊檔 lists B.XML" save_as_and_open
 
