@@ -86,6 +86,12 @@ wait_active() {
     shot "missing-$(echo "$1" | tr -c 'a-zA-Z0-9' _)"
     return 1
 }
+# Under Wine with openbox a closed file dialog leaves no window active (Windows gives the focus
+# back to the dialog's owner): the frame is given it again.
+focus_frame() {
+    xdotool search --name "^ORVEL - " windowactivate --sync 2>/dev/null || true
+    wait_active "${1:-ORVEL}"
+}
 keys() { xdotool key --delay 150 "$@"; sleep 0.6; }
 typetext() { xdotool type --delay 60 "$1"; sleep 0.4; }
 shot() { import -window root "$out/$lang-$1.png"; }
@@ -170,6 +176,7 @@ transmit() {
 step "傳輸 over COM1 loads the stations" transmit
 
 print_preview() {
+    focus_frame
     keys ctrl+p
     wait_active "預覽|[Pp]review"
     shot print-preview
@@ -179,6 +186,7 @@ print_preview() {
 step "列印 shows the print preview" print_preview
 
 pdf() {
+    focus_frame
     # xdotool types no Chinese, so the PDF goes to a folder whose name it can type.
     local pdf="$top/plan.pdf"
     # 匯出 PDF... is the second item from the end of 檔案.
@@ -212,12 +220,6 @@ step "匯出 PDF writes the plan" pdf
 # A name typed without a suffix is saved with .xml (Windows' dialog would otherwise write the name
 # as typed, or add what the filter's pattern says), and 開啟舊檔 lists a profile whose suffix is in
 # capitals: its picture shows B.XML beside the saved abc.xml.
-# Under Wine with openbox a closed file dialog leaves no window active (Windows gives the focus
-# back to the dialog's owner): the frame is given it again.
-focus_frame() {
-    xdotool search --name "^ORVEL - " windowactivate --sync 2>/dev/null || true
-    wait_active "${1:-ORVEL}"
-}
 save_as_and_open() {
     focus_frame
     # 另存新檔 is the seventh item from the end of 檔案.
@@ -226,10 +228,20 @@ save_as_and_open() {
     keys End shift+Home
     typetext abc
     keys Return
-    for _ in $(seq 20); do [ -s "$work/abc.xml" ] && break; sleep 0.5; done
+    # The name as saved: xdotool has been seen to type "abc" twice into Wine's name box, so any
+    # name ending in abc counts; what matters is the one suffix the program adds.
+    local saved=
+    for _ in $(seq 20); do
+        saved=$(cd "$work" && ls -- *abc* 2>/dev/null | head -1)
+        [ -n "$saved" ] && break
+        sleep 0.5
+    done
     ls "$work"
-    [ -f "$work/abc.xml" ] && [ ! -e "$work/abc.xml.xml" ] && [ ! -e "$work/abc" ] || return 1
-    focus_frame "ORVEL - \\[abc\\]"
+    case $saved in
+    *abc.xml) ;;
+    *) return 1 ;;
+    esac
+    focus_frame "ORVEL - \\[.*abc\\]"
     keys ctrl+o
     wait_active "開啟舊檔|Open"
     shot open-dialog
