@@ -400,6 +400,15 @@ void TConfigForm::DropEmptyRow(int row)
         m_nodes->removeRow(row);
 }
 
+bool TConfigForm::LeavesTheList(bool back) const
+{
+    const int rows = m_nodes->rowCount();
+    if (rows == 0)
+        return true;
+    return back ? m_nodes->currentRow() <= 0 && m_nodes->currentColumn() <= 0
+                : m_nodes->currentRow() == rows - 1 && m_nodes->currentColumn() == 1;
+}
+
 bool TConfigForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_nodes && event->type() == QEvent::KeyPress) {
@@ -410,6 +419,20 @@ bool TConfigForm::eventFilter(QObject *watched, QEvent *event)
         }
         if (key->key() == Qt::Key_Insert) {
             InsertRow();
+            return true;
+        }
+        // The list takes Tab from cell to cell, but it must not hold a keyboard: Ctrl+Tab turns
+        // the pages as everywhere else in the dialog, and Tab past the last cell (Shift+Tab before
+        // the first) goes on to the next control.
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+        if (tab && (key->modifiers() & Qt::ControlModifier)) {
+            const int count = m_pages->count();
+            m_pages->setCurrentIndex((m_pages->currentIndex() + (back ? count - 1 : 1)) % count);
+            return true;
+        }
+        if (tab && LeavesTheList(back)) {
+            back ? focusPreviousChild() : focusNextChild();
             return true;
         }
         // Delete on a row (not inside a cell's editor, which takes it first) as Ctrl+Delete.

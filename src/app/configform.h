@@ -70,6 +70,8 @@ private:
     // The message for the first invalid, else the first repeated station number; empty if none.
     QString KeyFault() const;
     void DropEmptyRow(int row);
+    // Whether Tab (or Shift+Tab) from the current cell leaves the station list.
+    bool LeavesTheList(bool back) const;
     QString Key(int row) const;
 
     std::function<void(const QString &)> m_showError;

@@ -57,6 +57,7 @@ private slots:
     void rowCommands();
     void stationButtons();
     void stationButtonsByAccessKeys();
+    void keyboardLeavesTheStationList();
     void soundNames();
     void removingAUsedSoundNameAsks();
     void failedWriteKeepsTheDialogOpen();
@@ -456,6 +457,29 @@ void TestConfigForm::stationButtonsByAccessKeys()
     QCOMPARE(nodes->item(1, 0)->text(), QStringLiteral("2"));
     form->accept();
     QVERIFY2(ReadAll(m_ini).contains("[Nodes]\r\n1="), ReadAll(m_ini).constData());
+}
+
+void TestConfigForm::keyboardLeavesTheStationList()
+{
+    // Tab goes from cell to cell while a row is typed, but a keyboard is never held in the list:
+    // Tab on the last cell goes on to 新增, and Ctrl+Tab turns the dialog's pages as it does
+    // elsewhere in the dialog.
+    Write("[Nodes]\r\n1=A\r\n2=B\r\n");
+    auto form = Show();
+    QTableWidget *nodes = FocusStationList(*form);
+    QVERIFY(nodes);
+    QTest::keyClick(nodes, Qt::Key_Tab);
+    QCOMPARE(nodes->currentColumn(), 1);
+    QTest::keyClick(nodes, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(form->PageControl()->currentIndex(), 2); // 傳輸 to 音效
+    form->PageControl()->setCurrentIndex(1);
+    nodes->setFocus();
+    nodes->setCurrentCell(1, 1);
+    QTest::keyClick(nodes, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->AddStationButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), nodes);
+    QCOMPARE(nodes->currentRow(), 1);
 }
 
 void TestConfigForm::removingAUsedSoundNameAsks()
