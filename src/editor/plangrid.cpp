@@ -132,10 +132,14 @@ QPoint TPlanGrid::CellAt(const QPoint &position) const
 
 int TPlanGrid::MinimumRowHeight() const
 {
-    // The bold font of holidays is the tallest text a row holds.
+    // The bold font of holidays is the tallest text a row holds. A row needs the ink of its text,
+    // not the font's whole line: a CJK font's line has room above and below its glyphs, and the
+    // year's 38 rows at that height leave the last ones below a 768- or 800-pixel screen.
     QFont bold = font();
     bold.setBold(true);
-    return QFontMetrics(bold).height() + 2;
+    const QFontMetrics metrics(bold);
+    const int ink = metrics.tightBoundingRect(QStringLiteral("週日30gy")).height();
+    return qMin(metrics.height(), ink + 1) + 2;
 }
 
 QSize TPlanGrid::minimumSizeHint() const
@@ -206,7 +210,11 @@ void TPlanGrid::PaintCell(QPainter &painter, int column, int row, const QRect &r
         else
             text = locale.dayName(row % 7 == 0 ? 7 : row % 7, QLocale::ShortFormat);
         painter.setPen(pal.color(QPalette::WindowText));
-        painter.drawText(rect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text);
+        // At the top of the cell, unless the row is lower than the font's line: then its glyphs
+        // are centred, so that they keep the whole of their ink.
+        const Qt::Alignment vertical =
+            rect.height() >= painter.fontMetrics().height() ? Qt::AlignTop : Qt::AlignVCenter;
+        painter.drawText(rect, Qt::AlignHCenter | vertical | Qt::TextSingleLine, text);
         return;
     }
     const TDateStamp *record = m_profile->Plan.RecordAt(column, row);

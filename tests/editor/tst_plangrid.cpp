@@ -31,6 +31,7 @@ private slots:
     void remarksFitted_data();
     void remarksFitted();
     void remarksWholeOnAMaximisedPlan();
+    void wholeYearOnALaptopScreen();
     void initTestCase() { qputenv("ORVEL_SETTINGS", "/nonexistent/ORVEL.INI"); }
     void layout2002();
     void dayTypeOverEmptyAndFilledCells();
@@ -230,6 +231,26 @@ void TestPlanGrid::remarksWholeOnAMaximisedPlan()
                  qPrintable(QStringLiteral("%1: %2").arg(record->Day).arg(fit.Lines.join('|'))));
     }
     QVERIFY(remarks >= 100);
+}
+
+// A maximised frame on a 1366 x 768 screen (the taskbar, the title, the menu and the tabs taken)
+// leaves the plan about 650 pixels: all 38 rows are shown there without scrolling, each still
+// holding the whole ink of the bold text it draws.
+void TestPlanGrid::wholeYearOnALaptopScreen()
+{
+    Profile profile = *NewProfile(2027);
+    QStringList sounds;
+    TPlanGrid grid(&profile, &sounds);
+    QFont font(QStringLiteral("Noto Sans CJK TC"), 9);
+    grid.setFont(font);
+    QVERIFY2(grid.minimumSizeHint().height() <= 650,
+             qPrintable(QString::number(grid.minimumSizeHint().height())));
+    grid.resize(937, grid.minimumSizeHint().height());
+    grid.show();
+    font.setBold(true);
+    const int ink =
+        QFontMetrics(font).tightBoundingRect(QStringLiteral("週休二日 30 Aug")).height();
+    QVERIFY2(grid.RowHeight() >= ink + 2, qPrintable(QString::number(grid.RowHeight())));
 }
 
 void TestPlanGrid::property()
