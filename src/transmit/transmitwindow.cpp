@@ -212,6 +212,11 @@ TTransmitWindow::TTransmitWindow(const Profile *profile,
     connect(m_send, &QPushButton::clicked, this, &TTransmitWindow::SendButtonClick);
     connect(m_sync, &QPushButton::clicked, this, &TTransmitWindow::SyncButtonClick);
     connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
+    // Tab goes down the window as it is read: the boxes above the buttons come before them.
+    setTabOrder(m_broadcast, m_changedOnly);
+    setTabOrder(m_changedOnly, m_send);
+    setTabOrder(m_send, m_sync);
+    setTabOrder(m_sync, m_exit);
 
     m_popup = new QMenu(this);
     m_byIcon = m_popup->addAction(tr("圖示"), this, &TTransmitWindow::ByIconMenuClick);
@@ -296,6 +301,8 @@ void TTransmitWindow::FormShow()
         }
     UpdateControls();
     m_history->Reload();
+    // The keyboard starts where the window's work is: 傳輸, or the port when none could be opened.
+    (m_send->isEnabled() ? m_send : m_portButton)->setFocus();
 }
 
 bool TTransmitWindow::AllTicked() const
@@ -605,6 +612,16 @@ bool TTransmitWindow::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
         static_cast<QWidget *>(watched)->window() == this) {
         const auto *key = static_cast<QKeyEvent *>(event);
+        // No button is the default, so that Enter in the station list never starts a load; Enter
+        // on a button the keyboard has reached presses it, as Space does.
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            !(key->modifiers() & ~Qt::KeypadModifier) && !key->isAutoRepeat()) {
+            if (auto *button = qobject_cast<QPushButton *>(watched);
+                button && button->isEnabled() && button->window() == this) {
+                button->animateClick();
+                return true;
+            }
+        }
         if (key->key() == Qt::Key_Backspace && (key->modifiers() & Qt::ControlModifier) &&
             !key->isAutoRepeat()) {
             ZeroWrite();

@@ -88,6 +88,7 @@ public:
     QListWidget *LogListBox() const { return m_log; }
     QTabWidget *PageControl() const { return m_pages; }
     QPushButton *SendButton() const { return m_send; }
+    QPushButton *ExitButton() const { return m_exit; }
     QPushButton *SyncButton() const { return m_sync; }
     QPushButton *PortButton() const { return m_portButton; }
     QMenu *PopupMenu() const { return m_popup; }

@@ -90,6 +90,7 @@ private slots:
     void stationsAndSend();
     void tickCommandsAndViews();
     void zeroWriteKey();
+    void keyboardRoad();
     void noProfile();
     void chooserWithOnePortInUse();
     void portChangedInTheWindow();
@@ -259,6 +260,39 @@ void TestTransmitWindow::zeroWriteKey()
     form.ZeroWrite();
     QCOMPARE(m_errors, QStringList{QStringLiteral("通訊埠沒有開啟。")});
     form.reject();
+}
+
+void TestTransmitWindow::keyboardRoad()
+{
+    // The keyboard starts on 傳輸; Tab goes down the window; Enter in the station list starts no
+    // load, Enter on a reached button presses it.
+    TSimulatorProcess sim({"--stations", "1", "--no-pacing"}, Log());
+    qputenv("ORVEL_SERIAL_PORTS", sim.Device().toLocal8Bit());
+    WriteSettings("[Nodes]\r\n1=A\r\n[SerialComm]\r\nComNumber=1\r\n");
+    TTransmitWindow form(&m_profile, [this](const QString &m) { m_errors << m; });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(QApplication::focusWidget(), form.SendButton());
+    QStringList order;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(order, (QStringList{"SyncButton", "ExitButton", "PortButton", "qt_tabwidget_tabbar",
+                                 "StationListView", "BroadcastBox"}));
+    form.IconView()->setFocus();
+    QTest::keyClick(form.IconView(), Qt::Key_Return);
+    QTest::qWait(300);
+    QVERIFY(!ReadAll(Log()).contains(" W "));
+    QVERIFY(form.isVisible());
+    form.SendButton()->setFocus();
+    QTest::keyClick(form.SendButton(), Qt::Key_Return);
+    QTRY_COMPARE(form.LogListBox()->count(), 1);
+    QVERIFY(ReadAll(Log()).contains("01 W 1800"));
+    form.ExitButton()->setFocus();
+    QTest::keyClick(form.ExitButton(), Qt::Key_Enter, Qt::KeypadModifier);
+    QTRY_VERIFY(!form.isVisible());
+    QVERIFY(m_errors.isEmpty());
 }
 
 void TestTransmitWindow::noProfile()
