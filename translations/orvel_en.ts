@@ -48,7 +48,7 @@
         <translation>Station %1 was not read whole; no file was written: %2</translation>
     </message>
     <message>
-        <source>已將站台 %1 的內容寫入 %2.</source>
+        <source>已將站台 %1 的內容寫入 %2。</source>
         <translation>What station %1 holds was written to %2.</translation>
     </message>
     <message>
@@ -1905,11 +1905,11 @@ Week : %3</translation>
         </translation>
     </message>
     <message>
-        <source>%1 第 %2 行: 沒有 DESCRIPTION, 年份當作 0.</source>
+        <source>%1 第 %2 行: 沒有 DESCRIPTION, 年份當作 0。</source>
         <translation>%1 line %2: there is no DESCRIPTION; the year is taken as 0.</translation>
     </message>
     <message>
-        <source>%1 第 %2 行: DESCRIPTION 裡沒有數字的 YEAR, 年份當作 0.</source>
+        <source>%1 第 %2 行: DESCRIPTION 裡沒有數字的 YEAR, 年份當作 0。</source>
         <translation>%1 line %2: DESCRIPTION holds no YEAR with a number; the year is taken as 0.</translation>
     </message>
     <message>
@@ -1969,7 +1969,7 @@ Week : %3</translation>
         <translation>%1 is no profile file: by line %2 it refers to entities more than %3 times, which would make more text than the %4 MB a profile holds.</translation>
     </message>
     <message>
-        <source>%1 不是計劃檔: 開頭的 XML 宣告 (&lt;?xml ... ?&gt;) 沒有在前 4 KB 內結束.</source>
+        <source>%1 不是計劃檔: 開頭的 XML 宣告 (&lt;?xml ... ?&gt;) 沒有在前 4 KB 內結束。</source>
         <translation>%1 is no profile file: its XML declaration (&lt;?xml ... ?&gt;) does not end within the first 4 KB.</translation>
     </message>
     <message>
@@ -1981,7 +1981,7 @@ Week : %3</translation>
         <translation>%1 is no profile file: by line %2 its DTD holds more than %3 declarations.</translation>
     </message>
     <message>
-        <source>%1 不是計劃檔: 第 %2 行的元素有超過 %3 個屬性.</source>
+        <source>%1 不是計劃檔: 第 %2 行的元素有超過 %3 個屬性。</source>
         <translation>%1 is no profile file: the element on line %2 carries more than %3 attributes.</translation>
     </message>
 </context>

@@ -389,7 +389,7 @@ int ReadStation(const QString &output, int station, qint64 year, bool overwrite,
     }
     for (const QString &problem : held.Problems)
         err << problem << Qt::endl;
-    out << QCoreApplication::translate("Cli", "已將站台 %1 的內容寫入 %2.")
+    out << QCoreApplication::translate("Cli", "已將站台 %1 的內容寫入 %2。")
                .arg(station)
                .arg(QDir::toNativeSeparators(output))
         << Qt::endl

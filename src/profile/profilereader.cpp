@@ -402,7 +402,7 @@ std::optional<QString> TReader::InputRefusal() const
     if (m_input.TooLarge())
         return m_tooLarge;
     if (const qint64 line = m_input.CrowdedLine())
-        return tr("%1 不是計劃檔: 第 %2 行的元素有超過 %3 個屬性.")
+        return tr("%1 不是計劃檔: 第 %2 行的元素有超過 %3 個屬性。")
             .arg(Shown())
             .arg(line)
             .arg(MaxAttributes);
@@ -419,7 +419,7 @@ std::optional<QString> TReader::InputRefusal() const
             .arg(line)
             .arg(MaxAttributes);
     if (m_input.LongDeclaration())
-        return tr("%1 不是計劃檔: 開頭的 XML 宣告 (<?xml ... ?>) 沒有在前 4 KB 內結束.")
+        return tr("%1 不是計劃檔: 開頭的 XML 宣告 (<?xml ... ?>) 沒有在前 4 KB 內結束。")
             .arg(Shown());
     return std::nullopt;
 }
@@ -440,12 +440,12 @@ TProfileReadResult TReader::Finish()
     QString warning;
     if (!m_descriptionSeen) {
         Problem(QStringLiteral("the file has no DESCRIPTION element; the year is taken as 0"), 1);
-        warning = tr("%1 第 %2 行: 沒有 DESCRIPTION, 年份當作 0.").arg(Shown()).arg(m_rootLine);
+        warning = tr("%1 第 %2 行: 沒有 DESCRIPTION, 年份當作 0。").arg(Shown()).arg(m_rootLine);
     } else if (!m_year) {
         Problem(QStringLiteral("DESCRIPTION holds no YEAR with a numeric \"Value\"; the year is "
                                "taken as 0"),
                 1);
-        warning = tr("%1 第 %2 行: DESCRIPTION 裡沒有數字的 YEAR, 年份當作 0.")
+        warning = tr("%1 第 %2 行: DESCRIPTION 裡沒有數字的 YEAR, 年份當作 0。")
                       .arg(Shown())
                       .arg(m_rootLine);
     }

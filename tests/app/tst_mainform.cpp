@@ -285,7 +285,7 @@ void TestMainForm::openTwiceAndBrokenFiles()
     QVERIFY(frame.OpenProfile(malformed));
     QCOMPARE(dialogs.Calls,
              QStringList{QStringLiteral("Error: %1: 檔案格式不正確\n%2 第 1 行: 沒有 "
-                                        "DESCRIPTION, 年份當作 0.")
+                                        "DESCRIPTION, 年份當作 0。")
                              .arg(ApplicationTitle(), QDir::toNativeSeparators(malformed))});
     QCOMPARE(dialogs.LastErrorParent, &frame);
     QCOMPARE(frame.ActiveProfileWindow()->profile().Year, 0);
