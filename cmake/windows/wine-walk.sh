@@ -12,6 +12,8 @@ linux=$(cd "$2" && pwd)
 mkdir -p "$3"
 out=$(cd "$3" && pwd)
 lang=${4:-zh}
+# The pictures of an earlier walk go: a "missing-" picture left from then reads as today's fault.
+rm -f "$out/$lang"-*.png
 root=$(cd "$(dirname "$0")/../.." && pwd)
 top=$(mktemp -d)
 work="$top/鐘站 資料"
