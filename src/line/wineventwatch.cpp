@@ -1,5 +1,7 @@
 #include "wineventwatch.h"
 
+#include <system_error>
+
 #include <windows.h>
 
 TWinEventWatch::TWinEventWatch(void *event, QObject *parent)
@@ -33,7 +35,11 @@ void TWinEventWatch::setEnabled(bool enabled)
         return;
     ResetEvent(m_stop);
     ResetEvent(m_handled);
-    m_thread = std::thread(&TWinEventWatch::Watch, this, m_generation);
+    try {
+        m_thread = std::thread(&TWinEventWatch::Watch, this, m_generation);
+    } catch (const std::system_error &) {
+        // No thread to be had: the watch stays disabled, which its owner can see.
+    }
 }
 
 void TWinEventWatch::Watch(unsigned generation)

@@ -24,13 +24,14 @@ public:
     ~TWinEventWatch() override;
 
     // Disabling returns once the watching thread has ended. Enabled again, the event is watched
-    // again from then on.
+    // again from then on; false then only when the system gave no thread (out of resources).
     void setEnabled(bool enabled);
     bool isEnabled() const { return m_thread.joinable(); }
 
 signals:
     // On the watch's thread, each time the event is found signalled. The event is left as it is:
-    // a manual-reset event still set after the slot has run is told again.
+    // a manual-reset event still set after the slot has run is told again. The slot may disable
+    // the watch, and let it go with deleteLater, never with delete.
     void activated();
 
 private:

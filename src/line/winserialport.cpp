@@ -136,6 +136,12 @@ bool TWinSerialPort::open(QIODevice::OpenMode mode)
     m_writeDone = new TWinEventWatch(m_io->Write.hEvent, this);
     connect(m_readDone, &TWinEventWatch::activated, this, &TWinSerialPort::ReadDone);
     connect(m_writeDone, &TWinEventWatch::activated, this, &TWinSerialPort::WriteDone);
+    // Unwatched, the port would never hear of its reads' and writes' ends.
+    if (!m_readDone->isEnabled() || !m_writeDone->isEnabled()) {
+        close();
+        SetError(OpenError, ERROR_NO_SYSTEM_RESOURCES);
+        return false;
+    }
     StartRead();
     return isOpen();
 }
