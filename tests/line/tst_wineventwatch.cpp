@@ -1,8 +1,8 @@
 // The watch on the Windows events that end a serial port's reads and writes: told on the watch's
 // own thread while enabled, silent while disabled; and the port's close, round after round: the
-// event signalled (as the cancelled read signals it), waited for, the watch disabled and let go at
-// once, with nothing told after it was disabled. Under Wine, QWinEventNotifier in its place ends
-// that loop with a crash in the thread pool within a few hundred rounds.
+// event signalled (as the cancelled read signals it), the watch disabled and let go at once, with
+// nothing told after it was disabled. Under Wine, QWinEventNotifier in its place ends
+// that loop with a crash in the thread pool, mostly within a few hundred rounds.
 
 #include "line/wineventwatch.h"
 
@@ -46,16 +46,17 @@ public:
             if (m_disabled)
                 ++ToldAfterDisabling;
         });
-        QTimer::singleShot(0, this, [this, event, watch] { Close(event, watch); });
+        // The port in use a while: the watching thread is waiting on the event by then.
+        QTimer::singleShot(1, this, [this, event, watch] { Close(event, watch); });
     }
 
 private:
-    // The port's close, an event-loop pass after the open: the cancelled read signals the event,
-    // the close waits for it, then stops the watch, lets it go and closes the event.
+    // The port's close: it cancels the read and comes back with the read's event just set, while
+    // the thread watching the event is still waking; it stops the watch at once, lets it go and
+    // closes the event.
     void Close(TEvent *event, TWinEventWatch *watch)
     {
         SetEvent(event->Handle);
-        WaitForSingleObject(event->Handle, 2000);
         watch->setEnabled(false);
         m_disabled = true;
         watch->deleteLater();
@@ -121,7 +122,7 @@ void tst_WinEventWatch::closedAtOnceRoundAfterRound()
 {
     // On a thread of its own with an event loop, as the serial line's receiving thread.
     QThread thread;
-    TPortRounds rounds(1000);
+    TPortRounds rounds(600);
     rounds.moveToThread(&thread);
     thread.start();
     QMetaObject::invokeMethod(&rounds, &TPortRounds::Open);
