@@ -194,9 +194,8 @@ check "orvel.exe shows a profile in its frame" frame_window
 
 # The windows as a keeper on Traditional Chinese Windows sees them, driven with the keyboard and
 # the mouse; the screenshots stay in the build folder's wine-walk/. Its steps say passed or FAILED
-# one by one. A walk that fails is walked once more, and a second failure fails the check: once in
-# about ten walks under Wine, ORVEL has ended with Wine's "程式錯誤" as the transmit window closed
-# after a run, not yet explained; the first walk's pictures are kept in wine-walk-first/.
+# one by one. A walk that fails is walked once more, and a second failure fails the check; the first
+# walk's pictures are kept in wine-walk-first/.
 if ! "$root/cmake/windows/wine-walk.sh" "$win" "$linux" "$win/wine-walk" zh; then
     echo "the window walk found faults (see above and $win/wine-walk-first): walking it again"
     rm -rf "$win/wine-walk-first"

@@ -1,10 +1,10 @@
 #include "winserialport.h"
 
+#include "wineventwatch.h"
 #include "winioend.h"
 
 #include <QDeadlineTimer>
 #include <QTimer>
-#include <QWinEventNotifier>
 
 #include <utility>
 
@@ -132,10 +132,16 @@ bool TWinSerialPort::open(QIODevice::OpenMode mode)
         SetError(OpenError, code);
         return false;
     }
-    m_readDone = new QWinEventNotifier(m_io->Read.hEvent, this);
-    m_writeDone = new QWinEventNotifier(m_io->Write.hEvent, this);
-    connect(m_readDone, &QWinEventNotifier::activated, this, &TWinSerialPort::ReadDone);
-    connect(m_writeDone, &QWinEventNotifier::activated, this, &TWinSerialPort::WriteDone);
+    m_readDone = new TWinEventWatch(m_io->Read.hEvent, this);
+    m_writeDone = new TWinEventWatch(m_io->Write.hEvent, this);
+    connect(m_readDone, &TWinEventWatch::activated, this, &TWinSerialPort::ReadDone);
+    connect(m_writeDone, &TWinEventWatch::activated, this, &TWinSerialPort::WriteDone);
+    // Unwatched, the port would never hear of its reads' and writes' ends.
+    if (!m_readDone->isEnabled() || !m_writeDone->isEnabled()) {
+        close();
+        SetError(OpenError, ERROR_NO_SYSTEM_RESOURCES);
+        return false;
+    }
     StartRead();
     return isOpen();
 }
@@ -195,11 +201,13 @@ void TWinSerialPort::close()
     };
     const bool readReleased = released(m_io->Reading, m_io->Read.hEvent);
     const bool writeReleased = released(m_io->Writing, m_io->Write.hEvent);
-    // close() may run inside a notifier's own signal (a port failing as it is read).
-    for (QWinEventNotifier *notifier : {m_readDone, m_writeDone}) {
-        if (notifier) {
-            notifier->setEnabled(false);
-            notifier->deleteLater();
+    // The cancelled read has just signalled its event: its watch is stopped before the events
+    // close, and nothing of it runs after this. close() may run inside a watch's own signal (a
+    // port failing as it is read), so the watch itself goes later.
+    for (TWinEventWatch *watch : {m_readDone, m_writeDone}) {
+        if (watch) {
+            watch->setEnabled(false);
+            watch->deleteLater();
         }
     }
     m_readDone = m_writeDone = nullptr;

@@ -15,7 +15,7 @@
 #include <QObject>
 #include <QString>
 
-class QWinEventNotifier;
+class TWinEventWatch;
 struct TWinSerialIo;
 
 class TWinSerialPort : public QObject
@@ -91,8 +91,10 @@ private:
     QString m_name;
     qint32 m_baud = Baud9600;
     TWinSerialIo *m_io = nullptr; // the handle and the two overlapped operations while open
-    QWinEventNotifier *m_readDone = nullptr;
-    QWinEventNotifier *m_writeDone = nullptr;
+    // The events' watches: on threads of their own, never in the system's thread pool (see
+    // wineventwatch.h), so none of them runs once the port has closed.
+    TWinEventWatch *m_readDone = nullptr;
+    TWinEventWatch *m_writeDone = nullptr;
     QByteArray m_readBuffer;  // received, not yet taken by readAll
     QByteArray m_writeBuffer; // handed to write, not yet written; the first m_writing in flight
     qint64 m_writing = 0;
