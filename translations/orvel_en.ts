@@ -1528,48 +1528,16 @@
         <translation>Open</translation>
     </message>
     <message>
-        <source>儲存檔案</source>
-        <translation>Save</translation>
-    </message>
-    <message>
         <source>另存新檔</source>
         <translation>Save As</translation>
-    </message>
-    <message>
-        <source>關閉檔案</source>
-        <translation>Close</translation>
-    </message>
-    <message>
-        <source>關閉所有檔案</source>
-        <translation>Close All</translation>
     </message>
     <message>
         <source>統計</source>
         <translation>Statistics</translation>
     </message>
     <message>
-        <source>結束</source>
-        <translation>Exit</translation>
-    </message>
-    <message>
         <source>工具 (&amp;T)</source>
         <translation>&amp;Tools</translation>
-    </message>
-    <message>
-        <source>選項</source>
-        <translation>Options</translation>
-    </message>
-    <message>
-        <source>網路對時</source>
-        <translation>Network Time</translation>
-    </message>
-    <message>
-        <source>調整系統時間</source>
-        <translation>Adjust System Time</translation>
-    </message>
-    <message>
-        <source>傳輸</source>
-        <translation>Transmit</translation>
     </message>
     <message>
         <source>視窗 (&amp;W)</source>
@@ -1622,14 +1590,6 @@ Licence: %2
 Qt %3</translation>
     </message>
     <message>
-        <source>列印...</source>
-        <translation>Print...</translation>
-    </message>
-    <message>
-        <source>匯出 PDF...</source>
-        <translation>Export PDF...</translation>
-    </message>
-    <message>
         <source>%1 已在另一個視窗開啟; 請先關閉那個視窗, 或另存成其他檔名。</source>
         <translation>%1 is open in another window; close that window first, or save under another name.</translation>
     </message>
@@ -1650,10 +1610,6 @@ Qt %3</translation>
         <translation>Send anyway</translation>
     </message>
     <message>
-        <source>從站台讀回...</source>
-        <translation>Read Back from Station...</translation>
-    </message>
-    <message>
         <source>%1 讀回</source>
         <translation>%1 read back</translation>
     </message>
@@ -1666,16 +1622,80 @@ Qt %3</translation>
         <translation>Profiles</translation>
     </message>
     <message>
-        <source>使用說明</source>
-        <translation>User&apos;s guide</translation>
-    </message>
-    <message>
         <source>輸入西元年份</source>
         <translation>Enter the year</translation>
     </message>
     <message>
-        <source>搜尋站台</source>
-        <translation>Find Stations</translation>
+        <source>開新檔案 (&amp;N)</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>開啟舊檔 (&amp;O)</source>
+        <translation>&amp;Open</translation>
+    </message>
+    <message>
+        <source>從站台讀回 (&amp;R)...</source>
+        <translation>&amp;Read Back from Station...</translation>
+    </message>
+    <message>
+        <source>儲存檔案 (&amp;S)</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>另存新檔 (&amp;A)</source>
+        <translation>Save &amp;As</translation>
+    </message>
+    <message>
+        <source>關閉檔案 (&amp;C)</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>關閉所有檔案 (&amp;L)</source>
+        <translation>C&amp;lose All</translation>
+    </message>
+    <message>
+        <source>統計 (&amp;I)</source>
+        <translation>Stat&amp;istics</translation>
+    </message>
+    <message>
+        <source>列印 (&amp;P)...</source>
+        <translation>&amp;Print...</translation>
+    </message>
+    <message>
+        <source>匯出 PDF (&amp;D)...</source>
+        <translation>Export P&amp;DF...</translation>
+    </message>
+    <message>
+        <source>結束 (&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>選項 (&amp;O)</source>
+        <translation>&amp;Options</translation>
+    </message>
+    <message>
+        <source>網路對時 (&amp;N)</source>
+        <translation>&amp;Network Time</translation>
+    </message>
+    <message>
+        <source>調整系統時間 (&amp;A)</source>
+        <translation>&amp;Adjust System Time</translation>
+    </message>
+    <message>
+        <source>傳輸 (&amp;T)</source>
+        <translation>&amp;Transmit</translation>
+    </message>
+    <message>
+        <source>搜尋站台 (&amp;S)</source>
+        <translation>Find &amp;Stations</translation>
+    </message>
+    <message>
+        <source>使用說明 (&amp;G)</source>
+        <translation>User&apos;s &amp;guide</translation>
+    </message>
+    <message>
+        <source>關於 ORVEL (&amp;A)</source>
+        <translation>&amp;About ORVEL</translation>
     </message>
 </context>
 <context>

@@ -120,39 +120,40 @@ void TMainForm::BuildMenus()
     };
     m_fileMenu = menuBar()->addMenu(tr("檔案 (&F)"));
     m_fileMenu->setObjectName(QStringLiteral("FileMenu"));
-    add(m_fileMenu, "NewMenu", tr("開新檔案"), &TMainForm::NewMenuClick,
+    add(m_fileMenu, "NewMenu", tr("開新檔案 (&N)"), &TMainForm::NewMenuClick,
         QKeySequence(Qt::CTRL | Qt::Key_N));
-    add(m_fileMenu, "OpenMenu", tr("開啟舊檔"), &TMainForm::OpenMenuClick,
+    add(m_fileMenu, "OpenMenu", tr("開啟舊檔 (&O)"), &TMainForm::OpenMenuClick,
         QKeySequence(Qt::CTRL | Qt::Key_O));
     m_recentMenu = new TRecentFilesMenu(this, m_fileMenu,
                                         [this](const QString &message) { ShowError(message); });
     connect(m_recentMenu, &TRecentFilesMenu::FileChosen, this, &TMainForm::OpenProfile);
-    add(m_fileMenu, "ReadStationMenu", tr("從站台讀回..."), &TMainForm::ReadStationMenuClick);
+    add(m_fileMenu, "ReadStationMenu", tr("從站台讀回 (&R)..."), &TMainForm::ReadStationMenuClick);
     m_fileMenu->addSeparator();
-    m_saveMenu = add(m_fileMenu, "SaveMenu", tr("儲存檔案"), &TMainForm::SaveMenuClick,
+    m_saveMenu = add(m_fileMenu, "SaveMenu", tr("儲存檔案 (&S)"), &TMainForm::SaveMenuClick,
                      QKeySequence(Qt::CTRL | Qt::Key_S));
-    m_needWindow << add(m_fileMenu, "SaveAsMenu", tr("另存新檔"), &TMainForm::SaveAsMenuClick);
-    m_needWindow << add(m_fileMenu, "CloseMenu", tr("關閉檔案"), &TMainForm::CloseMenuClick);
-    m_needWindow << add(m_fileMenu, "CloseAllMenu", tr("關閉所有檔案"),
+    m_needWindow << add(m_fileMenu, "SaveAsMenu", tr("另存新檔 (&A)"), &TMainForm::SaveAsMenuClick);
+    m_needWindow << add(m_fileMenu, "CloseMenu", tr("關閉檔案 (&C)"), &TMainForm::CloseMenuClick);
+    m_needWindow << add(m_fileMenu, "CloseAllMenu", tr("關閉所有檔案 (&L)"),
                         &TMainForm::CloseAllMenuClick);
     m_fileMenu->addSeparator();
-    m_needWindow << add(m_fileMenu, "InfoMenu", tr("統計"), &TMainForm::InfoMenuClick);
+    m_needWindow << add(m_fileMenu, "InfoMenu", tr("統計 (&I)"), &TMainForm::InfoMenuClick);
     m_fileMenu->addSeparator();
-    m_needWindow << add(m_fileMenu, "PrintMenu", tr("列印..."), &TMainForm::PrintMenuClick,
+    m_needWindow << add(m_fileMenu, "PrintMenu", tr("列印 (&P)..."), &TMainForm::PrintMenuClick,
                         QKeySequence::Print);
-    m_needWindow << add(m_fileMenu, "PdfMenu", tr("匯出 PDF..."), &TMainForm::PdfMenuClick);
+    m_needWindow << add(m_fileMenu, "PdfMenu", tr("匯出 PDF (&D)..."), &TMainForm::PdfMenuClick);
     m_fileMenu->addSeparator();
-    add(m_fileMenu, "ExitMenu", tr("結束"), &TMainForm::ExitMenuClick);
+    add(m_fileMenu, "ExitMenu", tr("結束 (&X)"), &TMainForm::ExitMenuClick);
     connect(m_fileMenu, &QMenu::aboutToShow, this, &TMainForm::UpdateMenus);
 
     m_toolMenu = menuBar()->addMenu(tr("工具 (&T)"));
     m_toolMenu->setObjectName(QStringLiteral("ToolMenu"));
-    add(m_toolMenu, "ConfigMenu", tr("選項"), &TMainForm::ConfigMenuClick);
-    add(m_toolMenu, "SntpMenu", tr("網路對時"), &TMainForm::SntpMenuClick);
-    add(m_toolMenu, "AdjustMenu", tr("調整系統時間"), &TMainForm::AdjustMenuClick);
+    add(m_toolMenu, "ConfigMenu", tr("選項 (&O)"), &TMainForm::ConfigMenuClick);
+    add(m_toolMenu, "SntpMenu", tr("網路對時 (&N)"), &TMainForm::SntpMenuClick);
+    add(m_toolMenu, "AdjustMenu", tr("調整系統時間 (&A)"), &TMainForm::AdjustMenuClick);
     m_toolMenu->addSeparator();
-    add(m_toolMenu, "XmitMenu", tr("傳輸"), &TMainForm::XmitMenuClick, QKeySequence(Qt::Key_F9));
-    add(m_toolMenu, "ScanMenu", tr("搜尋站台"), &TMainForm::ScanMenuClick);
+    add(m_toolMenu, "XmitMenu", tr("傳輸 (&T)"), &TMainForm::XmitMenuClick,
+        QKeySequence(Qt::Key_F9));
+    add(m_toolMenu, "ScanMenu", tr("搜尋站台 (&S)"), &TMainForm::ScanMenuClick);
 
     m_windowMenu = menuBar()->addMenu(tr("視窗 (&W)"));
     m_windowMenu->setObjectName(QStringLiteral("ChildListMenu"));
@@ -173,10 +174,10 @@ void TMainForm::BuildMenus()
 
     QMenu *help = menuBar()->addMenu(tr("說明 (&H)"));
     help->setObjectName(QStringLiteral("HelpMenu"));
-    add(help, "GuideMenu", tr("使用說明"), &TMainForm::GuideMenuClick,
+    add(help, "GuideMenu", tr("使用說明 (&G)"), &TMainForm::GuideMenuClick,
         QKeySequence(QKeySequence::HelpContents));
     help->addSeparator();
-    add(help, "AboutMenu", tr("關於 ORVEL"), &TMainForm::AboutMenuClick);
+    add(help, "AboutMenu", tr("關於 ORVEL (&A)"), &TMainForm::AboutMenuClick);
 }
 
 QList<QMdiSubWindow *> TMainForm::SubWindows() const

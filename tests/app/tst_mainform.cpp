@@ -31,10 +31,12 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -70,6 +72,7 @@ class TestMainForm : public QObject
 private slots:
     void initTestCase();
     void enablingRules();
+    void accessLetters();
     void newProfile();
     void saveFallsBackToSaveAs();
     void saveKeepsTheFullPath();
@@ -155,6 +158,35 @@ void TestMainForm::enablingRules()
     QVERIFY(frame.ProfileWindows().isEmpty());
     QVERIFY(!Enabled(frame, "SaveMenu"));
     QVERIFY(!MenuTitles(frame).contains(QStringLiteral("編輯 (&E)")));
+}
+
+void TestMainForm::accessLetters()
+{
+    // Every command of the frame's menus (the window list aside) is reached by a letter of its
+    // own within its menu, the profile window's Edit menu included (undo and redo aside).
+    TScriptedDialogs dialogs;
+    TMainForm frame;
+    QVERIFY(frame.OpenProfile(WriteProfile(QStringLiteral("letters.xml"), 2002)));
+    static const QRegularExpression letter(QStringLiteral("&([^&])"));
+    for (QAction *top : frame.menuBar()->actions()) {
+        if (!top->menu() || top->menu()->objectName() == QStringLiteral("ChildListMenu"))
+            continue;
+        QSet<QChar> seen;
+        for (QAction *item : top->menu()->actions()) {
+            if (item->isSeparator() || item->menu())
+                continue;
+            // Undo and redo are named after the command they take back, and have their keys.
+            if (item->shortcut() == QKeySequence(QKeySequence::Undo) ||
+                item->shortcut() == QKeySequence(QKeySequence::Redo))
+                continue;
+            const auto match = letter.match(item->text());
+            QVERIFY2(match.hasMatch(), qPrintable(item->text()));
+            const QChar key = match.captured(1).at(0).toUpper();
+            QVERIFY2(!seen.contains(key),
+                     qPrintable(top->text() + QLatin1Char(' ') + item->text()));
+            seen.insert(key);
+        }
+    }
 }
 
 void TestMainForm::newProfile()
