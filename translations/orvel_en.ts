@@ -1041,10 +1041,6 @@
 <context>
     <name>TComparePage</name>
     <message>
-        <source>讀取並比對</source>
-        <translation>Read and compare</translation>
-    </message>
-    <message>
         <source>讀取勾選的站台 (不寫入), 說出它們存有的內容和計劃檔有什麼不同。</source>
         <translation>Reads the ticked stations (writing nothing) and says how what they hold differs from the profile.</translation>
     </message>
@@ -1070,6 +1066,10 @@
     <message>
         <source>未讀取: %1</source>
         <translation>Not read: %1</translation>
+    </message>
+    <message>
+        <source>讀取並比對 (&amp;R)</source>
+        <translation>&amp;Read and compare</translation>
     </message>
 </context>
 <context>
@@ -3116,14 +3116,6 @@ Without its name they show the number %1, and the stations still play sound %1. 
         <translation>Log</translation>
     </message>
     <message>
-        <source>對時</source>
-        <translation>Set Clocks</translation>
-    </message>
-    <message>
-        <source>結束</source>
-        <translation>Close</translation>
-    </message>
-    <message>
         <source>圖示</source>
         <translation>Icons</translation>
     </message>
@@ -3170,10 +3162,6 @@ Port: %2</translation>
         <translation>History</translation>
     </message>
     <message>
-        <source>廣播寫入</source>
-        <translation>Broadcast loading</translation>
-    </message>
-    <message>
         <source>九筆資料一次寫入線路上的每一個站台, 不在清單中的站台也會被寫入; 然後逐站讀回核對。清單中的站台全部勾選時才能選用。</source>
         <translation>The nine blocks are written once to every station on the line, stations not in the list too; then each station is read back. Can be chosen only while every station of the list is ticked.</translation>
     </message>
@@ -3208,10 +3196,6 @@ Port: %2</translation>
         <translation>%1 (station %2)</translation>
     </message>
     <message>
-        <source>只傳輸變更</source>
-        <translation>Only what changed</translation>
-    </message>
-    <message>
         <source>先讀回每個站台的九筆資料, 只寫入與計劃檔不同的部分, 再讀回核對。站台已經有的資料不再傳送。</source>
         <translation>Reads the nine blocks of each station back first, writes only the ones that differ from the profile and reads those back. What a station already holds is not sent again.</translation>
     </message>
@@ -3240,10 +3224,6 @@ Port: %2</translation>
         <translation>No station is ticked: tick the stations to transmit to.</translation>
     </message>
     <message>
-        <source>選擇通訊埠...</source>
-        <translation>Choose Port...</translation>
-    </message>
-    <message>
         <source>選擇要使用的串列通訊埠或 TCP/IP 閘道器</source>
         <translation>Choose the serial port or the TCP/IP gateway to use</translation>
     </message>
@@ -3270,6 +3250,30 @@ Check that the cable and the converter are connected, or press &quot;Choose Port
     <message>
         <source>(先前) %1</source>
         <translation>(earlier) %1</translation>
+    </message>
+    <message>
+        <source>選擇通訊埠 (&amp;P)...</source>
+        <translation>Choose &amp;Port...</translation>
+    </message>
+    <message>
+        <source>傳輸 (&amp;T)</source>
+        <translation>&amp;Transmit</translation>
+    </message>
+    <message>
+        <source>對時 (&amp;C)</source>
+        <translation>&amp;Set Clocks</translation>
+    </message>
+    <message>
+        <source>結束 (&amp;X)</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>廣播寫入 (&amp;B)</source>
+        <translation>&amp;Broadcast loading</translation>
+    </message>
+    <message>
+        <source>只傳輸變更 (&amp;O)</source>
+        <translation>&amp;Only what changed</translation>
     </message>
 </context>
 </TS>

@@ -8,7 +8,7 @@
 
 TComparePage::TComparePage(QWidget *parent) : QWidget(parent)
 {
-    m_compare = new QPushButton(tr("讀取並比對"), this);
+    m_compare = new QPushButton(tr("讀取並比對 (&R)"), this);
     m_compare->setObjectName(QStringLiteral("CompareButton"));
     m_compare->setAutoDefault(false);
     m_hint =

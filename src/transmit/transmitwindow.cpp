@@ -135,7 +135,7 @@ TTransmitWindow::TTransmitWindow(const Profile *profile,
     m_info->setObjectName(QStringLiteral("InfoLabel"));
     m_info->setTextFormat(Qt::PlainText);
     m_info->setWordWrap(true);
-    m_portButton = new QPushButton(tr("選擇通訊埠..."), this);
+    m_portButton = new QPushButton(tr("選擇通訊埠 (&P)..."), this);
     m_portButton->setObjectName(QStringLiteral("PortButton"));
     m_portButton->setAutoDefault(false);
     m_portButton->setToolTip(tr("選擇要使用的串列通訊埠或 TCP/IP 閘道器"));
@@ -170,9 +170,9 @@ TTransmitWindow::TTransmitWindow(const Profile *profile,
     m_pages->addTab(m_compare, tr("比對"));
     connect(m_compare, &TComparePage::CompareRequested, this, &TTransmitWindow::CompareButtonClick);
 
-    m_send = new QPushButton(tr("傳輸"), this);
-    m_sync = new QPushButton(tr("對時"), this);
-    m_exit = new QPushButton(tr("結束"), this);
+    m_send = new QPushButton(tr("傳輸 (&T)"), this);
+    m_sync = new QPushButton(tr("對時 (&C)"), this);
+    m_exit = new QPushButton(tr("結束 (&X)"), this);
     m_send->setObjectName(QStringLiteral("SendButton"));
     m_sync->setObjectName(QStringLiteral("SyncButton"));
     m_exit->setObjectName(QStringLiteral("ExitButton"));
@@ -184,7 +184,7 @@ TTransmitWindow::TTransmitWindow(const Profile *profile,
     }
     buttons->addStretch();
     // A broadcast reaches every station on the line, listed or not: said in words beside the box.
-    m_broadcast = new QCheckBox(tr("廣播寫入"), this);
+    m_broadcast = new QCheckBox(tr("廣播寫入 (&B)"), this);
     m_broadcast->setObjectName(QStringLiteral("BroadcastBox"));
     m_broadcastNote =
         new QLabel(tr("九筆資料一次寫入線路上的每一個站台, 不在清單中的站台也會被寫入; "
@@ -193,7 +193,7 @@ TTransmitWindow::TTransmitWindow(const Profile *profile,
     m_broadcastNote->setObjectName(QStringLiteral("BroadcastNote"));
     m_broadcastNote->setWordWrap(true);
     connect(m_broadcast, &QCheckBox::toggled, this, [this](bool on) { m_broadcastWanted = on; });
-    m_changedOnly = new QCheckBox(tr("只傳輸變更"), this);
+    m_changedOnly = new QCheckBox(tr("只傳輸變更 (&O)"), this);
     m_changedOnly->setObjectName(QStringLiteral("ChangedOnlyBox"));
     m_changedOnly->setToolTip(tr("先讀回每個站台的九筆資料, 只寫入與計劃檔不同的部分, "
                                  "再讀回核對。站台已經有的資料不再傳送。"));

@@ -265,7 +265,7 @@ void TestTransmitWindow::zeroWriteKey()
 void TestTransmitWindow::keyboardRoad()
 {
     // The keyboard starts on 傳輸; Tab goes down the window; Enter in the station list starts no
-    // load, Enter on a reached button presses it.
+    // load, Enter on a reached button presses it, and so does its letter.
     TSimulatorProcess sim({"--stations", "1", "--no-pacing"}, Log());
     qputenv("ORVEL_SERIAL_PORTS", sim.Device().toLocal8Bit());
     WriteSettings("[Nodes]\r\n1=A\r\n[SerialComm]\r\nComNumber=1\r\n");
@@ -289,6 +289,12 @@ void TestTransmitWindow::keyboardRoad()
     QTest::keyClick(form.SendButton(), Qt::Key_Return);
     QTRY_COMPARE(form.LogListBox()->count(), 1);
     QVERIFY(ReadAll(Log()).contains("01 W 1800"));
+    // Each button has its letter: Alt+C sets the clocks from wherever the keyboard is.
+    form.activateWindow(); // the offscreen platform activates nothing as the progress note goes
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.IconView()->setFocus();
+    QTest::keyClick(form.IconView(), Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY(ReadAll(Log()).contains("FF W 0010 "));
     form.ExitButton()->setFocus();
     QTest::keyClick(form.ExitButton(), Qt::Key_Enter, Qt::KeypadModifier);
     QTRY_VERIFY(!form.isVisible());
