@@ -87,6 +87,9 @@ void TProfileForm::SetupEditor()
     });
     UpdateCaption();
     RefreshViews();
+    // The window opens with the keyboard on the year plan, so arrows and Shift+F10 work without
+    // a click (otherwise the page tabs, the first in the focus chain, would take it unseen).
+    m_plan->setFocus();
 }
 
 void TProfileForm::BuildPages()
