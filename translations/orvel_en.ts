@@ -1992,12 +1992,6 @@ Week : %3</translation>
         <translation>Year Plan</translation>
     </message>
     <message>
-        <source>1.編輯欲設定的時間、音效、控制點及說明文字。
-2.在【狀態】欄位雙擊滑鼠左鍵以啟動或關閉此段定時。</source>
-        <translation>1. Edit the time, sound, relay and description of each alarm.
-2. Double-click an alarm in the &quot;State&quot; column to switch it on or off.</translation>
-    </message>
-    <message>
         <source>每日定時</source>
         <translation>Daily Alarms</translation>
     </message>
@@ -2100,6 +2094,12 @@ Week : %3</translation>
     <message>
         <source>檔案尚未儲存, 仍要關閉嗎?</source>
         <translation>The file has not been saved. Close it without saving?</translation>
+    </message>
+    <message>
+        <source>1.編輯欲設定的時間、音效、控制點及說明文字。
+2.在【狀態】欄位雙擊滑鼠左鍵(或按空白鍵)以啟動或關閉此段定時。</source>
+        <translation>1. Edit the time, sound, relay and description of each alarm.
+2. Double-click an alarm in the &quot;State&quot; column (or press Space) to switch it on or off.</translation>
     </message>
 </context>
 <context>

@@ -1,10 +1,14 @@
 #include "support/scripteddialogs.h"
 
+#include "editor/alarmgrid.h"
+#include "editor/chimelist.h"
+#include "editor/plangrid.h"
 #include "editor/profileform.h"
 #include "editor/timetext.h"
 #include "settings/settings.h"
 #include "settings/settingskeys.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QMenu>
 #include <QTabWidget>
@@ -26,6 +30,7 @@ private slots:
     void timeModeFromSettings();
     void timeFormatFollowsSettings();
     void pagesAndEditMenu();
+    void pagesByKeyboard();
     void selectAllAndReverse();
     void changeYear_data();
     void changeYear();
@@ -194,6 +199,30 @@ void TestProfileForm::pagesAndEditMenu()
     emit form.EditMenu()->aboutToShow();
     QVERIFY(form.SelAllMenu()->isEnabled());
     QVERIFY(form.RevSelMenu()->isEnabled());
+}
+
+void TestProfileForm::pagesByKeyboard()
+{
+    // Ctrl+Tab belongs to the frame (the next profile window): Ctrl+PageDown walks the plan, the
+    // three alarm tables and the chime hours, and the keyboard follows onto each.
+    TProfileForm form(2002);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(QApplication::focusWidget(), form.PlanGrid());
+    const QList<QWidget *> places{form.AlarmGrid(0), form.AlarmGrid(1), form.AlarmGrid(2),
+                                  form.ChimeCheckListBox(), form.PlanGrid()};
+    for (QWidget *place : places) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), place);
+        QVERIFY(place->isVisible());
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), form.ChimeCheckListBox());
+    QCOMPARE(form.PageControl()->currentIndex(), 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), form.AlarmGrid(2));
+    QCOMPARE(form.DailyPageControl()->currentIndex(), 2);
 }
 
 void TestProfileForm::selectAllAndReverse()
