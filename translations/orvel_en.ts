@@ -40,10 +40,6 @@
         <translation>This computer&apos;s clock is not synchronised by network time: no clock frame is sent.</translation>
     </message>
     <message>
-        <source>讀取第 %1 筆資料...</source>
-        <translation>Reading block %1...</translation>
-    </message>
-    <message>
         <source>站台 %1 沒有讀完, 沒有寫出檔案: %2</source>
         <translation>Station %1 was not read whole; no file was written: %2</translation>
     </message>
@@ -346,10 +342,6 @@
     <message>
         <source>--%1 只能給一次。</source>
         <translation>--%1 may be given only once.</translation>
-    </message>
-    <message>
-        <source>站台以小寫字母寫十六進位數字: 內容與計劃檔相同, 只是寫法不同; 重新傳送計劃檔即可</source>
-        <translation>the station writes its hex digits in lower case: it holds the profile&apos;s programme, only written differently; sending the profile again corrects it</translation>
     </message>
     <message>
         <source>%1 不是串列埠 (它是%2)。</source>
@@ -2546,16 +2538,19 @@ Without its name they show the number %1, and the stations still play sound %1. 
         <translation>No port chosen yet: choose the port in the Transmit window first.</translation>
     </message>
     <message>
-        <source>讀取第 %1 筆資料...</source>
-        <translation>Reading block %1...</translation>
-    </message>
-    <message>
         <source>%1 沒有讀完: %2</source>
         <translation>%1 was not read whole: %2</translation>
     </message>
     <message>
         <source>站台不存年份: 它的日期當作這一年的日期讀入。站台也不存備註、定時說明與音效名稱。</source>
         <translation>A station keeps no year: its dates are read as dates of this year. It keeps no remarks, alarm texts or sound names either.</translation>
+    </message>
+</context>
+<context>
+    <name>TStationReader</name>
+    <message>
+        <source>站台以小寫字母寫十六進位數字: 內容與計劃檔相同, 只是寫法不同; 重新傳送計劃檔即可</source>
+        <translation>the station writes its hex digits in lower case: it holds the profile&apos;s programme, only written differently; sending the profile again corrects it</translation>
     </message>
 </context>
 <context>
@@ -3202,10 +3197,6 @@ Port: %2</translation>
     <message>
         <source>比對</source>
         <translation>Compare</translation>
-    </message>
-    <message>
-        <source>讀取第 %1 筆資料...</source>
-        <translation>Reading block %1...</translation>
     </message>
     <message>
         <source>通訊埠沒有開啟。</source>
