@@ -2004,14 +2004,6 @@ Week : %3</translation>
         <translation>Redo</translation>
     </message>
     <message>
-        <source>全選</source>
-        <translation>Select All</translation>
-    </message>
-    <message>
-        <source>反向全選</source>
-        <translation>Invert Selection</translation>
-    </message>
-    <message>
         <source>變更年份</source>
         <translation>Change Year</translation>
     </message>
@@ -2030,10 +2022,6 @@ Week : %3</translation>
     <message>
         <source>無法記住日檢視的設定: %1</source>
         <translation>Cannot remember the day panel&apos;s setting: %1</translation>
-    </message>
-    <message>
-        <source>匯入行事曆...</source>
-        <translation>Import calendar...</translation>
     </message>
     <message>
         <source>「%1」不是年份: 請輸入西元年份, 例如 2027。</source>
@@ -2092,6 +2080,22 @@ Week : %3</translation>
 2.在【狀態】欄位雙擊滑鼠左鍵(或按空白鍵)以啟動或關閉此段定時。</source>
         <translation>1. Edit the time, sound, relay and description of each alarm.
 2. Double-click an alarm in the &quot;State&quot; column (or press Space) to switch it on or off.</translation>
+    </message>
+    <message>
+        <source>全選 (&amp;A)</source>
+        <translation>Select &amp;All</translation>
+    </message>
+    <message>
+        <source>反向全選 (&amp;V)</source>
+        <translation>In&amp;vert Selection</translation>
+    </message>
+    <message>
+        <source>變更年份 (&amp;Y)</source>
+        <translation>Change &amp;Year</translation>
+    </message>
+    <message>
+        <source>匯入行事曆 (&amp;I)...</source>
+        <translation>&amp;Import calendar...</translation>
     </message>
 </context>
 <context>

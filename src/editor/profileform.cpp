@@ -275,11 +275,14 @@ void TProfileForm::BuildEditMenu()
         m_editMenu->addAction(action);
     }
     m_editMenu->addSeparator();
-    m_selAll = m_editMenu->addAction(tr("全選"), this, &TProfileForm::SelAllMenuClick);
-    m_revSel = m_editMenu->addAction(tr("反向全選"), this, &TProfileForm::RevSelMenuClick);
+    // Access letters, so the menu and the plan's context menu (which shares 匯入行事曆) are driven
+    // by letters as the other menus are.
+    m_selAll = m_editMenu->addAction(tr("全選 (&A)"), this, &TProfileForm::SelAllMenuClick);
+    m_revSel = m_editMenu->addAction(tr("反向全選 (&V)"), this, &TProfileForm::RevSelMenuClick);
     m_editMenu->addSeparator();
-    m_change = m_editMenu->addAction(tr("變更年份"), this, &TProfileForm::ChangeMenuClick);
-    m_import = m_editMenu->addAction(tr("匯入行事曆..."), this, &TProfileForm::ImportMenuClick);
+    m_change = m_editMenu->addAction(tr("變更年份 (&Y)"), this, &TProfileForm::ChangeMenuClick);
+    m_import =
+        m_editMenu->addAction(tr("匯入行事曆 (&I)..."), this, &TProfileForm::ImportMenuClick);
     m_import->setObjectName(QStringLiteral("ImportMenu"));
     m_plan->PopupMenu()->addSeparator();
     m_plan->PopupMenu()->addAction(m_import);

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
+#include <QSet>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -199,6 +200,19 @@ void TestProfileForm::pagesAndEditMenu()
     emit form.EditMenu()->aboutToShow();
     QVERIFY(form.SelAllMenu()->isEnabled());
     QVERIFY(form.RevSelMenu()->isEnabled());
+    // Every command of the Edit menu and of the plan's context menu has an access letter of its
+    // own in its menu (undo and redo, named after their command, have Ctrl+Z and Ctrl+Y).
+    for (QMenu *menu : {form.EditMenu(), form.PlanGrid()->PopupMenu()}) {
+        QStringList letters;
+        for (QAction *action : menu->actions()) {
+            if (action->isSeparator() || action == form.UndoMenu() || action == form.RedoMenu())
+                continue;
+            const qsizetype amp = action->text().indexOf(u'&');
+            QVERIFY2(amp >= 0, qPrintable(action->text()));
+            letters << action->text().mid(amp + 1, 1).toUpper();
+        }
+        QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), letters.size());
+    }
 }
 
 void TestProfileForm::pagesByKeyboard()
