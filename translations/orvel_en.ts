@@ -1063,6 +1063,10 @@
         <source>未讀取: %1</source>
         <translation>Not read: %1</translation>
     </message>
+    <message>
+        <source>和計劃檔不同</source>
+        <translation>differs from the profile</translation>
+    </message>
 </context>
 <context>
     <name>TConfigForm</name>

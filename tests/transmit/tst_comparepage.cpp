@@ -23,6 +23,7 @@ class TestComparePage : public QObject
 private slots:
     void initTestCase();
     void stationsInWords();
+    void differsWithoutADifferenceInWords();
 
 private:
     QTemporaryDir m_dir;
@@ -113,6 +114,21 @@ void TestComparePage::stationsInWords()
     QCOMPARE(results->topLevelItem(0)->childCount(), 0);
     QVERIFY(errors.isEmpty());
     QCOMPARE(writes(), written); // comparing writes nothing
+}
+
+void TestComparePage::differsWithoutADifferenceInWords()
+{
+    // A station whose differing block is no programme at all (a list of no times) has nothing to
+    // compare in words: it differs, and the line below says what it holds, never "0 places".
+    TComparePage page;
+    TStationComparison station;
+    station.Station = {QStringLiteral("1"), QStringLiteral("Gate")};
+    station.Rooms.Blocks = QList<QByteArray>(9, QByteArray("FFFF"));
+    station.Problems << QStringLiteral("工作日定時第 1 筆 \"0FFF\" 不是時間");
+    page.ShowResults({station});
+    const QTreeWidgetItem *gate = page.Results()->topLevelItem(0);
+    QCOMPARE(gate->text(0), QStringLiteral("Gate (1): 和計劃檔不同"));
+    QCOMPARE(gate->childCount(), 1);
 }
 
 QTEST_MAIN(TestComparePage)
