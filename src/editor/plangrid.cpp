@@ -184,6 +184,25 @@ void TPlanGrid::paintEvent(QPaintEvent *event)
             PaintCell(painter, column, row, rect);
         }
     }
+    // With the keyboard here and nothing selected (a command clears the selection to show its
+    // result), the current date keeps a frame: the user sees where the next key or menu acts.
+    if (hasFocus() && m_selection.IsEmpty() && m_current.x() >= 1 && m_current.y() >= 1) {
+        painter.setPen(QPen(pal.color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(CellRect(m_current.x(), m_current.y()).adjusted(1, 1, -1, -1));
+    }
+}
+
+void TPlanGrid::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update(CellRect(m_current.x(), m_current.y()));
+}
+
+void TPlanGrid::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update(CellRect(m_current.x(), m_current.y()));
 }
 
 void TPlanGrid::PaintCell(QPainter &painter, int column, int row, const QRect &rect)
