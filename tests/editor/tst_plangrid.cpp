@@ -441,6 +441,9 @@ void TestPlanGrid::menuFromTheKeyboard()
     const QColor frame = grid.palette().color(QPalette::Highlight);
     QCOMPARE(shown.pixelColor(cell.left() + 1, cell.center().y()), frame);
     QCOMPARE(shown.pixelColor(cell.center().x(), cell.bottom() - 1), frame);
+    // A click elsewhere selects that date: the frame goes with the old current date.
+    QTest::mouseClick(&grid, Qt::LeftButton, {}, grid.CellRect(3, 3).center());
+    QVERIFY(grid.grab().toImage().pixelColor(cell.left() + 1, cell.center().y()) != frame);
 }
 
 void TestPlanGrid::rightClickSelectsTheCell()
