@@ -40,10 +40,6 @@
         <translation>This computer&apos;s clock is not synchronised by network time: no clock frame is sent.</translation>
     </message>
     <message>
-        <source>讀取第 %1 筆資料...</source>
-        <translation>Reading block %1...</translation>
-    </message>
-    <message>
         <source>站台 %1 沒有讀完, 沒有寫出檔案: %2</source>
         <translation>Station %1 was not read whole; no file was written: %2</translation>
     </message>
@@ -346,10 +342,6 @@
     <message>
         <source>--%1 只能給一次。</source>
         <translation>--%1 may be given only once.</translation>
-    </message>
-    <message>
-        <source>站台以小寫字母寫十六進位數字: 內容與計劃檔相同, 只是寫法不同; 重新傳送計劃檔即可</source>
-        <translation>the station writes its hex digits in lower case: it holds the profile&apos;s programme, only written differently; sending the profile again corrects it</translation>
     </message>
     <message>
         <source>%1 不是串列埠 (它是%2)。</source>
@@ -1070,6 +1062,10 @@
     <message>
         <source>讀取並比對 (&amp;R)</source>
         <translation>&amp;Read and compare</translation>
+    </message>
+    <message>
+        <source>和計劃檔不同</source>
+        <translation>differs from the profile</translation>
     </message>
 </context>
 <context>
@@ -2012,12 +2008,6 @@ Week : %3</translation>
         <translation>Year Plan</translation>
     </message>
     <message>
-        <source>1.編輯欲設定的時間、音效、控制點及說明文字。
-2.在【狀態】欄位雙擊滑鼠左鍵以啟動或關閉此段定時。</source>
-        <translation>1. Edit the time, sound, relay and description of each alarm.
-2. Double-click an alarm in the &quot;State&quot; column to switch it on or off.</translation>
-    </message>
-    <message>
         <source>每日定時</source>
         <translation>Daily Alarms</translation>
     </message>
@@ -2038,14 +2028,6 @@ Week : %3</translation>
         <translation>Redo</translation>
     </message>
     <message>
-        <source>全選</source>
-        <translation>Select All</translation>
-    </message>
-    <message>
-        <source>反向全選</source>
-        <translation>Invert Selection</translation>
-    </message>
-    <message>
         <source>變更年份</source>
         <translation>Change Year</translation>
     </message>
@@ -2064,10 +2046,6 @@ Week : %3</translation>
     <message>
         <source>無法記住日檢視的設定: %1</source>
         <translation>Cannot remember the day panel&apos;s setting: %1</translation>
-    </message>
-    <message>
-        <source>匯入行事曆...</source>
-        <translation>Import calendar...</translation>
     </message>
     <message>
         <source>「%1」不是年份: 請輸入西元年份, 例如 2027。</source>
@@ -2120,6 +2098,28 @@ Week : %3</translation>
     <message>
         <source>檔案尚未儲存, 仍要關閉嗎?</source>
         <translation>The file has not been saved. Close it without saving?</translation>
+    </message>
+    <message>
+        <source>1.編輯欲設定的時間、音效、控制點及說明文字。
+2.在【狀態】欄位雙擊滑鼠左鍵(或按空白鍵)以啟動或關閉此段定時。</source>
+        <translation>1. Edit the time, sound, relay and description of each alarm.
+2. Double-click an alarm in the &quot;State&quot; column (or press Space) to switch it on or off.</translation>
+    </message>
+    <message>
+        <source>全選 (&amp;A)</source>
+        <translation>Select &amp;All</translation>
+    </message>
+    <message>
+        <source>反向全選 (&amp;V)</source>
+        <translation>In&amp;vert Selection</translation>
+    </message>
+    <message>
+        <source>變更年份 (&amp;Y)</source>
+        <translation>Change &amp;Year</translation>
+    </message>
+    <message>
+        <source>匯入行事曆 (&amp;I)...</source>
+        <translation>&amp;Import calendar...</translation>
     </message>
 </context>
 <context>
@@ -2566,16 +2566,19 @@ Without its name they show the number %1, and the stations still play sound %1. 
         <translation>No port chosen yet: choose the port in the Transmit window first.</translation>
     </message>
     <message>
-        <source>讀取第 %1 筆資料...</source>
-        <translation>Reading block %1...</translation>
-    </message>
-    <message>
         <source>%1 沒有讀完: %2</source>
         <translation>%1 was not read whole: %2</translation>
     </message>
     <message>
         <source>站台不存年份: 它的日期當作這一年的日期讀入。站台也不存備註、定時說明與音效名稱。</source>
         <translation>A station keeps no year: its dates are read as dates of this year. It keeps no remarks, alarm texts or sound names either.</translation>
+    </message>
+</context>
+<context>
+    <name>TStationReader</name>
+    <message>
+        <source>站台以小寫字母寫十六進位數字: 內容與計劃檔相同, 只是寫法不同; 重新傳送計劃檔即可</source>
+        <translation>the station writes its hex digits in lower case: it holds the profile&apos;s programme, only written differently; sending the profile again corrects it</translation>
     </message>
 </context>
 <context>
@@ -3206,10 +3209,6 @@ Port: %2</translation>
     <message>
         <source>比對</source>
         <translation>Compare</translation>
-    </message>
-    <message>
-        <source>讀取第 %1 筆資料...</source>
-        <translation>Reading block %1...</translation>
     </message>
     <message>
         <source>通訊埠沒有開啟。</source>

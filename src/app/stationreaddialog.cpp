@@ -100,12 +100,7 @@ TStationReadOutcome ReadStationIntoProfile(const TStation &station, int year, QW
     QThread *run = QThread::create([&] {
         rooms = ReadStationRooms(*line, StationNumber(station.Key), [note](int block) {
             QMetaObject::invokeMethod(
-                note,
-                [note, block] {
-                    note->ShowProgress(
-                        QCoreApplication::translate("TStationReadDialog", "讀取第 %1 筆資料...")
-                            .arg(block));
-                },
+                note, [note, block] { note->ShowProgress(BlockProgressText(false, block, 1, 1)); },
                 Qt::BlockingQueuedConnection);
         });
     });

@@ -3,7 +3,6 @@
 #include "frames/hexdigits.h"
 #include "transmission/stationreader.h"
 
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -54,9 +53,7 @@ QList<TStationWords> CompareStations(ILine &line, const Profile &profile,
                 station.Problems = theirs.Problems;
                 if (station.Differences.isEmpty() && station.Problems.isEmpty() &&
                     OnlyCaseDiffers(held.Blocks, image))
-                    station.Problems << QCoreApplication::translate(
-                        "Cli", "站台以小寫字母寫十六進位數字: 內容與計劃檔相同, 只是寫法不同; "
-                               "重新傳送計劃檔即可");
+                    station.Problems << LowerCaseNote();
             } else {
                 station.Failure = rooms.Failure;
             }

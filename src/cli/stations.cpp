@@ -358,9 +358,7 @@ int ReadStation(const QString &output, int station, qint64 year, bool overwrite,
     line->SetStopFlag(&StopSignal);
     const TStationRooms rooms = ReadStationRooms(
         *line, station,
-        [&err](int block) {
-            err << QCoreApplication::translate("Cli", "讀取第 %1 筆資料...").arg(block) << Qt::endl;
-        },
+        [&err](int block) { err << BlockProgressText(false, block, 1, 1) << Qt::endl; },
         &StopSignal);
     if (rooms.Interrupted || StopSignal.load() != 0) {
         line->Flush();

@@ -82,6 +82,8 @@ void TAlarmEditors::AddGrid(TAlarmGrid *grid)
             return;
         if (!editor->isVisible())
             AlarmGridSelectCell(grid, index.row(), index.column());
+        if (editor == m_time && m_time->isVisible())
+            m_timeOpenedByClick.start();
         if (auto *combo = qobject_cast<QComboBox *>(editor))
             QTimer::singleShot(0, combo, [combo] {
                 if (combo->isVisible())
@@ -313,6 +315,8 @@ bool TAlarmEditors::eventFilter(QObject *watched, QEvent *event)
         else
             EmbedComboBoxChange(static_cast<QComboBox *>(watched), false);
     };
+    if (watched == m_time && OpeningDoubleClick(event->type()))
+        return true;
     if (event->type() == QEvent::FocusOut) {
         // The open list of a picker takes the focus for a moment, and so does another window
         // while this one is being activated: neither is leaving the editor.
@@ -335,6 +339,17 @@ bool TAlarmEditors::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool TAlarmEditors::OpeningDoubleClick(QEvent::Type type) const
+{
+    // A double click is how a table's cell is edited: its first click opened the editor with the
+    // time selected, and its second one, landing on the editor, must not select only the word
+    // under the pointer (typing "0730" then made "00:0730").
+    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                       type == QEvent::MouseButtonDblClick;
+    return mouse && m_timeOpenedByClick.isValid() &&
+           m_timeOpenedByClick.elapsed() < QApplication::doubleClickInterval();
 }
 
 bool TAlarmEditors::InOwnList(QObject *editor) const

@@ -7,6 +7,8 @@
 
 #include "profile/alarm.h"
 
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QObject>
 #include <QStringList>
 
@@ -60,6 +62,8 @@ private:
     // changed value.
     void EmbedComboBoxChange(QComboBox *combo, bool picked);
     TAlarmGrid *CurrentGrid() const;
+    // A mouse event on the time editor that is the rest of the double click that opened it.
+    bool OpeningDoubleClick(QEvent::Type type) const;
     // Whether the focus went from a picker into its own open list.
     bool InOwnList(QObject *editor) const;
 
@@ -76,6 +80,9 @@ private:
     bool m_halfOpen = false;
     // The refused text the time editor was opened again with (null otherwise).
     QString m_refused;
+    // Since a click on a time cell opened its editor: the rest of a double click is no click in
+    // the editor.
+    QElapsedTimer m_timeOpenedByClick;
 };
 
 // The sound picker's entries: the sound names, or the numbers 0 to 127 when there are none.

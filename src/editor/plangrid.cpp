@@ -188,6 +188,34 @@ void TPlanGrid::paintEvent(QPaintEvent *event)
             PaintCell(painter, column, row, rect);
         }
     }
+    // With the keyboard here and nothing selected (a command clears the selection to show its
+    // result), the current date keeps a frame: the user sees where the next key or menu acts.
+    m_framed = {-1, -1};
+    if (hasFocus() && m_selection.IsEmpty() && m_current.x() >= 1 && m_current.y() >= 1) {
+        painter.setPen(QPen(pal.color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(CellRect(m_current.x(), m_current.y()).adjusted(1, 1, -1, -1));
+        m_framed = m_current;
+    }
+}
+
+void TPlanGrid::UpdateFrame()
+{
+    for (const QPoint &cell : {m_framed, m_current})
+        if (cell.x() >= 1 && cell.y() >= 1)
+            update(CellRect(cell.x(), cell.y()));
+}
+
+void TPlanGrid::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    UpdateFrame();
+}
+
+void TPlanGrid::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    UpdateFrame();
 }
 
 void TPlanGrid::PaintCell(QPainter &painter, int column, int row, const QRect &rect)
@@ -338,6 +366,7 @@ void TPlanGrid::SetSelection(const TPlanSelection &selection)
     UpdateCells(m_selection);
     m_selection = selection;
     UpdateCells(m_selection);
+    UpdateFrame();
     if (changed)
         emit SelectionChanged();
 }

@@ -143,8 +143,12 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    // Paints again where the current date's frame was and where it may be now.
+    void UpdateFrame();
     void PaintCell(QPainter &painter, int column, int row, const QRect &rect);
     // The day's number with the gap after it, as a cell of its font shows it.
     static QSize NumberBox(const QFontMetrics &metrics, const QString &day);
@@ -167,6 +171,7 @@ private:
     TPlanSelection m_selection;
     QPoint m_anchor{1, 1};
     QPoint m_current{1, 1};
+    QPoint m_framed{-1, -1}; // the cell the current date's frame was last painted on
     bool m_dragging = false;
     int m_resizingColumn = -1;
     QMenu *m_popup = nullptr;

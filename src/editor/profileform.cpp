@@ -23,6 +23,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
@@ -87,6 +88,9 @@ void TProfileForm::SetupEditor()
     });
     UpdateCaption();
     RefreshViews();
+    // The window opens with the keyboard on the year plan, so arrows and Shift+F10 work without
+    // a click (otherwise the page tabs, the first in the focus chain, would take it unseen).
+    m_plan->setFocus();
 }
 
 void TProfileForm::BuildPages()
@@ -122,7 +126,7 @@ void TProfileForm::BuildPages()
     image->setPixmap(DailyPicture());
     image->setAlignment(Qt::AlignTop);
     auto *help = new QLabel(tr("1.編輯欲設定的時間、音效、控制點及說明文字。\n2."
-                               "在【狀態】欄位雙擊滑鼠左鍵以啟動或關閉此段定時。"),
+                               "在【狀態】欄位雙擊滑鼠左鍵(或按空白鍵)以啟動或關閉此段定時。"),
                             panel);
     help->setObjectName(QStringLiteral("DailyStaticText"));
     help->setAlignment(Qt::AlignTop | Qt::AlignLeft);
@@ -152,6 +156,39 @@ void TProfileForm::BuildPages()
     // Every page shown hides the embedded pickers, so none stays over a page that was left.
     connect(m_pages, &QTabWidget::currentChanged, this, &TProfileForm::HideEmbedComboBoxes);
     connect(m_dailyPages, &QTabWidget::currentChanged, this, &TProfileForm::HideEmbedComboBoxes);
+    BuildPageKeys();
+}
+
+void TProfileForm::BuildPageKeys()
+{
+    // In the frame Ctrl+Tab goes to the next profile window, as in every program of windows in a
+    // frame, so the pages had no key: Ctrl+PageDown and Ctrl+PageUp turn them instead.
+    const auto key = [this](QKeyCombination combination, int step) {
+        auto *shortcut = new QShortcut(QKeySequence(combination), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, step] { TurnPage(step); });
+    };
+    key(Qt::CTRL | Qt::Key_PageDown, 1);
+    key(Qt::CTRL | Qt::Key_PageUp, -1);
+}
+
+void TProfileForm::TurnPage(int step)
+{
+    // The places in order: the plan, the three alarm tables, the chime hours.
+    const int tables = m_dailyPages->count();
+    const int places = tables + 2;
+    int place = m_pages->currentIndex() == 0   ? 0
+                : m_pages->currentIndex() == 1 ? 1 + m_dailyPages->currentIndex()
+                                               : tables + 1;
+    place = (place + step + places) % places;
+    if (place >= 1 && place <= tables) {
+        m_dailyPages->setCurrentIndex(place - 1);
+        m_pages->setCurrentIndex(1);
+        m_alarmGrids.value(place - 1)->setFocus(Qt::ShortcutFocusReason);
+    } else {
+        m_pages->setCurrentIndex(place == 0 ? 0 : 2);
+        (place == 0 ? static_cast<QWidget *>(m_plan) : m_chime)->setFocus(Qt::ShortcutFocusReason);
+    }
 }
 
 void TProfileForm::BuildDayView(QSplitter *splitter)
@@ -238,11 +275,14 @@ void TProfileForm::BuildEditMenu()
         m_editMenu->addAction(action);
     }
     m_editMenu->addSeparator();
-    m_selAll = m_editMenu->addAction(tr("全選"), this, &TProfileForm::SelAllMenuClick);
-    m_revSel = m_editMenu->addAction(tr("反向全選"), this, &TProfileForm::RevSelMenuClick);
+    // Access letters, so the menu and the plan's context menu (which shares 匯入行事曆) are driven
+    // by letters as the other menus are.
+    m_selAll = m_editMenu->addAction(tr("全選 (&A)"), this, &TProfileForm::SelAllMenuClick);
+    m_revSel = m_editMenu->addAction(tr("反向全選 (&V)"), this, &TProfileForm::RevSelMenuClick);
     m_editMenu->addSeparator();
-    m_change = m_editMenu->addAction(tr("變更年份"), this, &TProfileForm::ChangeMenuClick);
-    m_import = m_editMenu->addAction(tr("匯入行事曆..."), this, &TProfileForm::ImportMenuClick);
+    m_change = m_editMenu->addAction(tr("變更年份 (&Y)"), this, &TProfileForm::ChangeMenuClick);
+    m_import =
+        m_editMenu->addAction(tr("匯入行事曆 (&I)..."), this, &TProfileForm::ImportMenuClick);
     m_import->setObjectName(QStringLiteral("ImportMenu"));
     m_plan->PopupMenu()->addSeparator();
     m_plan->PopupMenu()->addAction(m_import);

@@ -109,6 +109,11 @@ private:
     bool AskRebuildPlan(const TPlanMarks &marks);
     void SetupEditor();
     void BuildPages();
+    // Ctrl+PageDown and Ctrl+PageUp turn the pages from the keyboard.
+    void BuildPageKeys();
+    // Shows the page step places on from the current one, each alarm table a place of its own,
+    // and puts the keyboard on it.
+    void TurnPage(int step);
     void BuildEditMenu();
     void BuildDayView(QSplitter *splitter);
     void SetDayViewShown(bool shown);

@@ -59,6 +59,13 @@ bool RoomsHoldImage(const QList<QByteArray> &rooms, const StationImage &image)
     return true;
 }
 
+QString LowerCaseNote()
+{
+    return QCoreApplication::translate(
+        "TStationReader", "站台以小寫字母寫十六進位數字: 內容與計劃檔相同, 只是寫法不同; "
+                          "重新傳送計劃檔即可");
+}
+
 TStationComparison CompareStation(ILine &line, const Profile &profile, const TStation &station,
                                   const QStringList &soundNames,
                                   const std::function<void(int)> &progress,
@@ -73,6 +80,15 @@ TStationComparison CompareStation(ILine &line, const Profile &profile, const TSt
     compared.Holds = RoomsHoldImage(compared.Rooms.Blocks, image);
     const TStationProgramme held = DecodeStationBlocks(compared.Rooms.Blocks, profile.Year);
     compared.Problems = held.Problems;
+    // The transmission said "讀回不符" of such a station: the page says why, as verify does.
+    const auto asWritten = [&] {
+        for (int k = 0; k < StationBlockCount; ++k)
+            if (!compared.Rooms.Blocks[k].startsWith(image[k].WrittenData()))
+                return false;
+        return true;
+    };
+    if (compared.Holds && !asWritten())
+        compared.Problems << LowerCaseNote();
     if (!compared.Holds)
         compared.Differences = CompareProgrammes(DecodeStationImage(image, profile.Year), held,
                                                  profile.Year, soundNames);

@@ -37,6 +37,10 @@ TStationRooms ReadStationRooms(ILine &line, int station,
 // list with its terminator), as the read-back of a transmission proves it.
 bool RoomsHoldImage(const QList<QByteArray> &rooms, const StationImage &image);
 
+// Said of a station that holds the image but writes its hex digits in lower case, so that every
+// read-back of a transmission differs as written.
+QString LowerCaseNote();
+
 // One station read whole and compared with the profile in words.
 struct TStationComparison
 {
@@ -44,7 +48,7 @@ struct TStationComparison
     TStationRooms Rooms;
     bool Holds = false;
     QList<TProgrammeDifference> Differences;
-    QStringList Problems; // what the station holds that is no programme
+    QStringList Problems; // what the station holds that is no programme, or how it writes it
 };
 TStationComparison CompareStation(ILine &line, const Profile &profile, const TStation &station,
                                   const QStringList &soundNames,

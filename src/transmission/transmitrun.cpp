@@ -66,7 +66,7 @@ ILine::Reply ReadBack(ILine &line, const QByteArray &readFrame, QByteArray *data
 
 } // namespace
 
-QString TTransmitRun::ProgressText(bool write, int block) const
+QString BlockProgressText(bool write, int block, int place, qsizetype stations)
 {
     // How far the run is: the block among the nine, and with several stations which one this is.
     const QString text =
@@ -76,12 +76,17 @@ QString TTransmitRun::ProgressText(bool write, int block) const
               : QCoreApplication::translate("TTransmitRun", "讀回第 %1 / %2 筆資料...")
                     .arg(block)
                     .arg(StationBlockCount);
-    if (m_place <= 0 || m_ticked.size() < 2)
+    if (place <= 0 || stations < 2)
         return text;
     return QCoreApplication::translate("TTransmitRun", "站台 %1 / %2: %3")
-        .arg(m_place)
-        .arg(m_ticked.size())
+        .arg(place)
+        .arg(stations)
         .arg(text);
+}
+
+QString TTransmitRun::ProgressText(bool write, int block) const
+{
+    return BlockProgressText(write, block, m_place, m_ticked.size());
 }
 
 void TTransmitRun::Ticked(const QList<TStation> &stations)

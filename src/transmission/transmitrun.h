@@ -46,6 +46,11 @@ QString InvalidStationKeyMessage(const QString &key);
 // Stations from the "key=value" lines of the settings section "Nodes", in file order.
 QList<TStation> StationsFromNodes(const QStringList &nodeLines);
 
+// The progress note's message for block (1 to 9) written (write) or read back, of the station at
+// place (1 on) among stations: "站台 2 / 3: 傳送第 3 / 9 筆資料...", the place only when there are
+// several.
+QString BlockProgressText(bool write, int block, int place, qsizetype stations);
+
 class ITransmitReport
 {
 public:

@@ -41,8 +41,10 @@ void TComparePage::ShowResults(const QList<TStationComparison> &stations)
             verdict = tr("沒有讀完: %1").arg(station.Rooms.Failure);
         else if (station.Holds)
             verdict = tr("存有這個計劃檔");
-        else
+        else if (!station.Differences.isEmpty())
             verdict = tr("和計劃檔有 %n 處不同", nullptr, int(station.Differences.size()));
+        else // what it holds is no programme where it differs: the lines below say what
+            verdict = tr("和計劃檔不同");
         auto *item = new QTreeWidgetItem(
             m_results, {QStringLiteral("%1 (%2): %3")
                             .arg(station.Station.Description, station.Station.Key, verdict)});

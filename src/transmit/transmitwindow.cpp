@@ -496,8 +496,9 @@ void TTransmitWindow::CompareButtonClick()
     QThread *run = QThread::create([&] {
         for (const TStation &station : stations) {
             report.ShowStation(station.Description);
+            const int place = int(compared.size()) + 1;
             compared << CompareStation(line, *m_profile, station, soundNames, [&](int block) {
-                report.ShowProgress(tr("讀取第 %1 筆資料...").arg(block));
+                report.ShowProgress(BlockProgressText(false, block, place, stations.size()));
             });
             if (compared.last().Rooms.PortFailed)
                 break;

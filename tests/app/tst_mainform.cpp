@@ -88,6 +88,7 @@ private slots:
     void placeRemembered();
     void titleBarOnScreenAfterAScaleChange();
     void planReadableAtFirstSize();
+    void newWindowTakesTheKeyboard();
     void unsavedQuestionDefaultsToCancel();
     void unsavedQuestionSaves();
     void dialogsStartInTheLastFolder();
@@ -577,6 +578,24 @@ void TestMainForm::titleBarOnScreenAfterAScaleChange()
                             .arg(frame.normalGeometry().left())
                             .arg(frame.normalGeometry().top())));
     QFile::remove(ini);
+}
+
+void TestMainForm::newWindowTakesTheKeyboard()
+{
+    // A profile window, new or opened, has the keyboard on its year plan: arrows and Shift+F10
+    // work at once, without a click.
+    TScriptedDialogs dialogs;
+    TMainForm frame;
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    dialogs.Years << 2031;
+    frame.NewMenuClick();
+    QTRY_COMPARE(QApplication::focusWidget(), frame.ActiveProfileWindow()->PlanGrid());
+    dialogs.FileNames << WriteProfile(QStringLiteral("keys.xml"), 2030);
+    frame.OpenMenuClick();
+    QCOMPARE(frame.ActiveProfileWindow()->profile().Year, 2030);
+    QTRY_COMPARE(QApplication::focusWidget(), frame.ActiveProfileWindow()->PlanGrid());
 }
 
 void TestMainForm::planReadableAtFirstSize()

@@ -292,7 +292,7 @@ void TestCliReadBack::readNeverReplacesAFileThatAppears()
     read.start(QStringLiteral(ORVEL_CLI),
                {"read", out, "--station", "1", "--port", sim.Device(), "--settings", none});
     QByteArray said;
-    while (!said.contains(QStringLiteral("讀取第 2 筆資料").toUtf8()) &&
+    while (!said.contains(QStringLiteral("讀回第 2 / 9 筆資料").toUtf8()) &&
            read.state() != QProcess::NotRunning && read.waitForReadyRead(20000))
         said += read.readAllStandardError();
     // Another program makes the file while the station is read.
@@ -311,7 +311,7 @@ void TestCliReadBack::readNeverReplacesAFileThatAppears()
                          "--settings", none, "--force"});
     QCOMPARE(run.code, 2);
     QVERIFY2(run.err.contains(QStringLiteral("資料夾")) &&
-                 !run.err.contains(QStringLiteral("讀取第")),
+                 !run.err.contains(QStringLiteral("讀回第")),
              qPrintable(run.err));
 }
 

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,6 +69,7 @@ private slots:
     void halfOfATypedTime();
     void halfProposedIsReplacedByTyping();
     void timeEditorEscape();
+    void doubleClickOnATime();
     void refusedTimeLeftOtherwise_data();
     void refusedTimeLeftOtherwise();
     void unparsableTimeOpensNoEditor();
@@ -486,6 +488,35 @@ void TestAlarmPages::timeEditorEscape()
     grid->setFocus();
     QTRY_VERIFY(!picker->isVisible());
     QCOMPARE(form->profile().Alarm(2, 2).Time, QStringLiteral("09:45"));
+}
+
+void TestAlarmPages::doubleClickOnATime()
+{
+    // A double click edits a time as a single click does: its second click lands on the editor
+    // the first one opened, and typing still replaces the whole time. Once on a cell not yet
+    // current, once on the current one whose editor Enter closed.
+    TProfileForm *form = ShowForm(0);
+    TAlarmGrid *grid = form->AlarmGrid(0);
+    QLineEdit *picker = form->Editors()->AlarmTimePicker();
+    for (const QString &typed : {QStringLiteral("0730"), QStringLiteral("1245")}) {
+        const QRect cell = grid->visualItemRect(grid->item(1, TAlarmGrid::TimeColumn));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QVERIFY(picker->isVisible());
+        // The second click, on the minutes of the editor now over the cell.
+        const QPoint minutes(picker->width() * 3 / 4, picker->height() / 2);
+        QTest::mousePress(picker, Qt::LeftButton, {}, minutes);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(minutes),
+                          QPointF(picker->mapToGlobal(minutes)), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(picker, &twice);
+        QTest::mouseRelease(picker, Qt::LeftButton, {}, minutes);
+        QCOMPARE(picker->selectedText(), picker->text());
+        QTest::keyClicks(picker, typed);
+        QTest::keyClick(picker, Qt::Key_Return);
+        QVERIFY(!picker->isVisible());
+        QCOMPARE(form->profile().Alarm(0, 2).Time, typed.left(2) + u':' + typed.mid(2));
+        QVERIFY(m_dialogs->Calls.isEmpty());
+    }
 }
 
 void TestAlarmPages::refusedTimeLeftOtherwise_data()

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImage>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -423,7 +424,8 @@ void TestPlanGrid::menuFromTheKeyboard()
     TPlanGrid grid(&profile, &sounds);
     grid.resize(900, 700);
     grid.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QApplication::setActiveWindow(&grid);
+    QVERIFY(QTest::qWaitForWindowActive(&grid));
     grid.setFocus();
     QTest::keyClick(&grid, Qt::Key_Right);
     QPoint shownAt;
@@ -450,6 +452,19 @@ void TestPlanGrid::menuFromTheKeyboard()
     QCOMPARE(profile.Plan.RecordAt(7, 2)->DayType, int(dtHoliday));
     command(Qt::Key_W);
     QCOMPARE(profile.Plan.RecordAt(7, 2)->DayType, int(dtWork));
+    // The command cleared the selection to show its result; the current date keeps a frame.
+    // (The menu took the window's activation away offscreen: it is given back as closing it does.)
+    QApplication::setActiveWindow(&grid);
+    grid.setFocus();
+    QTRY_VERIFY(grid.hasFocus());
+    const QRect cell = grid.CellRect(7, 2);
+    const QImage shown = grid.grab().toImage();
+    const QColor frame = grid.palette().color(QPalette::Highlight);
+    QCOMPARE(shown.pixelColor(cell.left() + 1, cell.center().y()), frame);
+    QCOMPARE(shown.pixelColor(cell.center().x(), cell.bottom() - 1), frame);
+    // A click elsewhere selects that date: the frame goes with the old current date.
+    QTest::mouseClick(&grid, Qt::LeftButton, {}, grid.CellRect(3, 3).center());
+    QVERIFY(grid.grab().toImage().pixelColor(cell.left() + 1, cell.center().y()) != frame);
 }
 
 void TestPlanGrid::rightClickSelectsTheCell()

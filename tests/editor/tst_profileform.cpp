@@ -1,12 +1,17 @@
 #include "support/scripteddialogs.h"
 
+#include "editor/alarmgrid.h"
+#include "editor/chimelist.h"
+#include "editor/plangrid.h"
 #include "editor/profileform.h"
 #include "editor/timetext.h"
 #include "settings/settings.h"
 #include "settings/settingskeys.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QMenu>
+#include <QSet>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +31,7 @@ private slots:
     void timeModeFromSettings();
     void timeFormatFollowsSettings();
     void pagesAndEditMenu();
+    void pagesByKeyboard();
     void selectAllAndReverse();
     void changeYear_data();
     void changeYear();
@@ -194,6 +200,43 @@ void TestProfileForm::pagesAndEditMenu()
     emit form.EditMenu()->aboutToShow();
     QVERIFY(form.SelAllMenu()->isEnabled());
     QVERIFY(form.RevSelMenu()->isEnabled());
+    // Every command of the Edit menu and of the plan's context menu has an access letter of its
+    // own in its menu (undo and redo, named after their command, have Ctrl+Z and Ctrl+Y).
+    for (QMenu *menu : {form.EditMenu(), form.PlanGrid()->PopupMenu()}) {
+        QStringList letters;
+        for (QAction *action : menu->actions()) {
+            if (action->isSeparator() || action == form.UndoMenu() || action == form.RedoMenu())
+                continue;
+            const qsizetype amp = action->text().indexOf(u'&');
+            QVERIFY2(amp >= 0, qPrintable(action->text()));
+            letters << action->text().mid(amp + 1, 1).toUpper();
+        }
+        QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), letters.size());
+    }
+}
+
+void TestProfileForm::pagesByKeyboard()
+{
+    // Ctrl+Tab belongs to the frame (the next profile window): Ctrl+PageDown walks the plan, the
+    // three alarm tables and the chime hours, and the keyboard follows onto each.
+    TProfileForm form(2002);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(QApplication::focusWidget(), form.PlanGrid());
+    const QList<QWidget *> places{form.AlarmGrid(0), form.AlarmGrid(1), form.AlarmGrid(2),
+                                  form.ChimeCheckListBox(), form.PlanGrid()};
+    for (QWidget *place : places) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), place);
+        QVERIFY(place->isVisible());
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), form.ChimeCheckListBox());
+    QCOMPARE(form.PageControl()->currentIndex(), 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), form.AlarmGrid(2));
+    QCOMPARE(form.DailyPageControl()->currentIndex(), 2);
 }
 
 void TestProfileForm::selectAllAndReverse()
