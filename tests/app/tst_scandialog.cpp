@@ -217,7 +217,7 @@ void TestScanDialog::menuOpensIt()
     TMainForm frame;
     QAction *menu = frame.findChild<QAction *>(QStringLiteral("ScanMenu"));
     QVERIFY(menu);
-    QCOMPARE(menu->text(), QStringLiteral("搜尋站台"));
+    QCOMPARE(menu->text(), QStringLiteral("搜尋站台 (&S)"));
     bool shown = false;
     std::function<void()> answer = [&] {
         if (auto *dialog = qobject_cast<TStationScanDialog *>(QApplication::activeModalWidget())) {
